@@ -1,0 +1,100 @@
+# Build helpers shared by every folder: warnings, sanitizers, and the functions that place a
+# program or DLL under its device name in the device image (build/<preset>/image), from which
+# `devicectl init` and the test fixture lay device roots.
+
+# Asserts stay on in every build type: tests and the optimised build rely on them.
+foreach(cfg RELWITHDEBINFO RELEASE MINSIZEREL)
+    string(REPLACE "-DNDEBUG" "" CMAKE_C_FLAGS_${cfg} "${CMAKE_C_FLAGS_${cfg}}")
+    string(REPLACE "-DNDEBUG" "" CMAKE_CXX_FLAGS_${cfg} "${CMAKE_CXX_FLAGS_${cfg}}")
+endforeach()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(NEMAR_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(NEMAR_IMAGE_DIR "${CMAKE_BINARY_DIR}/image" CACHE INTERNAL "device image of the build")
+set(NEMAR_TOOL_DIR "${CMAKE_BINARY_DIR}/bin" CACHE INTERNAL "host tools of the build")
+
+# Programs and DLLs find the platform library in \Windows of the root they run from, whether they
+# sit in \Windows, \Program Files\NemarApp or \NAND\Program Files\<tool>.
+set(NEMAR_DEVICE_RPATH "$ORIGIN:$ORIGIN/../Windows:$ORIGIN/../../Windows:$ORIGIN/../../../Windows")
+
+# Adds each folder that has a CMakeLists.txt.
+function(nemar_add_folders)
+    foreach(folder IN LISTS ARGN)
+        if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt")
+            add_subdirectory(${folder})
+        endif()
+    endforeach()
+endfunction()
+
+# Places a built target in the image at DEVICE_DIR under DEVICE_NAME and installs it there.
+function(nemar_place_in_image target device_dir device_name)
+    get_filename_component(stem "${device_name}" NAME_WLE)
+    get_filename_component(ext "${device_name}" LAST_EXT)
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME "${stem}" PREFIX "" SUFFIX "${ext}"
+        RUNTIME_OUTPUT_DIRECTORY "${NEMAR_IMAGE_DIR}/${device_dir}"
+        LIBRARY_OUTPUT_DIRECTORY "${NEMAR_IMAGE_DIR}/${device_dir}"
+        BUILD_RPATH "${NEMAR_DEVICE_RPATH}"
+        INSTALL_RPATH "${NEMAR_DEVICE_RPATH}")
+    install(TARGETS ${target}
+        RUNTIME DESTINATION "${device_dir}" COMPONENT device
+        LIBRARY DESTINATION "${device_dir}" COMPONENT device)
+endfunction()
+
+# nemar_add_program(target DEVICE_NAME hubcore.exe [DEVICE_DIR "Program Files/NemarApp"]
+#                   SOURCES ... [LIBS ...])
+# A program of the device: an ELF executable under its device name whose main() is the
+# platform's, which calls the program's WinMain.
+function(nemar_add_program target)
+    cmake_parse_arguments(P "" "DEVICE_NAME;DEVICE_DIR" "SOURCES;LIBS" ${ARGN})
+    if(NOT P_DEVICE_DIR)
+        set(P_DEVICE_DIR "Program Files/NemarApp")
+    endif()
+    add_executable(${target} ${P_SOURCES})
+    target_link_libraries(${target} PRIVATE nemar_winmain nemar_platform ${P_LIBS})
+    nemar_place_in_image(${target} "${P_DEVICE_DIR}" "${P_DEVICE_NAME}")
+endfunction()
+
+# nemar_add_dll(target DEVICE_NAME NM_MSGBOX.dll [DEVICE_DIR ...] SOURCES ... [LIBS ...]
+#               [EXPORTS exports.map])
+# A DLL of the device: an ELF shared object under its device name. EXPORTS names a linker
+# version script that lists exactly the exported symbols.
+function(nemar_add_dll target)
+    cmake_parse_arguments(P "" "DEVICE_NAME;DEVICE_DIR;EXPORTS" "SOURCES;LIBS" ${ARGN})
+    if(NOT P_DEVICE_DIR)
+        set(P_DEVICE_DIR "Program Files/NemarApp")
+    endif()
+    add_library(${target} SHARED ${P_SOURCES})
+    target_link_libraries(${target} PRIVATE nemar_platform ${P_LIBS})
+    if(P_EXPORTS)
+        target_link_options(${target} PRIVATE
+            "-Wl,--version-script=${CMAKE_CURRENT_SOURCE_DIR}/${P_EXPORTS}")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+            "${CMAKE_CURRENT_SOURCE_DIR}/${P_EXPORTS}")
+    endif()
+    nemar_place_in_image(${target} "${P_DEVICE_DIR}" "${P_DEVICE_NAME}")
+endfunction()
+
+# nemar_add_tool(target SOURCES ... [LIBS ...]): a host tool (devicectl, fwpack) in build/bin.
+function(nemar_add_tool target)
+    cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${target} ${P_SOURCES})
+    target_link_libraries(${target} PRIVATE ${P_LIBS})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${NEMAR_TOOL_DIR}")
+    install(TARGETS ${target} RUNTIME DESTINATION bin COMPONENT host)
+endfunction()
+
+# nemar_add_test(target SOURCES ... [LIBS ...]): a GoogleTest executable whose tests CTest runs
+# one by one. Tests that need a device link nemar_testing (a fresh root and a devicehost each).
+function(nemar_add_test target)
+    cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${target} ${P_SOURCES})
+    target_link_libraries(${target} PRIVATE ${P_LIBS} GTest::gtest GTest::gtest_main)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "NEMAR_IMAGE_DIR=${NEMAR_IMAGE_DIR};NEMAR_TOOL_DIR=${NEMAR_TOOL_DIR}")
+endfunction()

@@ -1,0 +1,4 @@
+// processthreadsapi.h: processes and threads (folder: platform/kernel).
+#pragma once
+
+#include <windef.h>

@@ -1,0 +1,4 @@
+// stringapiset.h: MultiByteToWideChar, WideCharToMultiByte, CompareStringW (folder: platform/kernel).
+#pragma once
+
+#include <windef.h>

@@ -1,0 +1,4 @@
+// tchar.h: the _t names of the Unicode build (folder: platform/kernel).
+#pragma once
+
+#include <windef.h>

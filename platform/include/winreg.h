@@ -1,0 +1,4 @@
+// winreg.h: the registry (folder: platform/registry).
+#pragma once
+
+#include <windef.h>

@@ -1,0 +1,2 @@
+// Test fixtures for code that needs a device (folder: platform/testing).
+#pragma once
