@@ -31,7 +31,8 @@ struct NamedObjectSpec {
 
 struct NamedObjectResult {
     DWORD error = 0;          // 0, or the Windows error code of the failure
-    std::uint32_t id = 0;     // devicehost's id of the object
+    std::uint32_t id = 0;     // devicehost's id of this reference (one per create or open;
+                              // the object lives until its last reference is closed)
     bool existed = false;     // the name was already in use (the caller sets ERROR_ALREADY_EXISTS)
 };
 
