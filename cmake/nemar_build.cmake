@@ -98,3 +98,27 @@ function(nemar_add_test target)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "NEMAR_IMAGE_DIR=${NEMAR_IMAGE_DIR};NEMAR_TOOL_DIR=${NEMAR_TOOL_DIR}")
 endfunction()
+
+# nemar_add_fuzzer(target SOURCES ... [LIBS ...] [CORPUS dir]): a libFuzzer target whose
+# sources define LLVMFuzzerTestOneInput. With NEMAR_FUZZ (scripts/fuzz, clang) it is a real
+# fuzzer; otherwise it replays the files of CORPUS (and any found crash files kept there) as a
+# CTest test, so the harness and past findings stay checked in every build.
+option(NEMAR_FUZZ "Build the fuzz targets with libFuzzer (clang only)" OFF)
+function(nemar_add_fuzzer target)
+    cmake_parse_arguments(P "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    add_executable(${target} ${P_SOURCES})
+    target_link_libraries(${target} PRIVATE ${P_LIBS})
+    if(NEMAR_FUZZ)
+        target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+        set_property(GLOBAL APPEND PROPERTY NEMAR_FUZZERS
+                     "${target}|${CMAKE_CURRENT_SOURCE_DIR}/${P_CORPUS}")
+    else()
+        target_link_libraries(${target} PRIVATE nemar_fuzz_replay)
+        if(P_CORPUS)
+            add_test(NAME ${target}_replay
+                     COMMAND ${target} ${CMAKE_CURRENT_SOURCE_DIR}/${P_CORPUS})
+        endif()
+    endif()
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+endfunction()

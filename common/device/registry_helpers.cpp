@@ -1,0 +1,1 @@
+// Registry helpers of the set (placeholder until the helpers land).
