@@ -365,12 +365,21 @@ DWORD Store::Open(const std::string& root) {
     m_statements.assign(kStatementCount, nullptr);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 1);
-    // A read-only registry keeps whatever journal mode it has; reads still work.
-    sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // A read-only registry keeps whatever journal mode it has; reads still work, uncached.
+    bool wal = false;
+    sqlite3_exec(
+        m_db, "PRAGMA journal_mode=WAL",
+        [](void* wal, int, char** values, char**) {
+            *static_cast<bool*>(wal) = values[0] && sqlite3_stricmp(values[0], "wal") == 0;
+            return 0;
+        },
+        &wal, nullptr);
     sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     DWORD error = InitSchema();
     if (error == ERROR_SUCCESS)
         error = LoadRoots();
+    if (error == ERROR_SUCCESS && wal)
+        m_cache.Attach(m_db);
     if (error != ERROR_SUCCESS)
         NEMAR_WARN("registry %s unusable (error %u)", file.c_str(), error);
     return error;
@@ -457,7 +466,18 @@ bool Store::IsRoot(const KeyRef& key) const {
     return false;
 }
 
+bool Store::CacheUsable() {
+    return sqlite3_get_autocommit(m_db) && m_cache.Refresh();
+}
+
 DWORD Store::FindKeyId(std::u16string_view foldedPath, std::int64_t* id) {
+    bool cached = CacheUsable();
+    if (cached) {
+        if (auto hit = m_cache.FindKey(foldedPath)) {
+            *id = *hit;
+            return ERROR_SUCCESS;
+        }
+    }
     Statement find(*this, kFindKey);
     if (!find)
         return find.PrepareError();
@@ -466,6 +486,8 @@ DWORD Store::FindKeyId(std::u16string_view foldedPath, std::int64_t* id) {
     int rc = find.Step();
     if (rc == SQLITE_ROW) {
         *id = find.Int(0);
+        if (cached)
+            m_cache.PutKey(foldedPath, *id);
         return ERROR_SUCCESS;
     }
     return rc == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : MapSqliteError(rc);
@@ -643,21 +665,42 @@ DWORD Store::QueryInfo(const KeyRef& key, KeyInfo* out) {
 // ---- Values ----
 
 DWORD Store::QueryValue(const KeyRef& key, std::u16string_view foldedName, StoredValue* out) {
-    Statement get(*this, kGetValue);
-    if (!get)
-        return get.PrepareError();
-    get.Bind(1, key.id);
-    get.BindText16(2, foldedName);
-    int rc = get.Step();
-    if (rc == SQLITE_ROW) {
-        out->type = static_cast<DWORD>(get.Int(0));
-        out->data = get.Blob(1);
-        return ERROR_SUCCESS;
+    bool cached = CacheUsable();
+    if (cached) {
+        if (const ReadCache::Value* hit = m_cache.FindValue(key.id, foldedName)) {
+            if (!hit->found)
+                return ERROR_FILE_NOT_FOUND;
+            out->type = hit->type;
+            out->data = hit->data;
+            return ERROR_SUCCESS;
+        }
     }
-    if (rc != SQLITE_DONE)
-        return MapSqliteError(rc);
-    DWORD exists = KeyExists(key.id);
-    return exists == ERROR_SUCCESS ? ERROR_FILE_NOT_FOUND : exists;
+    ReadCache::Value value;
+    {
+        Statement get(*this, kGetValue);
+        if (!get)
+            return get.PrepareError();
+        get.Bind(1, key.id);
+        get.BindText16(2, foldedName);
+        int rc = get.Step();
+        if (rc == SQLITE_ROW) {
+            value.found = true;
+            value.type = static_cast<DWORD>(get.Int(0));
+            value.data = get.Blob(1);
+        } else if (rc != SQLITE_DONE) {
+            return MapSqliteError(rc);
+        }
+    }
+    bool found = value.found;
+    if (found) {
+        out->type = value.type;
+        out->data = value.data;
+    } else if (DWORD exists = KeyExists(key.id)) {
+        return exists;
+    }
+    if (cached)
+        m_cache.PutValue(key.id, foldedName, std::move(value));
+    return found ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
 }
 
 // A change to one key's values: in one transaction, on a key that still exists, stamping the

@@ -17,12 +17,16 @@
 //     fold     case-folded name (UTF-16, host order); (key, fold) is unique
 //     name     the name as first written; data: the exact bytes written
 //
+// Reads are served from a per-process cache while no process has committed since they were
+// made (registry_cache.h).
 // Durability: synchronous=NORMAL in WAL mode, so a committed write survives a crash of any
 // process; RegFlushKey checkpoints and syncs, which also covers a host crash.
 // Concurrency: within a process one connection serves every thread under one lock; between
 // processes SQLite's locks serialise writers (every write is one IMMEDIATE transaction) and a
 // writer that finds the database busy waits up to kBusyTimeoutMs, then the call is retried.
 #pragma once
+
+#include "registry/registry_cache.h"
 
 #include <windef.h>
 #include <winerror.h>
@@ -145,8 +149,13 @@ private:
     template <class F>
     DWORD ChangeValues(const KeyRef& key, F&& change);
 
+    // True when reads may use the cache now: a WAL index to check, and no explicit
+    // transaction open (see registry_cache.h).
+    bool CacheUsable();
+
     sqlite3* m_db = nullptr;
     std::uint64_t m_generation;
+    ReadCache m_cache;
     std::vector<sqlite3_stmt*> m_statements;
     KeyRef m_roots[4];
 };

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -484,11 +485,20 @@ TEST_F(RegistryApiTest, ACorruptDatabaseGivesAnErrorAndIsLeftAlone) {
 }
 
 TEST_F(RegistryApiTest, AValueWrittenByOneProcessIsReadByAnother) {
-    // The parent has the registry open before the fork; the child must not use that
-    // connection, and its write must reach the parent's next read.
-    Key key;
+    // The parent has the registry open before the fork and has just read what the child will
+    // change; the child must not use the parent's connection, and its writes must reach the
+    // parent's next reads.
+    Key key, sub;
     ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"Shared", &key), ERROR_SUCCESS);
+    ASSERT_EQ(Create(HKEY_LOCAL_MACHINE, u"Shared\\Sub", &sub), ERROR_SUCCESS);
     ASSERT_EQ(SetDword(key, u"Counter", 1), ERROR_SUCCESS);
+    DWORD before = 0, beforeSize = 4;
+    ASSERT_EQ(RegQueryValueExW(key, u"Counter", nullptr, nullptr, reinterpret_cast<BYTE*>(&before),
+                               &beforeSize),
+              ERROR_SUCCESS);
+    ASSERT_EQ(before, 1u);
+    Key probe;
+    ASSERT_EQ(Open(HKEY_LOCAL_MACHINE, u"Shared\\Sub", &probe), ERROR_SUCCESS);
 
     pid_t child = fork();
     ASSERT_NE(child, -1);
@@ -503,7 +513,7 @@ TEST_F(RegistryApiTest, AValueWrittenByOneProcessIsReadByAnother) {
             value == 1 && SetDword(mine, u"Counter", 2) == ERROR_SUCCESS &&
             SetBytes(mine, u"From", REG_SZ, Utf16Bytes(std::u16string(u"child\0", 6))) ==
                 ERROR_SUCCESS &&
-            RegCloseKey(mine) == ERROR_SUCCESS)
+            RegDeleteKeyW(mine, u"Sub") == ERROR_SUCCESS && RegCloseKey(mine) == ERROR_SUCCESS)
             status = 0;
         _exit(status);
     }
@@ -521,6 +531,37 @@ TEST_F(RegistryApiTest, AValueWrittenByOneProcessIsReadByAnother) {
     std::string from;
     ASSERT_EQ(ReadValue(key, u"From", &type, &from), ERROR_SUCCESS);
     EXPECT_EQ(from, Utf16Bytes(std::u16string(u"child\0", 6)));
+    Key gone;
+    EXPECT_EQ(Open(HKEY_LOCAL_MACHINE, u"Shared\\Sub", &gone), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegQueryValueExW(sub, u"v", nullptr, nullptr, nullptr, &size), ERROR_KEY_DELETED);
+}
+
+TEST_F(RegistryApiTest, ThreadsShareTheRegistry) {
+    // Each thread writes and reads back its own value while the others do the same.
+    constexpr int kThreads = 4;
+    constexpr DWORD kRounds = 200;
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            std::u16string name = u"Thread" + std::u16string(1, char16_t(u'0' + t));
+            for (DWORD round = 1; round <= kRounds; ++round) {
+                HKEY key = nullptr;
+                DWORD value = 0, size = 4;
+                if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"Threads", 0, nullptr, 0, 0, nullptr, &key,
+                                    nullptr) != ERROR_SUCCESS ||
+                    SetDword(key, name.c_str(), round) != ERROR_SUCCESS ||
+                    RegQueryValueExW(key, name.c_str(), nullptr, nullptr,
+                                     reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+                    value != round)
+                    ++failures[t];
+                RegCloseKey(key);
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, std::vector<int>(kThreads, 0));
 }
 
 }  // namespace
