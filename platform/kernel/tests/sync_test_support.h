@@ -1,0 +1,106 @@
+// Helpers for the tests of threads, synchronisation and time: a handle that closes itself, a
+// worker thread running a lambda, waiting until a worker has reached its wait, and a fresh
+// device root per test.
+#pragma once
+
+#include "kernel/kernel_object.h"
+#include "kernel/wait.h"
+
+#include <handleapi.h>
+#include <nemar/device_env.h>
+#include <nemar/thread_api.h>
+#include <synchapi.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sched.h>
+#include <string>
+
+namespace nemar::kernel::testing {
+
+// Generous bound for "this must happen": reached only when the code under test is broken.
+inline constexpr DWORD kLongMs = 10'000;
+
+class UniqueHandle {
+public:
+    explicit UniqueHandle(HANDLE handle = nullptr) : m_handle(handle) {}
+    ~UniqueHandle() {
+        if (m_handle)
+            CloseHandle(m_handle);
+    }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    HANDLE get() const { return m_handle; }
+    explicit operator bool() const { return m_handle != nullptr; }
+
+private:
+    HANDLE m_handle;
+};
+
+// A thread running body(); its return value is the thread's exit code.
+class Worker {
+public:
+    explicit Worker(std::function<DWORD()> body, DWORD flags = 0)
+        : m_body(std::move(body)),
+          m_handle(CreateThread(nullptr, 0, &Worker::Run, this, flags, &m_id)) {}
+    ~Worker() {
+        if (m_handle)
+            WaitForSingleObject(m_handle.get(), kLongMs);
+    }
+    HANDLE handle() const { return m_handle.get(); }
+    DWORD id() const { return m_id; }
+    bool Join() { return WaitForSingleObject(m_handle.get(), kLongMs) == WAIT_OBJECT_0; }
+
+private:
+    static DWORD WINAPI Run(LPVOID self) { return static_cast<Worker*>(self)->m_body(); }
+
+    std::function<DWORD()> m_body;
+    DWORD m_id = 0;
+    UniqueHandle m_handle;
+};
+
+// True once condition() holds; false if it still does not after kLongMs.
+template <class Condition>
+bool WaitUntil(Condition condition) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        sched_yield();
+    }
+    return true;
+}
+
+// True once `count` threads are blocked in a wait on the object (false after kLongMs).
+inline bool WaitForWaiters(HANDLE handle, std::size_t count) {
+    auto object = ReferenceHandle(handle);
+    return object && WaitUntil([&] { return WaitingThreadCount(*object) == count; });
+}
+
+// A fresh, empty device root for the test, without a devicehost; removed afterwards.
+class TempDeviceRoot {
+public:
+    TempDeviceRoot() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "nemar-kernel-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            m_path = pattern;
+        SetDeviceEnvironment(m_path, "");
+    }
+    ~TempDeviceRoot() {
+        SetDeviceEnvironment("", "");
+        std::error_code ignored;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace nemar::kernel::testing
