@@ -1,0 +1,62 @@
+// The walk over a package's section records.
+#include "device/firmware_sections.h"
+
+#include "device/package_source.h"
+
+#include <array>
+#include <cstring>
+
+bool FirmwareSectionIsSkipped(DWORD type) {
+    switch (type) {
+        case kSectionDeleteList:
+        case kSectionBootLoader:
+        case kSectionKernel:
+        case kSectionEtcZip:
+        case kSectionAppZip:
+        case kSectionEnd:
+            return false;
+        default:
+            return true;
+    }
+}
+
+FirmwareSectionWalker::FirmwareSectionWalker(PackageSource& source,
+                                             const FirmwarePackageHeader& header)
+    : m_source(source),
+      m_size(source.Size()),
+      m_limit(FirmwareSectionCount(header.sectionWord)),
+      m_nextHead(std::uint64_t{kFirmwareHeaderBytes} + header.updaterLength) {}
+
+FirmwareSectionWalker::Step FirmwareSectionWalker::Finish(Step step) {
+    m_finished = true;
+    m_final = step;
+    return step;
+}
+
+FirmwareSectionWalker::Step FirmwareSectionWalker::Next(FirmwareSection* section) {
+    if (m_finished)
+        return m_final;
+    if (m_limit != 0 && m_count == m_limit)
+        return Finish(Step::kEnd);
+
+    // An application zip ends the file, so a run that wants a head after it fails here.
+    std::array<BYTE, kFirmwareSectionHeadBytes> bytes;
+    if (!m_source.ReadWhole(m_nextHead, bytes))
+        return Finish(m_count == 0 ? Step::kEnd : Step::kFailed);
+    FirmwareSectionRecord head;
+    std::memcpy(&head, bytes.data(), sizeof head);
+    if (head.type == kSectionEnd)
+        return Finish(Step::kEnd);
+
+    std::uint64_t dataOffset = m_nextHead + kFirmwareSectionHeadBytes;
+    std::uint64_t dataEnd = dataOffset + head.length;
+    if (dataEnd > m_size)
+        return Finish(Step::kFailed);
+    if (head.type == kSectionAppZip && dataEnd != m_size)
+        return Finish(Step::kFailed);
+
+    *section = {head.type, head.length, dataOffset};
+    m_nextHead = dataEnd;
+    ++m_count;
+    return Step::kSection;
+}
