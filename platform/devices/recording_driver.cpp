@@ -1,0 +1,75 @@
+#include <nemar/driver_fake.h>
+
+#include <winerror.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace nemar::devices {
+
+void RecordingDriver::SetOpenFails(bool fails) {
+    std::lock_guard lock(m_lock);
+    m_openFails = fails;
+}
+
+void RecordingDriver::SetCallFails(DWORD code, bool fails) {
+    std::lock_guard lock(m_lock);
+    if (fails) m_failing.insert(code);
+    else m_failing.erase(code);
+}
+
+void RecordingDriver::SetOutput(DWORD code, std::vector<BYTE> bytes) {
+    std::lock_guard lock(m_lock);
+    m_outputs[code] = std::move(bytes);
+}
+
+std::vector<DriverCall> RecordingDriver::Calls() const {
+    std::lock_guard lock(m_lock);
+    return m_calls;
+}
+
+std::vector<std::vector<BYTE>> RecordingDriver::InputsOf(DWORD code) const {
+    std::lock_guard lock(m_lock);
+    std::vector<std::vector<BYTE>> inputs;
+    for (const DriverCall& call : m_calls) {
+        if (call.code == code) inputs.push_back(call.input);
+    }
+    return inputs;
+}
+
+int RecordingDriver::OpenCount() const {
+    std::lock_guard lock(m_lock);
+    return m_opens;
+}
+
+void RecordingDriver::Clear() {
+    std::lock_guard lock(m_lock);
+    m_calls.clear();
+    m_opens = 0;
+}
+
+bool RecordingDriver::TryOpen() {
+    std::lock_guard lock(m_lock);
+    if (m_openFails) return false;
+    ++m_opens;
+    return true;
+}
+
+DWORD RecordingDriver::Call(std::u16string_view device, DWORD code, const BYTE* in,
+                            DWORD inSize, BYTE* out, DWORD outSize, DWORD* returned) {
+    std::lock_guard lock(m_lock);
+    DriverCall call{std::u16string(device), code, {}, outSize};
+    if (in && inSize) call.input.assign(in, in + inSize);
+    m_calls.push_back(std::move(call));
+    *returned = 0;
+    if (m_failing.count(code)) return ERROR_GEN_FAILURE;
+    auto output = m_outputs.find(code);
+    if (output != m_outputs.end() && out) {
+        DWORD size = std::min<DWORD>(outSize, static_cast<DWORD>(output->second.size()));
+        std::memcpy(out, output->second.data(), size);
+        *returned = size;
+    }
+    return 0;
+}
+
+}  // namespace nemar::devices
