@@ -1,0 +1,17 @@
+// COM task memory: blocks that one module allocates and another frees (strings and arrays
+// returned through interfaces). The C heap serves, since every module shares it.
+#include <objbase.h>
+
+#include <cstdlib>
+
+LPVOID CoTaskMemAlloc(SIZE_T size) {
+    return std::malloc(size ? size : 1);
+}
+
+LPVOID CoTaskMemRealloc(LPVOID block, SIZE_T size) {
+    return std::realloc(block, size ? size : 1);
+}
+
+void CoTaskMemFree(LPVOID block) {
+    std::free(block);
+}
