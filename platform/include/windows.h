@@ -13,6 +13,7 @@
 #include <stringapiset.h>
 #include <winnls.h>
 #include <fileapi.h>
+#include <windbase.h>
 #include <memoryapi.h>
 #include <processthreadsapi.h>
 #include <synchapi.h>

@@ -30,8 +30,6 @@ namespace nemar::kernel {
 
 namespace {
 
-// 1970-01-01 in FILETIME ticks: 369 years of 365.2425 days less three skipped leap days.
-constexpr std::int64_t kUnixEpochTicks = 116'444'736'000'000'000;
 // Limits that keep the arithmetic far from overflow: a bias within a day, an offset within
 // ten thousand years.
 constexpr LONG kMaxBiasMinutes = 24 * 60;
@@ -47,12 +45,6 @@ std::int64_t MonotonicUs() {
 
 std::int64_t MonotonicMs() {
     return MonotonicUs() / 1000;
-}
-
-std::int64_t HostUtcTicks() {
-    timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    return kUnixEpochTicks + std::int64_t{now.tv_sec} * 10'000'000 + now.tv_nsec / 100;
 }
 
 // When this process started, for GetTickCount without a device boot record.
@@ -282,6 +274,12 @@ DWORD UpdateSettings(Change change) {
 
 }  // namespace
 
+std::int64_t HostUtcTicks() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return kUnixEpochTicks + std::int64_t{now.tv_sec} * 10'000'000 + now.tv_nsec / 100;
+}
+
 DWORD RecordDeviceBoot(DWORD tickNow) {
     std::string root = DeviceRoot();
     if (root.empty())
@@ -294,8 +292,12 @@ DWORD RecordDeviceBoot(DWORD tickNow) {
     return error;
 }
 
+std::int64_t DeviceClockOffsetTicks() {
+    return CurrentSettings().offsetMs * kTicksPerMillisecond;
+}
+
 std::int64_t DeviceClockUtcTicks() {
-    return HostUtcTicks() + CurrentSettings().offsetMs * kTicksPerMillisecond;
+    return HostUtcTicks() + DeviceClockOffsetTicks();
 }
 
 LONG DeviceClockBiasMinutes() {

@@ -24,6 +24,12 @@ namespace nemar::kernel {
 // Returns 0 or the error of the write.
 DWORD RecordDeviceBoot(DWORD tickNow = 0);
 
+// The host's UTC clock in 100 ns ticks since 1601.
+std::int64_t HostUtcTicks();
+
+// How far the device clock runs ahead of the host's UTC clock, in 100 ns ticks.
+std::int64_t DeviceClockOffsetTicks();
+
 // The device clock in 100 ns ticks since 1601 (UTC), and the device's time-zone bias.
 std::int64_t DeviceClockUtcTicks();
 LONG DeviceClockBiasMinutes();

@@ -11,6 +11,9 @@ namespace nemar::kernel {
 
 inline constexpr std::int64_t kTicksPerMillisecond = 10'000;
 inline constexpr std::int64_t kTicksPerMinute = 600'000'000;
+inline constexpr std::int64_t kTicksPerSecond = 10'000'000;
+// 1970-01-01 in FILETIME ticks: 369 years of 365.2425 days less three skipped leap days.
+inline constexpr std::int64_t kUnixEpochTicks = 116'444'736'000'000'000;
 
 // Ticks of a valid SYSTEMTIME (1601..30827, a real date, fields in range; wDayOfWeek ignored).
 std::optional<std::int64_t> TicksFromSystemTime(const SYSTEMTIME& time);

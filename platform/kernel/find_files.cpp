@@ -1,0 +1,200 @@
+// FindFirstFileW / FindFirstFileExW / FindNextFileW / FindClose. A search reads the folder's
+// matching names once, at FindFirstFile, in the order of their case-folded names; each entry's
+// attributes, times and size are read when it is handed out, and an entry that has gone by
+// then is passed over.
+#include "kernel/device_path.h"
+#include "kernel/errno_map.h"
+#include "kernel/file_attributes.h"
+#include "kernel/file_times.h"
+#include "kernel/find_pattern.h"
+#include "kernel/guarded_call.h"
+#include "kernel/kernel_object.h"
+
+#include <errhandlingapi.h>
+#include <fileapi.h>
+#include <nemar/utf.h>
+#include <winerror.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace nemar::kernel {
+
+namespace {
+
+struct FoundName {
+    std::u16string folded;  // sort key
+    std::string hostName;
+};
+
+class FindObject : public KernelObject {
+public:
+    FindObject(std::string folder, std::vector<FoundName> names, bool onlyDirectories)
+        : KernelObject(ObjectKind::Find),
+          m_folder(std::move(folder)),
+          m_names(std::move(names)),
+          m_onlyDirectories(onlyDirectories) {}
+
+    // Fills the next entry that still exists; false when none is left.
+    bool Next(WIN32_FIND_DATAW& data) {
+        std::lock_guard lock(m_mutex);
+        while (m_next < m_names.size()) {
+            const std::string& name = m_names[m_next++].hostName;
+            if (Fill(m_folder + "/" + name, name, data))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    bool Fill(const std::string& hostPath, const std::string& name, WIN32_FIND_DATAW& data) const {
+        struct stat info{};
+        if (stat(hostPath.c_str(), &info) != 0)
+            return false;
+        if (m_onlyDirectories && !S_ISDIR(info.st_mode))
+            return false;
+        std::memset(&data, 0, sizeof data);
+        data.dwFileAttributes = AttributesOf(hostPath, info);
+        data.ftCreationTime = DeviceFileTime(HostCreationTime(AT_FDCWD, hostPath.c_str(), 0, info));
+        data.ftLastAccessTime = DeviceFileTime(info.st_atim);
+        data.ftLastWriteTime = DeviceFileTime(info.st_mtim);
+        if (!S_ISDIR(info.st_mode)) {
+            const auto size = static_cast<std::uint64_t>(info.st_size);
+            data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+            data.nFileSizeLow = static_cast<DWORD>(size);
+        }
+        std::u16string wide = Utf8ToUtf16(name);
+        const std::size_t length = std::min<std::size_t>(wide.size(), MAX_PATH - 1);
+        std::copy_n(wide.data(), length, data.cFileName);
+        return true;
+    }
+
+    std::mutex m_mutex;
+    std::string m_folder;
+    std::vector<FoundName> m_names;
+    std::size_t m_next = 0;
+    bool m_onlyDirectories;
+};
+
+struct DirCloser {
+    void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// The names in folder that match the case-folded pattern, sorted.
+std::vector<FoundName> ListMatches(const std::string& folder, std::u16string_view pattern) {
+    std::vector<FoundName> names;
+    std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+    if (!dir)
+        return names;
+    while (dirent* entry = readdir(dir.get())) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        std::u16string folded = FoldCase(Utf8ToUtf16(name));
+        if (MatchesFindPattern(pattern, folded))
+            names.push_back({std::move(folded), std::string(name)});
+    }
+    std::sort(names.begin(), names.end(), [](const FoundName& a, const FoundName& b) {
+        return a.folded != b.folded ? a.folded < b.folded : a.hostName < b.hostName;
+    });
+    return names;
+}
+
+HANDLE FailHandle(DWORD error) {
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+}
+
+HANDLE StartFind(std::u16string_view fileName, WIN32_FIND_DATAW* data, bool onlyDirectories) {
+    const std::size_t slash = fileName.find_last_of(u"\\/");
+    const std::u16string_view pattern =
+        slash == std::u16string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::u16string_view folderPart =
+        slash == std::u16string_view::npos ? std::u16string_view() : fileName.substr(0, slash);
+    if (pattern.empty())
+        return FailHandle(ERROR_FILE_NOT_FOUND);
+
+    std::string folder;
+    DWORD error = MapExistingDevicePath(folderPart.empty() ? u"\\" : folderPart, folder);
+    struct stat folderInfo{};
+    if (error == ERROR_FILE_NOT_FOUND ||
+        (error == ERROR_SUCCESS && (stat(folder.c_str(), &folderInfo) != 0 ||
+                                    !S_ISDIR(folderInfo.st_mode))))
+        return FailHandle(ERROR_PATH_NOT_FOUND);
+    if (error)
+        return FailHandle(error);
+
+    std::vector<FoundName> names;
+    const bool wildcards = HasWildcards(pattern);
+    if (wildcards) {
+        for (char16_t c : pattern)
+            if (c < 0x20 || std::u16string_view(u"<>:\"|").find(c) != std::u16string_view::npos)
+                return FailHandle(ERROR_INVALID_NAME);
+        names = ListMatches(folder, FoldCase(pattern));
+    } else {
+        // A plain name: one lookup instead of a scan of the folder.
+        MappedPath mapped;
+        if (DWORD nameError = MapDevicePath(fileName, mapped))
+            return FailHandle(nameError);
+        if (mapped.exists) {
+            std::string name = mapped.hostPath.substr(mapped.hostPath.find_last_of('/') + 1);
+            names.push_back({u"", std::move(name)});
+            folder = mapped.hostPath.substr(0, mapped.hostPath.find_last_of('/'));
+        }
+    }
+
+    auto find = std::make_shared<FindObject>(std::move(folder), std::move(names), onlyDirectories);
+    if (!find->Next(*data))
+        return FailHandle(wildcards ? ERROR_NO_MORE_FILES : ERROR_FILE_NOT_FOUND);
+    HANDLE handle = InsertHandle(std::move(find));
+    return handle ? handle : INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+}  // namespace nemar::kernel
+
+using namespace nemar::kernel;
+
+HANDLE FindFirstFileW(LPCWSTR fileName, LPWIN32_FIND_DATAW findData) {
+    return Guarded(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
+        if (!fileName || !findData)
+            return FailHandle(ERROR_INVALID_PARAMETER);
+        return StartFind(fileName, findData, false);
+    });
+}
+
+HANDLE FindFirstFileExW(LPCWSTR fileName, FINDEX_INFO_LEVELS infoLevel, LPVOID findData,
+                        FINDEX_SEARCH_OPS searchOp, LPVOID searchFilter, DWORD additionalFlags) {
+    return Guarded(INVALID_HANDLE_VALUE, [&]() -> HANDLE {
+        if (!fileName || !findData || infoLevel != FindExInfoStandard || searchFilter)
+            return FailHandle(ERROR_INVALID_PARAMETER);
+        if (searchOp != FindExSearchNameMatch && searchOp != FindExSearchLimitToDirectories)
+            return FailHandle(ERROR_NOT_SUPPORTED);
+        return StartFind(fileName, static_cast<WIN32_FIND_DATAW*>(findData),
+                         searchOp == FindExSearchLimitToDirectories);
+    });
+}
+
+BOOL FindNextFileW(HANDLE findFile, LPWIN32_FIND_DATAW findData) {
+    return Guarded(FALSE, [&]() -> BOOL {
+        auto find = ReferenceHandleAs<FindObject>(findFile, ObjectKind::Find);
+        if (!find)
+            return FALSE;
+        if (!findData)
+            return FailWith(ERROR_INVALID_PARAMETER);
+        return find->Next(*findData) ? TRUE : FailWith(ERROR_NO_MORE_FILES);
+    });
+}
+
+BOOL FindClose(HANDLE findFile) {
+    if (!ReferenceHandleAs<FindObject>(findFile, ObjectKind::Find))
+        return FALSE;
+    return RemoveHandle(findFile) ? TRUE : FALSE;
+}
