@@ -1,12 +1,13 @@
 // File handles: CreateFileW and the calls on an open file (read, write, position, size, flush,
-// end of file, times). Names are mapped by device_path; attributes by file_attributes.
+// end of file, times). Names are mapped by device_path, attributes by file_attributes; stream
+// device names ("BTN1:") go to the devices area's drivers.
+#include "devices/stream_driver.h"
 #include "kernel/device_path.h"
 #include "kernel/errno_map.h"
 #include "kernel/file_attributes.h"
 #include "kernel/file_object.h"
 #include "kernel/file_times.h"
 #include "kernel/guarded_call.h"
-#include "kernel/stream_devices.h"
 
 #include <errhandlingapi.h>
 #include <fileapi.h>
@@ -172,8 +173,9 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode,
             return FailHandle(ERROR_INVALID_PARAMETER);
         std::u16string_view name(fileName);
         const bool all = (desiredAccess & GENERIC_ALL) != 0;
-        if (IsStreamDeviceName(name))
-            return OpenStreamDevice(name, desiredAccess, shareMode);
+        if (nemar::devices::IsStreamDriverName(name))
+            return nemar::devices::OpenStreamDriver(name, desiredAccess, shareMode,
+                                                    creationDisposition);
         OpenRequest request{all || (desiredAccess & GENERIC_READ) != 0,
                             all || (desiredAccess & GENERIC_WRITE) != 0, shareMode,
                             creationDisposition, flagsAndAttributes};

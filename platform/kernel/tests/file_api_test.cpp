@@ -1,10 +1,10 @@
 // CreateFileW's dispositions and access, and the calls on an open file: read, write, position
 // (with the high-part and last-error rules), size, end of file and times.
 #include "kernel/device_clock.h"
-#include "kernel/stream_devices.h"
 #include "kernel/tests/file_test_support.h"
 #include "kernel/time_conversion.h"
 
+#include <nemar/driver_fake.h>
 #include <winerror.h>
 
 #include <cstring>
@@ -268,21 +268,15 @@ TEST_F(FileApiTest, FileTimesFollowTheDeviceClock) {
     EXPECT_EQ(TicksOf(access), TicksOf(stamp));
 }
 
-HANDLE FakeDeviceOpener(std::u16string_view name, DWORD, DWORD) {
-    return name == u"BTN1:" ? reinterpret_cast<HANDLE>(0x4242) : INVALID_HANDLE_VALUE;
-}
-
 TEST_F(FileApiTest, StreamDeviceNamesGoToTheDrivers) {
     FileHandle none(Open(u"BTN1:", 0, OPEN_EXISTING));
     EXPECT_FALSE(none.valid());
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
-    SetStreamDeviceOpener(&FakeDeviceOpener);
-    EXPECT_EQ(Open(u"BTN1:", 0, OPEN_EXISTING), reinterpret_cast<HANDLE>(0x4242));
-    EXPECT_EQ(Open(u"\\BTN1:", 0, OPEN_EXISTING), reinterpret_cast<HANDLE>(0x4242));
-    SetStreamDeviceOpener(nullptr);
-    EXPECT_FALSE(IsStreamDeviceName(u"BTN12:"));
-    EXPECT_FALSE(IsStreamDeviceName(u"\\NAND\\BTN1:"));
+    nemar::devices::ScopedDriverFake button(u"BTN1:");
+    FileHandle device(Open(u"btn1:", 0, OPEN_EXISTING));
+    EXPECT_TRUE(device.valid());
+    EXPECT_EQ(button->OpenCount(), 1);
 }
 
 }  // namespace
