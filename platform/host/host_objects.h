@@ -53,6 +53,18 @@ void CloseObject(std::uint32_t id);
 // or WAIT_FAILED (with the error in *error).
 DWORD WaitAny(const std::uint32_t* ids, std::size_t count, DWORD timeoutMs, DWORD* error);
 
+// As WaitAny, for a wait that also watches objects of the process: it ends early, returning
+// kWaitWoken, when `wakeFd` (an eventfd that the process's state changes write to) becomes
+// readable. The host's wait is then cancelled, unless devicehost had already satisfied it, in
+// which case that result is returned.
+inline constexpr DWORD kWaitWoken = 0xFFFFFFFD;
+DWORD WaitAnyOrWake(const std::uint32_t* ids, std::size_t count, DWORD timeoutMs, int wakeFd,
+                    DWORD* error);
+
+// As WaitAny with every object required (WaitForMultipleObjects with waitAll): all are taken
+// together, once all are signalled.
+DWORD WaitAll(const std::uint32_t* ids, std::size_t count, DWORD timeoutMs, DWORD* error);
+
 // A kernel object whose state devicehost keeps (a named object or a process).
 class RemoteObject : public kernel::KernelObject {
 public:

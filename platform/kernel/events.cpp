@@ -68,6 +68,14 @@ BOOL ModifyEvent(HANDLE handle, host::EventOp op) {
     auto object = ReferenceHandleAs<KernelObject>(handle, ObjectKind::Event);
     if (!object)
         return FALSE;
+    if (object->IsRemote()) {
+        DWORD error = host::SignalEvent(static_cast<host::RemoteObject&>(*object).HostId(), op);
+        if (error != 0) {
+            SetLastError(error);
+            return FALSE;
+        }
+        return TRUE;
+    }
     auto& event = static_cast<EventObject&>(*object);
     {
         std::lock_guard lock(WaitLock());

@@ -10,6 +10,8 @@
 #include <handleapi.h>
 #include <winerror.h>
 
+#include <cstdint>
+#include <unistd.h>
 #include <vector>
 
 namespace nemar::kernel {
@@ -74,8 +76,40 @@ std::condition_variable& WaitCondition() {
     return *condition;
 }
 
+namespace {
+
+struct WakeFds {
+    std::mutex mutex;
+    std::vector<int> fds;
+};
+
+WakeFds& RegisteredWakeFds() {
+    static auto* fds = new WakeFds;  // outlives static destructors of other files
+    return *fds;
+}
+
+}  // namespace
+
+void AddWakeFd(int fd) {
+    auto& wake = RegisteredWakeFds();
+    std::lock_guard lock(wake.mutex);
+    wake.fds.push_back(fd);
+}
+
+void RemoveWakeFd(int fd) {
+    auto& wake = RegisteredWakeFds();
+    std::lock_guard lock(wake.mutex);
+    std::erase(wake.fds, fd);
+}
+
 void NotifyWaiters() {
     WaitCondition().notify_all();
+    auto& wake = RegisteredWakeFds();
+    std::lock_guard lock(wake.mutex);
+    for (int fd : wake.fds) {
+        std::uint64_t one = 1;
+        (void)!::write(fd, &one, sizeof one);
+    }
 }
 
 HANDLE InsertHandle(std::shared_ptr<KernelObject> object) {

@@ -37,6 +37,12 @@ std::mutex& WaitLock();
 void NotifyWaiters();
 std::condition_variable& WaitCondition();
 
+// A thread that waits on device-wide and in-process objects together sleeps in devicehost's
+// wait, not on WaitCondition(); it registers an eventfd here, and NotifyWaiters writes to every
+// registered one so that the thread wakes to look at its in-process objects again.
+void AddWakeFd(int fd);
+void RemoveWakeFd(int fd);
+
 class KernelObject {
 public:
     explicit KernelObject(ObjectKind kind) : m_kind(kind) {}

@@ -84,6 +84,14 @@ BOOL ReleaseMutex(HANDLE handle) {
         kernel::ReferenceHandleAs<kernel::KernelObject>(handle, kernel::ObjectKind::Mutex);
     if (!object)
         return FALSE;
+    if (object->IsRemote()) {
+        DWORD error = host::ReleaseMutex(static_cast<host::RemoteObject&>(*object).HostId());
+        if (error != 0) {
+            SetLastError(error);
+            return FALSE;
+        }
+        return TRUE;
+    }
     DWORD self = kernel::CurrentThreadObject()->Id();
     {
         std::lock_guard lock(kernel::WaitLock());

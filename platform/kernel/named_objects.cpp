@@ -1,6 +1,7 @@
-// Names of events, mutexes and semaphores, in a process-local table. The table holds weak
-// references, so a name is free again once the last handle to its object is closed, as on the
-// device.
+// Names of events, mutexes and semaphores. With a devicehost the name is device-wide and the
+// object lives there (the handle holds a host::RemoteObject); without one, names live in a
+// process-local table of weak references, so a name is free again once the last handle to its
+// object is closed, as on the device.
 #include "kernel/named_objects.h"
 
 #include <errhandlingapi.h>
@@ -77,6 +78,22 @@ HANDLE CreateOrOpenLocal(const host::NamedObjectSpec& spec, const LocalObjectMak
     return InsertNew(std::move(object));
 }
 
+// Asks devicehost; ERROR_SERVICE_NOT_ACTIVE in *error when it cannot be reached.
+HANDLE CreateOrOpenRemote(const host::NamedObjectSpec& spec, DWORD* error) {
+    host::NamedObjectResult result = host::CreateNamedObject(spec);
+    *error = result.error;
+    if (result.error != 0)
+        return nullptr;
+    // Should the handle table be full, the object's destructor gives the reference back.
+    HANDLE handle =
+        InsertHandle(std::make_shared<host::RemoteObject>(KindOf(spec.kind), result.id));
+    if (handle)
+        SetLastError(result.existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    else
+        *error = GetLastError();
+    return handle;
+}
+
 HANDLE CreateOrOpen(const host::NamedObjectSpec& spec, const LocalObjectMaker& make) {
     if (spec.name.empty()) {
         if (spec.openOnly) {
@@ -88,6 +105,17 @@ HANDLE CreateOrOpen(const host::NamedObjectSpec& spec, const LocalObjectMaker& m
     if (spec.name.size() > MAX_PATH) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return nullptr;
+    }
+    if (host::HostAvailable()) {
+        DWORD error = 0;
+        HANDLE handle = CreateOrOpenRemote(spec, &error);
+        if (error != ERROR_SERVICE_NOT_ACTIVE) {
+            if (!handle)
+                SetLastError(error);
+            return handle;
+        }
+        NEMAR_WARN("devicehost went away; %s stays inside this process",
+                   trace::DebugStr(spec.name.data(), spec.name.size()).c_str());
     }
     return CreateOrOpenLocal(spec, make);
 }

@@ -51,6 +51,18 @@ BOOL ReleaseSemaphore(HANDLE handle, LONG releaseCount, LPLONG previousCount) {
         return FALSE;
     }
     DWORD error;
+    if (object->IsRemote()) {
+        std::int32_t previous = 0;
+        error = host::ReleaseSemaphore(static_cast<host::RemoteObject&>(*object).HostId(),
+                                       releaseCount, &previous);
+        if (error != 0) {
+            SetLastError(error);
+            return FALSE;
+        }
+        if (previousCount)
+            *previousCount = previous;
+        return TRUE;
+    }
     {
         std::lock_guard lock(kernel::WaitLock());
         error = static_cast<kernel::SemaphoreObject&>(*object).ReleaseLocked(releaseCount,

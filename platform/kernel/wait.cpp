@@ -1,11 +1,16 @@
 // Waits: WaitForSingleObject, WaitForMultipleObjects and Sleep.
 //
 // Objects inside the process are checked under WaitLock() and waited on with WaitCondition(),
-// which every state change notifies.
+// which every state change notifies. Device-wide objects (named ones with a devicehost, other
+// processes) are waited on in devicehost; a wait-any over both kinds sleeps in devicehost's wait
+// with an eventfd that in-process state changes write to, and looks at its in-process objects
+// again each time that wakes it.
 //
 // A suspended thread does not return from a wait: it stays blocked, even when its objects are
 // signalled, until ResumeThread (a wait that times out meanwhile reports the time-out then).
 #include "kernel/wait.h"
+
+#include "host/host_objects.h"
 
 #include "kernel/sync_objects.h"
 #include "kernel/thread_object.h"
@@ -20,6 +25,8 @@
 #include <map>
 #include <new>
 #include <sched.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -134,6 +141,107 @@ DWORD WaitLocal(ObjectList objects, bool waitAll, DWORD timeoutMs) {
     }
 }
 
+// The calling thread's eventfd for waits over device-wide and in-process objects together.
+struct ThreadWakeFd {
+    int fd = -1;
+    ~ThreadWakeFd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int Get() {
+        if (fd < 0)
+            fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        return fd;
+    }
+    void Drain() const {
+        std::uint64_t count;
+        while (::read(fd, &count, sizeof count) > 0) {
+        }
+    }
+};
+thread_local ThreadWakeFd t_wakeFd;
+
+DWORD MillisecondsLeft(const Deadline& deadline) {
+    if (deadline.infinite)
+        return INFINITE;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline.at - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<DWORD>(left);
+}
+
+DWORD HostResult(DWORD result, DWORD error, const std::vector<DWORD>& indexOf) {
+    if (result == WAIT_FAILED) {
+        SetLastError(error);
+        return WAIT_FAILED;
+    }
+    if (result == WAIT_TIMEOUT)
+        return WAIT_TIMEOUT;
+    DWORD base = result >= WAIT_ABANDONED_0 ? WAIT_ABANDONED_0 : WAIT_OBJECT_0;
+    return base + indexOf[result - base];
+}
+
+// Waits in which at least one object is device-wide.
+DWORD WaitWithHost(ObjectList objects, bool waitAll, DWORD timeoutMs) {
+    std::vector<std::uint32_t> ids;
+    std::vector<DWORD> indexOf;  // position in `objects` of each id
+    std::vector<DWORD> local;
+    for (DWORD i = 0; i < objects.size(); ++i) {
+        if (objects[i]->IsRemote()) {
+            ids.push_back(static_cast<host::RemoteObject&>(*objects[i]).HostId());
+            indexOf.push_back(i);
+        } else {
+            local.push_back(i);
+        }
+    }
+    auto self = CurrentThreadObject();
+    DWORD threadId = self->Id();
+    std::unique_lock lock(WaitLock());
+    WaiterRegistration registration(objects, threadId);
+    WaitWhileSuspendedLocked(lock);
+    DWORD error = 0;
+    if (local.empty()) {
+        lock.unlock();
+        DWORD result = waitAll ? host::WaitAll(ids.data(), ids.size(), timeoutMs, &error)
+                               : host::WaitAny(ids.data(), ids.size(), timeoutMs, &error);
+        lock.lock();
+        WaitWhileSuspendedLocked(lock);
+        return HostResult(result, error, indexOf);
+    }
+    if (waitAll) {
+        NEMAR_FIXME("a wait for all of device-wide and in-process objects is not provided");
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return WAIT_FAILED;
+    }
+    int wakeFd = t_wakeFd.Get();
+    if (wakeFd < 0) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return WAIT_FAILED;
+    }
+    Deadline deadline(timeoutMs);
+    for (;;) {
+        for (DWORD i : local) {
+            if (objects[i]->IsSignaledLocked(threadId))
+                return TakeLocked(*objects[i], threadId, i);
+        }
+        AddWakeFd(wakeFd);  // under WaitLock: no change after the look above goes unseen
+        lock.unlock();
+        DWORD result =
+            host::WaitAnyOrWake(ids.data(), ids.size(), MillisecondsLeft(deadline), wakeFd, &error);
+        RemoveWakeFd(wakeFd);
+        t_wakeFd.Drain();
+        lock.lock();
+        WaitWhileSuspendedLocked(lock);
+        if (result == host::kWaitWoken)
+            continue;
+        if (result == WAIT_TIMEOUT) {
+            for (DWORD i : local) {
+                if (objects[i]->IsSignaledLocked(threadId))
+                    return TakeLocked(*objects[i], threadId, i);
+            }
+        }
+        return HostResult(result, error, indexOf);
+    }
+}
+
 bool HasDuplicates(ObjectList objects) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
         for (std::size_t j = i + 1; j < objects.size(); ++j) {
@@ -158,17 +266,15 @@ DWORD WaitForObjects(ObjectList objects, bool waitAll, DWORD timeoutMs) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
     }
-    if (std::any_of(objects.begin(), objects.end(),
-                    [](const auto& object) { return object->IsRemote(); })) {
-        NEMAR_FIXME("waits on device-wide objects are not provided yet");
-        SetLastError(ERROR_NOT_SUPPORTED);
-        return WAIT_FAILED;
-    }
     if (waitAll && HasDuplicates(objects)) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
     }
+    bool withHost = std::any_of(objects.begin(), objects.end(),
+                                [](const auto& object) { return object->IsRemote(); });
     try {
+        if (withHost)
+            return WaitWithHost(objects, waitAll, timeoutMs);
         return WaitLocal(objects, waitAll, timeoutMs);
     } catch (const std::bad_alloc&) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);

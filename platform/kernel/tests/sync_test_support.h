@@ -8,6 +8,7 @@
 
 #include <handleapi.h>
 #include <nemar/device_env.h>
+#include <nemar/testing.h>
 #include <nemar/thread_api.h>
 #include <synchapi.h>
 
@@ -25,21 +26,7 @@ namespace nemar::kernel::testing {
 // Generous bound for "this must happen": reached only when the code under test is broken.
 inline constexpr DWORD kLongMs = 10'000;
 
-class UniqueHandle {
-public:
-    explicit UniqueHandle(HANDLE handle = nullptr) : m_handle(handle) {}
-    ~UniqueHandle() {
-        if (m_handle)
-            CloseHandle(m_handle);
-    }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    HANDLE get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != nullptr; }
-
-private:
-    HANDLE m_handle;
-};
+using nemar::testing::UniqueHandle;
 
 // A thread running body(); its return value is the thread's exit code.
 class Worker {

@@ -1,2 +1,81 @@
 // Test fixtures for code that needs a device (folder: platform/testing).
+//
+// DeviceTest gives each test a fresh temporary device root with a model's default registry and
+// a devicehost serving it, and points the test process at that device (NEMAR_ROOT, NEMAR_HOST)
+// for the test's duration. The devicehost runs on a thread of the test process; programs the
+// test starts run as separate processes on the device.
 #pragma once
+
+#include <handleapi.h>
+#include <windef.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nemar::testing {
+
+// Generous bound for "this must happen": reached only when the code under test is broken.
+inline constexpr DWORD kLongWaitMs = 10'000;
+
+// A kernel handle that closes itself.
+class UniqueHandle {
+public:
+    explicit UniqueHandle(HANDLE handle = nullptr) : m_handle(handle) {}
+    ~UniqueHandle() { reset(); }
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    HANDLE get() const { return m_handle; }
+    explicit operator bool() const { return m_handle != nullptr; }
+    void reset(HANDLE handle = nullptr) {
+        if (m_handle)
+            CloseHandle(m_handle);
+        m_handle = handle;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+class DeviceTest : public ::testing::Test {
+public:
+    struct Options {
+        std::string model = "K1";
+        std::string locale = "en";
+    };
+
+    DeviceTest();
+    explicit DeviceTest(Options options);
+    ~DeviceTest() override;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::string& Root() const { return m_root; }
+    const std::string& HostSocket() const { return m_socket; }
+    // The host path of a device path ("\Windows\x.exe" -> "<root>/Windows/x.exe").
+    std::string HostPath(std::string_view devicePath) const;
+
+    // Places a program of the build's device image (e.g. "Windows/nemar_test_child.exe") at the
+    // same place in this device's root; false when the image has no such file.
+    bool InstallFromImage(std::string_view imagePath);
+
+    // A registry value in printable form (see RegGetText), or nullopt when absent.
+    std::optional<std::string> RegRead(std::string_view path, std::string_view name) const;
+
+private:
+    struct Host;
+
+    Options m_options;
+    std::string m_root;
+    std::string m_socket;
+    std::string m_oldRoot;
+    std::string m_oldSocket;
+    std::unique_ptr<Host> m_host;
+};
+
+}  // namespace nemar::testing

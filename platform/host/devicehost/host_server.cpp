@@ -1,0 +1,337 @@
+// devicehost's event loop: the listening socket, the connections, the processes' pidfds and
+// the wait time-outs (see host_server.h).
+#include "host/devicehost/host_server.h"
+
+#include "host/devicehost/handlers.h"
+
+#include <nemar/trace.h>
+#include <synchapi.h>
+#include <winerror.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+NEMAR_TRACE_CHANNEL(host);
+
+namespace nemar::host {
+
+namespace {
+
+bool FillAddress(const std::string& path, sockaddr_un* address) {
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (path.size() >= sizeof address->sun_path)
+        return false;
+    std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// True when a devicehost answers on the socket (as opposed to a file left by one that died).
+bool SomeoneListens(const sockaddr_un& address) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answered;
+}
+
+}  // namespace
+
+void SendReply(Session& session, DWORD error, const void* record, std::size_t recordBytes,
+               std::span<const std::byte> trailing) {
+    MessageHeader header{static_cast<std::uint32_t>(recordBytes + trailing.size()), error};
+    const auto* h = reinterpret_cast<const std::byte*>(&header);
+    const auto* r = static_cast<const std::byte*>(record);
+    session.output.insert(session.output.end(), h, h + sizeof header);
+    session.output.insert(session.output.end(), r, r + recordBytes);
+    session.output.insert(session.output.end(), trailing.begin(), trailing.end());
+}
+
+HostServer::HostServer(std::string root)
+    : m_root(std::move(root)),
+      m_socketPath(m_root + "/" + kHostSocketName),
+      m_objects([this](std::uint64_t connection, std::uint32_t result) {
+          auto it = m_sessions.find(connection);
+          if (it != m_sessions.end())
+              Reply<Request::Wait>(*it->second, WaitReply{result});
+      }) {}
+
+HostServer::~HostServer() {
+    for (auto& [id, session] : m_sessions)
+        ::close(session->fd);
+    for (int fd : {m_listenFd, m_epollFd, m_stopFd}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+std::uint32_t HostServer::Pid() const {
+    return static_cast<std::uint32_t>(::getpid());
+}
+
+DWORD HostServer::Listen() {
+    sockaddr_un address;
+    if (!FillAddress(m_socketPath, &address)) {
+        NEMAR_ERR("socket path too long for the host: %s", m_socketPath.c_str());
+        return ERROR_FILENAME_EXCED_RANGE;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(m_socketPath).parent_path(), ec);
+    if (SomeoneListens(address))
+        return ERROR_ALREADY_EXISTS;
+    ::unlink(m_socketPath.c_str());  // left by a devicehost that did not end cleanly
+    m_listenFd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    m_epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    m_stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_listenFd < 0 || m_epollFd < 0 || m_stopFd < 0 ||
+        ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listenFd, 64) != 0) {
+        NEMAR_ERR("cannot listen on %s: %s", m_socketPath.c_str(), std::strerror(errno));
+        return ERROR_CANNOT_MAKE;
+    }
+    AddWatch(m_listenFd, EPOLLIN, [this](std::uint32_t) { Accept(); });
+    AddWatch(m_stopFd, EPOLLIN, [](std::uint32_t) {});
+    return 0;
+}
+
+void HostServer::RequestStop() {
+    std::uint64_t one = 1;
+    if (m_stopFd >= 0)
+        (void)!::write(m_stopFd, &one, sizeof one);
+}
+
+void HostServer::AddWatch(int fd, std::uint32_t events,
+                          std::function<void(std::uint32_t)> onEvent) {
+    epoll_event event{};
+    event.events = events;
+    event.data.fd = fd;
+    if (::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &event) != 0) {
+        NEMAR_ERR("epoll_ctl: %s", std::strerror(errno));
+        return;
+    }
+    m_watches[fd] = Watch{std::move(onEvent)};
+}
+
+void HostServer::RemoveWatch(int fd) {
+    ::epoll_ctl(m_epollFd, EPOLL_CTL_DEL, fd, nullptr);
+    m_watches.erase(fd);
+    m_wantsOutput.erase(fd);
+}
+
+void HostServer::WatchProcess(const ProcessEntry& entry) {
+    std::uint32_t pid = entry.pid;
+    AddWatch(entry.pidfd, EPOLLIN, [this, pid](std::uint32_t) { OnProcessEnded(pid); });
+}
+
+void HostServer::Run() {
+    epoll_event events[32];
+    for (;;) {
+        int n = ::epoll_wait(m_epollFd, events, 32, NextTimeoutMs());
+        if (n < 0 && errno != EINTR) {
+            NEMAR_ERR("epoll_wait: %s", std::strerror(errno));
+            break;
+        }
+        bool stop = false;
+        for (int i = 0; i < n; ++i) {
+            int fd = events[i].data.fd;
+            if (fd == m_stopFd) {
+                stop = true;
+                continue;
+            }
+            auto it = m_watches.find(fd);
+            if (it == m_watches.end())
+                continue;  // closed by an earlier event of this batch
+            auto onEvent = it->second.onEvent;  // the call may remove the watch
+            onEvent(events[i].events);
+        }
+        m_objects.ExpireWaits(ObjectTable::Clock::now());
+        UpdateOutputInterest();
+        if (stop)
+            break;
+    }
+    while (!m_sessions.empty())
+        CloseSession(m_sessions.begin()->first);
+    ::unlink(m_socketPath.c_str());
+}
+
+int HostServer::NextTimeoutMs() const {
+    auto deadline = m_objects.NextDeadline();
+    if (!deadline)
+        return -1;
+    auto left = *deadline - ObjectTable::Clock::now();
+    if (left <= ObjectTable::Clock::duration::zero())
+        return 0;
+    // Rounded up: waking before the deadline would only loop once more.
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return ms > 60'000 ? 60'000 : static_cast<int>(ms);
+}
+
+void HostServer::Accept() {
+    for (;;) {
+        int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        ucred credentials{};
+        socklen_t length = sizeof credentials;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+            ::close(fd);
+            continue;
+        }
+        auto session = std::make_unique<Session>();
+        session->id = m_nextSessionId++;
+        session->fd = fd;
+        session->pid = static_cast<std::uint32_t>(credentials.pid);
+        std::uint64_t id = session->id;
+        m_sessions.emplace(id, std::move(session));
+        AddWatch(fd, EPOLLIN | EPOLLRDHUP,
+                 [this, id](std::uint32_t events) { OnSessionEvent(id, events); });
+    }
+}
+
+void HostServer::OnSessionEvent(std::uint64_t id, std::uint32_t events) {
+    auto it = m_sessions.find(id);
+    if (it == m_sessions.end())
+        return;
+    Session& session = *it->second;
+    if (events & EPOLLOUT)
+        FlushSession(session);
+    if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR))
+        ReadSession(session);
+}
+
+void HostServer::ReadSession(Session& session) {
+    std::byte buffer[16384];
+    bool ended = false;
+    for (;;) {
+        ssize_t n = ::read(session.fd, buffer, sizeof buffer);
+        if (n > 0) {
+            session.input.insert(session.input.end(), buffer, buffer + n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // End of stream or an error: the thread or its process ended.
+        ended = !(n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK));
+        break;
+    }
+    // What a process sent just before it ended (its exit code, its last debug line) still
+    // counts.
+    std::uint64_t id = session.id;
+    ProcessInput(session);
+    if (ended)
+        CloseSession(id);
+}
+
+void HostServer::ProcessInput(Session& session) {
+    std::size_t offset = 0;
+    while (!session.closing && session.input.size() - offset >= sizeof(MessageHeader)) {
+        MessageHeader header;
+        std::memcpy(&header, session.input.data() + offset, sizeof header);
+        if (header.bodyBytes > kMaxBodyBytes) {
+            NEMAR_WARN("process %u sent a %u-byte message; closing", session.pid,
+                       header.bodyBytes);
+            CloseSession(session.id);
+            return;
+        }
+        if (session.input.size() - offset - sizeof header < header.bodyBytes)
+            break;
+        std::span<const std::byte> body(session.input.data() + offset + sizeof header,
+                                        header.bodyBytes);
+        offset += sizeof header + header.bodyBytes;
+        if (!ProcessMessage(session, header.code, body)) {
+            CloseSession(session.id);
+            return;
+        }
+    }
+    session.input.erase(session.input.begin(),
+                        session.input.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+bool HostServer::ProcessMessage(Session& session, std::uint32_t code,
+                                std::span<const std::byte> body) {
+    NEMAR_TRACE("process %u: %s (%zu bytes)", session.pid, RequestName(code), body.size());
+    if (!session.greeted && code != static_cast<std::uint32_t>(Request::Hello)) {
+        NEMAR_WARN("process %u spoke before Hello; closing", session.pid);
+        return false;
+    }
+    if (code >= static_cast<std::uint32_t>(Request::Count)) {
+        SendReply(session, ERROR_INVALID_FUNCTION, nullptr, 0, {});
+        return true;
+    }
+    return Dispatch(*this, session, code, body);
+}
+
+void HostServer::FlushSession(Session& session) {
+    std::size_t sent = 0;
+    while (sent < session.output.size()) {
+        ssize_t n = ::send(session.fd, session.output.data() + sent, session.output.size() - sent,
+                           MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        session.output.clear();  // the peer is gone; its end of stream closes the session
+        return;
+    }
+    session.output.erase(session.output.begin(),
+                         session.output.begin() + static_cast<std::ptrdiff_t>(sent));
+}
+
+void HostServer::UpdateOutputInterest() {
+    std::vector<std::uint64_t> toClose;
+    for (auto& [id, session] : m_sessions) {
+        if (!session->output.empty())
+            FlushSession(*session);
+        bool wants = !session->output.empty();
+        bool registered = m_wantsOutput.count(session->fd) != 0;
+        if (wants != registered) {
+            epoll_event event{};
+            event.events = EPOLLIN | EPOLLRDHUP | (wants ? EPOLLOUT : 0u);
+            event.data.fd = session->fd;
+            ::epoll_ctl(m_epollFd, EPOLL_CTL_MOD, session->fd, &event);
+            if (wants)
+                m_wantsOutput[session->fd] = true;
+            else
+                m_wantsOutput.erase(session->fd);
+        }
+        if (session->closing && session->output.empty())
+            toClose.push_back(id);
+    }
+    for (std::uint64_t id : toClose)
+        CloseSession(id);
+}
+
+void HostServer::CloseSession(std::uint64_t id) {
+    auto it = m_sessions.find(id);
+    if (it == m_sessions.end())
+        return;
+    std::unique_ptr<Session> session = std::move(it->second);
+    m_sessions.erase(it);
+    RemoveWatch(session->fd);
+    ::close(session->fd);
+    m_objects.ConnectionClosed(id);
+}
+
+void HostServer::OnProcessEnded(std::uint32_t pid) {
+    ProcessEntry* entry = m_processes.Find(pid);
+    if (!entry)
+        return;
+    RemoveWatch(entry->pidfd);
+    auto object = m_processes.End(pid);
+    NEMAR_TRACE("process %u ended with %#x", pid, object ? object->exitCode : 0u);
+    m_objects.ProcessEnded(pid);
+    m_objects.StateChanged();
+}
+
+}  // namespace nemar::host

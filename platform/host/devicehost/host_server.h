@@ -1,0 +1,82 @@
+// devicehost: the process that plays the device itself for the programs of one root. It listens
+// on <root>/run/devicehost.sock and serves each connection's requests (protocol.h) from one
+// thread with an epoll loop: the process table, the named objects and the waits on them. A
+// client that crashes only closes its connections; devicehost keeps running.
+//
+// The executable (main.cpp) runs one HostServer; the test fixture runs one on a thread of the
+// test process.
+#pragma once
+
+#include "host/devicehost/object_table.h"
+#include "host/devicehost/process_table.h"
+#include "host/devicehost/session.h"
+
+#include <windef.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace nemar::host {
+
+class HostServer {
+public:
+    explicit HostServer(std::string root);
+    ~HostServer();
+    HostServer(const HostServer&) = delete;
+    HostServer& operator=(const HostServer&) = delete;
+
+    // Creates <root>/run and listens on the socket there. ERROR_FILENAME_EXCED_RANGE when the
+    // socket path is too long for the host, ERROR_ALREADY_EXISTS when another devicehost
+    // answers on it, ERROR_CANNOT_MAKE for other failures.
+    DWORD Listen();
+    // Serves until RequestStop; removes the socket on the way out.
+    void Run();
+    // Safe from any thread and from a signal handler.
+    void RequestStop();
+
+    const std::string& Root() const { return m_root; }
+    const std::string& SocketPath() const { return m_socketPath; }
+    std::uint32_t Pid() const;
+
+    ObjectTable& Objects() { return m_objects; }
+    ProcessTable& Processes() { return m_processes; }
+
+    // Starts watching a process's pidfd; devicehost ends its entry when it becomes readable.
+    void WatchProcess(const ProcessEntry& entry);
+
+private:
+    struct Watch {
+        std::function<void(std::uint32_t events)> onEvent;
+    };
+
+    void AddWatch(int fd, std::uint32_t events, std::function<void(std::uint32_t)> onEvent);
+    void RemoveWatch(int fd);
+    void Accept();
+    void OnSessionEvent(std::uint64_t id, std::uint32_t events);
+    void ReadSession(Session& session);
+    void ProcessInput(Session& session);
+    bool ProcessMessage(Session& session, std::uint32_t code, std::span<const std::byte> body);
+    void FlushSession(Session& session);
+    void CloseSession(std::uint64_t id);
+    void OnProcessEnded(std::uint32_t pid);
+    void UpdateOutputInterest();
+    int NextTimeoutMs() const;
+
+    std::string m_root;
+    std::string m_socketPath;
+    int m_listenFd = -1;
+    int m_epollFd = -1;
+    int m_stopFd = -1;
+    std::uint64_t m_nextSessionId = 1;
+    std::map<std::uint64_t, std::unique_ptr<Session>> m_sessions;
+    std::map<int, Watch> m_watches;
+    std::map<int, bool> m_wantsOutput;  // session fds registered for EPOLLOUT
+    ObjectTable m_objects;
+    ProcessTable m_processes;
+};
+
+}  // namespace nemar::host

@@ -1,0 +1,67 @@
+// devicehost's executable: serves one device root until stopped (SIGTERM, SIGINT, or
+// `devicectl stop`).
+//   devicehost --root DIR [--headless] [--ready-fd N]
+// --ready-fd: a descriptor that receives one byte once the socket is listening, and is closed
+// (what `devicectl start` waits for).
+#include "host/devicehost/host_server.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+nemar::host::HostServer* g_server = nullptr;
+
+void OnStopSignal(int) {
+    if (g_server)
+        g_server->RequestStop();
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: devicehost --root DIR [--headless] [--ready-fd N]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string root;
+    int readyFd = -1;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--root" && i + 1 < argc)
+            root = argv[++i];
+        else if (arg == "--ready-fd" && i + 1 < argc)
+            readyFd = std::atoi(argv[++i]);
+        else if (arg == "--headless")
+            continue;  // no panel window is drawn yet
+        else
+            return Usage();
+    }
+    if (root.empty())
+        return Usage();
+    std::signal(SIGPIPE, SIG_IGN);
+    nemar::host::HostServer server(root);
+    if (DWORD error = server.Listen(); error != 0) {
+        std::fprintf(stderr, "devicehost: cannot serve %s (error %u)\n", root.c_str(),
+                     static_cast<unsigned>(error));
+        return 1;
+    }
+    g_server = &server;
+    struct sigaction action {};
+    action.sa_handler = &OnStopSignal;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    if (readyFd >= 0) {
+        char ready = 'R';
+        (void)!::write(readyFd, &ready, 1);
+        ::close(readyFd);
+    }
+    server.Run();
+    g_server = nullptr;
+    return 0;
+}

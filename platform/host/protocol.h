@@ -1,0 +1,168 @@
+// devicehost's protocol: every request a process can send to devicehost, written once.
+//
+// Each request is one entry of NEMAR_HOST_REQUESTS: its name, its request record and its reply
+// record. From the list come the Request enum, RequestName() for traces, devicehost's dispatch
+// table (one Handle<Name> per entry, in platform/host/devicehost/; a missing one fails the
+// link), the client's typed Call<Request::Name>() and the round-trip test over every entry. A
+// new area adds its entries here and its handlers in its own file under devicehost/.
+//
+// On the socket, each message is a MessageHeader followed by `bodyBytes` bytes: the request
+// record, then the request's trailing data (UTF-16 names, id lists). A reply has the same
+// header, with `code` holding 0 or the Windows error of the request, and a body of the reply
+// record (all zero on error) followed by its trailing data. Records are fixed-size and
+// little-endian as the host is; nothing pointer-sized crosses. A request whose reply record is
+// NoReply gets no reply at all (one-way notices).
+//
+// A connection belongs to one thread of one process (the client opens one per thread), and its
+// requests are answered in order. A handler may hold its reply back (a wait that is not yet
+// satisfied) and send it later; the next request on that connection is still read, which is
+// how CancelWait reaches a pending wait.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace nemar::host {
+
+// Bump on any change to the list or a record below.
+inline constexpr std::uint32_t kHostProtocolVersion = 1;
+
+// Largest body devicehost accepts; a larger header means a broken or hostile peer, and the
+// connection is closed.
+inline constexpr std::uint32_t kMaxBodyBytes = 1u << 20;
+
+// The socket of a root's devicehost, relative to the root.
+inline constexpr const char* kHostSocketName = "run/devicehost.sock";
+
+struct MessageHeader {
+    std::uint32_t bodyBytes;  // @0: bytes after this header
+    std::uint32_t code;       // @4: request: its Request value; reply: 0 or a Windows error
+};
+static_assert(sizeof(MessageHeader) == 8);
+
+// ---- records -------------------------------------------------------------------------------
+
+struct NoReply {};  // one-way notice: devicehost sends nothing back
+struct EmptyReply {
+    std::uint32_t unused = 0;
+};
+static_assert(sizeof(EmptyReply) == 4);
+
+// First message of every connection. Trailing: the process's program path (UTF-16), shown by
+// toolhelp when devicehost did not start the process itself.
+enum class HelloFlags : std::uint32_t {
+    None = 0,
+    Program = 1,  // a program of the device (listed by toolhelp), not a host tool or a test
+};
+struct HelloRequest {
+    std::uint32_t version;  // @0: kHostProtocolVersion
+    std::uint32_t flags;    // @4: HelloFlags
+    std::uint32_t pathChars;  // @8: UTF-16 units of the trailing program path
+};
+static_assert(sizeof(HelloRequest) == 12);
+struct HelloReply {
+    std::uint32_t hostPid;     // @0: devicehost's process id
+    std::uint32_t processId;   // @4: the caller's process id as devicehost sees it
+};
+static_assert(sizeof(HelloReply) == 8);
+
+// Named events, mutexes and semaphores. Trailing: the name (UTF-16, nameChars units).
+struct CreateNamedObjectRequest {
+    std::uint32_t kind;          // @0: host::NamedKind
+    std::uint32_t openOnly;      // @4: 1: fail with ERROR_FILE_NOT_FOUND when absent
+    std::uint32_t manualReset;   // @8: events
+    std::uint32_t initialState;  // @12: events: signalled; mutexes: owned by the caller
+    std::int32_t initialCount;   // @16: semaphores
+    std::int32_t maximumCount;   // @20: semaphores
+    std::uint32_t nameChars;     // @24
+};
+static_assert(sizeof(CreateNamedObjectRequest) == 28);
+struct ObjectReply {
+    std::uint32_t id;       // @0: the new reference
+    std::uint32_t existed;  // @4: 1 when the name was in use
+};
+static_assert(sizeof(ObjectReply) == 8);
+
+struct ObjectRequest {
+    std::uint32_t id;  // @0: a reference returned earlier to this process
+};
+static_assert(sizeof(ObjectRequest) == 4);
+
+struct SignalEventRequest {
+    std::uint32_t id;  // @0
+    std::uint32_t op;  // @4: host::EventOp
+};
+static_assert(sizeof(SignalEventRequest) == 8);
+
+struct ReleaseSemaphoreRequest {
+    std::uint32_t id;     // @0
+    std::int32_t count;   // @4: > 0
+};
+static_assert(sizeof(ReleaseSemaphoreRequest) == 8);
+struct ReleaseSemaphoreReply {
+    std::int32_t previous;  // @0
+};
+static_assert(sizeof(ReleaseSemaphoreReply) == 4);
+
+// Trailing: `count` ids (uint32 each). The reply comes when the wait ends: satisfied, timed
+// out, or cancelled by CancelWait (then WAIT_TIMEOUT).
+struct WaitRequest {
+    std::uint32_t count;      // @0: 1..64
+    std::uint32_t waitAll;    // @4
+    std::uint32_t timeoutMs;  // @8: INFINITE (0xFFFFFFFF) for none
+};
+static_assert(sizeof(WaitRequest) == 12);
+struct WaitReply {
+    std::uint32_t result;  // @0: WAIT_OBJECT_0 + i, WAIT_ABANDONED_0 + i or WAIT_TIMEOUT
+};
+static_assert(sizeof(WaitReply) == 4);
+
+struct CancelWaitRequest {
+    std::uint32_t unused;  // @0
+};
+static_assert(sizeof(CancelWaitRequest) == 4);
+
+// ---- the list ------------------------------------------------------------------------------
+
+//  name               request record             reply record
+#define NEMAR_HOST_REQUESTS(X)                                                  \
+    X(Hello,             HelloRequest,             HelloReply)                  \
+    X(CreateNamedObject, CreateNamedObjectRequest, ObjectReply)                 \
+    X(CloseObject,       ObjectRequest,            EmptyReply)                  \
+    X(SignalEvent,       SignalEventRequest,       EmptyReply)                  \
+    X(ReleaseMutex,      ObjectRequest,            EmptyReply)                  \
+    X(ReleaseSemaphore,  ReleaseSemaphoreRequest,  ReleaseSemaphoreReply)       \
+    X(Wait,              WaitRequest,              WaitReply)                   \
+    X(CancelWait,        CancelWaitRequest,        NoReply)
+
+enum class Request : std::uint32_t {
+#define NEMAR_HOST_ENUM_ENTRY(name, request, reply) name,
+    NEMAR_HOST_REQUESTS(NEMAR_HOST_ENUM_ENTRY)
+#undef NEMAR_HOST_ENUM_ENTRY
+        Count
+};
+
+// The records of each request, for typed calls and the dispatch table.
+template <Request R>
+struct RequestInfo;
+#define NEMAR_HOST_INFO_ENTRY(name, request, reply)  \
+    template <>                                      \
+    struct RequestInfo<Request::name> {              \
+        using RequestRecord = request;               \
+        using ReplyRecord = reply;                   \
+        static constexpr const char* kName = #name;  \
+    };
+NEMAR_HOST_REQUESTS(NEMAR_HOST_INFO_ENTRY)
+#undef NEMAR_HOST_INFO_ENTRY
+
+// The request's name for traces, or "?" for a value outside the list.
+constexpr const char* RequestName(std::uint32_t code) {
+    constexpr const char* kNames[] = {
+#define NEMAR_HOST_NAME_ENTRY(name, request, reply) #name,
+        NEMAR_HOST_REQUESTS(NEMAR_HOST_NAME_ENTRY)
+#undef NEMAR_HOST_NAME_ENTRY
+    };
+    return code < static_cast<std::uint32_t>(Request::Count) ? kNames[code] : "?";
+}
+
+}  // namespace nemar::host
