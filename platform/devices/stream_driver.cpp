@@ -127,8 +127,8 @@ HANDLE OpenStreamDriver(std::u16string_view name, DWORD access, DWORD /*share*/,
     return handle ? handle : INVALID_HANDLE_VALUE;
 }
 
-std::unique_ptr<DriverConnection> OpenHal(DWORD* error) {
-    return OpenConnection(u"HAL", 0, 0, error);
+std::unique_ptr<DriverConnection> OpenNamedConnection(std::u16string_view name, DWORD* error) {
+    return OpenConnection(Canonical(name), 0, 0, error);
 }
 
 }  // namespace nemar::devices
@@ -156,7 +156,7 @@ BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID inBuffer, DWORD inBufferS
 BOOL KernelIoControl(DWORD code, LPVOID inBuffer, DWORD inBufferSize, LPVOID outBuffer,
                      DWORD outBufferSize, LPDWORD bytesReturned) {
     DWORD error = 0;
-    auto hal = OpenHal(&error);
+    auto hal = OpenNamedConnection(u"HAL", &error);
     if (!hal) return Finish(error, 0, bytesReturned);
     DWORD returned = 0;
     error = hal->IoControl(code, static_cast<const BYTE*>(inBuffer), inBufferSize,

@@ -27,8 +27,9 @@ public:
 // INVALID_HANDLE_VALUE with the error set (ERROR_FILE_NOT_FOUND when nobody plays it).
 HANDLE OpenStreamDriver(std::u16string_view name, DWORD access, DWORD share, DWORD disposition);
 
-// The HAL's connection for KernelIoControl (the fake installed as "HAL", else devicehost).
-std::unique_ptr<DriverConnection> OpenHal(DWORD* error);
+// A connection to a pseudo-device of the kernel: "HAL" for KernelIoControl, "PM" for the power
+// manager's requests (a fake installed under that name, else devicehost).
+std::unique_ptr<DriverConnection> OpenNamedConnection(std::u16string_view name, DWORD* error);
 
 // devicehost's side of the drivers; null with *error when the host plays no such driver.
 std::unique_ptr<DriverConnection> OpenHostDriver(std::u16string_view name, DWORD access,
