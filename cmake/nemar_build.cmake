@@ -25,8 +25,16 @@ set(NEMAR_DEVICE_RPATH "$ORIGIN:$ORIGIN/../Windows:$ORIGIN/../../Windows:$ORIGIN
 # Adds each folder that has a CMakeLists.txt.
 function(nemar_add_folders)
     foreach(folder IN LISTS ARGN)
-        if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt")
+        set(path "${CMAKE_CURRENT_SOURCE_DIR}/${folder}")
+        if(EXISTS "${path}/CMakeLists.txt")
             add_subdirectory(${folder})
+        elseif(IS_DIRECTORY "${path}")
+            # A folder without its CMakeLists.txt yet: configure again once one is added there.
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
+        else()
+            # No folder yet: configure again once one is added beside it.
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                         "${CMAKE_CURRENT_SOURCE_DIR}")
         endif()
     endforeach()
 endfunction()
