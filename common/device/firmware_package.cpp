@@ -104,3 +104,20 @@ FirmwareCheckResult CheckFirmwarePackage(PackageSource& source, DWORD productId,
         return kFirmwareIncorrect;
     return kFirmwareAccepted;
 }
+
+FirmwareCheckResult OpenFirmwarePackage(LPCWSTR path, DWORD productId,
+                                        FirmwarePackageHeader* header, HANDLE* file) {
+    *file = INVALID_HANDLE_VALUE;
+    HANDLE opened = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        return kFirmwareCannotOpen;
+    FilePackageSource source(opened);
+    FirmwareCheckResult result = CheckFirmwarePackage(source, productId, header);
+    if (result == kFirmwareAccepted) {
+        *file = opened;
+    } else {
+        CloseHandle(opened);
+    }
+    return result;
+}

@@ -107,3 +107,10 @@ enum FirmwareCheckResult : DWORD {
 // device's product id. Fills *header whenever the header was read.
 FirmwareCheckResult CheckFirmwarePackage(PackageSource& source, DWORD productId,
                                          FirmwarePackageHeader* header);
+
+// The same check on a package file of the device: opened for reading (share read,
+// OPEN_EXISTING); kFirmwareCannotOpen when it does not open (GetLastError says why). On
+// kFirmwareAccepted *file holds the open handle, which the caller closes; on every other result
+// the file is closed and *file is INVALID_HANDLE_VALUE.
+FirmwareCheckResult OpenFirmwarePackage(LPCWSTR path, DWORD productId,
+                                        FirmwarePackageHeader* header, HANDLE* file);

@@ -34,3 +34,16 @@ public:
 private:
     std::span<const BYTE> m_bytes;
 };
+
+// A package file on the device, read through its handle with SetFilePointer and ReadFile. The
+// handle stays the caller's. A size that cannot be read counts as 0.
+class FilePackageSource : public PackageSource {
+public:
+    explicit FilePackageSource(HANDLE file) : m_file(file) {}
+
+    std::uint64_t Size() override;
+    std::int64_t ReadAt(std::uint64_t offset, std::span<BYTE> buffer) override;
+
+private:
+    HANDLE m_file;
+};

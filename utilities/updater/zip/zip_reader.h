@@ -38,6 +38,12 @@ struct ZipHandle {
 // Opening. Each returns the handle, or null with *result set (result may be null). The
 // reader's memory of the item in progress and of the last item described starts empty.
 //
+// A zip that begins at the handle's current position (its directory found from the end of the
+// file); the handle stays the caller's. kZipCannotTell when its position cannot be read.
+ZipHandle* OpenZipOnHandle(HANDLE file, DWORD* result);
+// A zip file on the device, opened for reading (share read, OPEN_EXISTING) and closed with the
+// reader. kZipCannotOpen when the file cannot be opened or is not a zip.
+ZipHandle* OpenZipFile(LPCWSTR path, DWORD* result);
 // A zip in memory: the buffer stays the caller's and must outlive the reader.
 ZipHandle* OpenZipMemory(const void* buffer, DWORD length, DWORD* result);
 // A zip read through any byte source; the reader owns the source and closes it.
