@@ -1,10 +1,13 @@
 // The device's ANSI code page and language: GetACP, GetOEMCP and the default language ids.
 // Both are properties of the device image, kept in the registry under HKLM
-// "System\CurrentControlSet\Control\Nls"; they are read once per device (DeviceGeneration) and
-// fall back to 1252 and 0x0409 when the values are absent or malformed.
+// "System\CurrentControlSet\Control\Nls" ("CodePage" "ACP", "Language" "Default"); they are
+// read at first use and again when the process is pointed at another device (DeviceGeneration),
+// and fall back to 1252 and 0x0409 when the values are absent or malformed.
 #include <winnls.h>
 
 #include <nemar/device_env.h>
+#include <winerror.h>
+#include <winreg.h>
 
 #include <atomic>
 #include <mutex>
@@ -27,11 +30,23 @@ constexpr OemPage kOemPages[] = {
 };
 
 // A device setting stored as a REG_SZ under HKLM "System\CurrentControlSet\Control\Nls\<key>".
-// The registry area provides the store; until a device has one, nothing is found.
+// A missing key or value, another type, or text longer than a setting's few digits: none.
 std::optional<std::u16string> ReadNlsString(const char16_t* key, const char16_t* value) {
-    (void)key;
-    (void)value;
-    return std::nullopt;
+    std::u16string path = std::u16string(u"System\\CurrentControlSet\\Control\\Nls\\") + key;
+    HKEY nls = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &nls) != ERROR_SUCCESS)
+        return std::nullopt;
+    WCHAR text[16] = {};
+    DWORD type = 0;
+    DWORD size = sizeof text - sizeof(WCHAR);  // leaves room for a terminator
+    LONG result = RegQueryValueExW(nls, value, nullptr, &type, reinterpret_cast<BYTE*>(text), &size);
+    RegCloseKey(nls);
+    if (result != ERROR_SUCCESS || type != REG_SZ)
+        return std::nullopt;
+    std::u16string setting(text, size / sizeof(WCHAR));
+    while (!setting.empty() && setting.back() == u'\0')
+        setting.pop_back();
+    return setting;
 }
 
 // Parses digits of the radix; nullopt when empty, malformed or above maximum.

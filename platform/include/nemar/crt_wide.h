@@ -115,6 +115,18 @@ int wvsprintfW(LPWSTR buffer, LPCWSTR format, va_list args);
 #define wsprintf wsprintfW
 #define wvsprintf wvsprintfW
 
+// ---- Streams on device paths (wide_stdio.cpp) -----------------------------------------------
+// _wfopen maps the device path as CreateFileW does and opens a C stream on the host file; fread,
+// fwrite, fseek, ftell and fclose are the C library's. Modes: r, w, a with an optional '+', and
+// 'b' (binary) or 't' (text, the default). A missing file, a folder, a read-only file opened
+// for writing or a bad mode give NULL with errno set (ENOENT, EACCES, EINVAL).
+FILE* _wfopen(const WCHAR* path, const WCHAR* mode);
+// Reads one line, at most count - 1 characters, keeping its '\n'; NULL at the end of the
+// stream before any character or on an error. On a text-mode stream the bytes are characters
+// of the device's ANSI code page (GetACP; two-byte characters of the CJK pages included) and
+// "\r\n" reads as "\n"; on a binary stream the bytes are UTF-16LE units.
+WCHAR* fgetws(WCHAR* buffer, int count, FILE* stream);
+
 // ---- Scanning (wide_scan.cpp) --------------------------------------------------------------
 // Conversions d i u x X o c s [ f e g n % with widths, '*', and h l ll I64 modifiers (l is
 // 32-bit for integers, double for f). %s and %c store wide text; %S, %hs, %C narrow text.
