@@ -1,0 +1,115 @@
+// Byte sources over memory and over a C stream, and the scan window.
+#include "byte_source.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace tunora {
+
+std::uint64_t ByteSource::Remaining() const {
+    std::uint64_t size = Size();
+    std::uint64_t position = Tell();
+    return position < size ? size - position : 0;
+}
+
+bool ByteSource::Skip(std::uint64_t count) {
+    if (count > Remaining())
+        return false;
+    return Seek(Tell() + count);
+}
+
+bool ByteSource::ReadBlock(std::uint64_t count, std::vector<BYTE>& bytes) {
+    bytes.clear();
+    if (count > Remaining())
+        return false;
+    try {
+        bytes.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!ReadExact(bytes.data(), bytes.size())) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+size_t MemoryByteSource::Read(void* buffer, size_t count) {
+    size_t available = static_cast<size_t>(Remaining());
+    size_t n = std::min(count, available);
+    if (n)
+        std::memcpy(buffer, m_bytes.data() + m_position, n);
+    m_position += n;
+    return n;
+}
+
+bool MemoryByteSource::Seek(std::uint64_t position) {
+    if (position > m_bytes.size())
+        return false;
+    m_position = position;
+    return true;
+}
+
+StdioByteSource::StdioByteSource(FILE* stream) : m_stream(stream) {
+    if (std::fseek(m_stream, 0, SEEK_END) == 0) {
+        long end = std::ftell(m_stream);
+        if (end > 0)
+            m_size = static_cast<std::uint64_t>(end);
+    }
+    std::fseek(m_stream, 0, SEEK_SET);
+}
+
+size_t StdioByteSource::Read(void* buffer, size_t count) {
+    size_t n = std::fread(buffer, 1, std::min<std::uint64_t>(count, Remaining()), m_stream);
+    m_position += n;
+    return n;
+}
+
+bool StdioByteSource::Seek(std::uint64_t position) {
+    if (position > m_size)
+        return false;
+    if (position == m_position)
+        return true;
+    if (std::fseek(m_stream, static_cast<long>(position), SEEK_SET) != 0)
+        return false;
+    m_position = position;
+    return true;
+}
+
+int ByteWindow::At(std::uint64_t offset) {
+    if (offset < m_start || offset >= m_start + m_bytes.size()) {
+        if (!Load(offset, 1))
+            return -1;
+    }
+    return m_bytes[static_cast<size_t>(offset - m_start)];
+}
+
+bool ByteWindow::Copy(std::uint64_t offset, BYTE* out, size_t count) {
+    if (offset < m_start || offset + count > m_start + m_bytes.size()) {
+        if (!Load(offset, count))
+            return false;
+    }
+    std::memcpy(out, m_bytes.data() + (offset - m_start), count);
+    return true;
+}
+
+size_t ByteWindow::CopySome(std::uint64_t offset, BYTE* out, size_t count) {
+    if (offset < m_start || offset + count > m_start + m_bytes.size())
+        Load(offset, count);
+    if (offset < m_start || offset >= m_start + m_bytes.size())
+        return 0;
+    size_t n = std::min<std::uint64_t>(count, m_start + m_bytes.size() - offset);
+    std::memcpy(out, m_bytes.data() + (offset - m_start), n);
+    return n;
+}
+
+bool ByteWindow::Load(std::uint64_t offset, size_t count) {
+    m_bytes.resize(std::max(count, kWindowBytes));
+    m_start = offset;
+    size_t n = m_source.Seek(offset) ? m_source.Read(m_bytes.data(), m_bytes.size()) : 0;
+    m_bytes.resize(n);
+    return n >= count;
+}
+
+}  // namespace tunora

@@ -1,0 +1,81 @@
+// The extension table of the tag readers and the reading sequence around a reader.
+#include "tag_reader_factory.h"
+
+#include "byte_source.h"
+#include "mpeg_tag_reader.h"
+#include "tag_reader.h"
+
+namespace tunora {
+namespace {
+
+template <class Reader>
+std::unique_ptr<TagReader> Make(TagInfo* info) {
+    return std::make_unique<Reader>(info);
+}
+
+struct ReaderByExtension {
+    const WCHAR* extension;  // upper case
+    std::unique_ptr<TagReader> (*make)(TagInfo*);
+};
+const ReaderByExtension kReaders[] = {
+    {u"MP3", Make<MpegTagReader>},
+    {u"MP2", Make<MpegTagReader>},
+};
+
+// The text after the last '.' of the file name (not of a folder), or null.
+const WCHAR* FindExtension(const WCHAR* path) {
+    const WCHAR* dot = nullptr;
+    for (const WCHAR* c = path; *c; ++c) {
+        if (*c == u'.')
+            dot = c;
+        else if (*c == u'\\' || *c == u'/')
+            dot = nullptr;
+    }
+    return dot ? dot + 1 : nullptr;
+}
+
+bool SameExtension(const WCHAR* text, const WCHAR* upper) {
+    for (; *text && *upper; ++text, ++upper) {
+        WCHAR c = (*text >= u'a' && *text <= u'z') ? WCHAR(*text - u'a' + u'A') : *text;
+        if (c != *upper)
+            return false;
+    }
+    return *text == 0 && *upper == 0;
+}
+
+void TrimTexts(TagInfo& info) {
+    TrimTrailingBlanks(info.album);
+    TrimTrailingBlanks(info.artist);
+    TrimTrailingBlanks(info.title);
+    TrimTrailingBlanks(info.genre);
+}
+
+}  // namespace
+
+std::unique_ptr<TagReader> MakeTagReader(const WCHAR* path, TagInfo* info) {
+    const WCHAR* extension = path ? FindExtension(path) : nullptr;
+    if (!extension)
+        return nullptr;
+    for (const ReaderByExtension& entry : kReaders)
+        if (SameExtension(extension, entry.extension))
+            return entry.make(info);
+    return nullptr;
+}
+
+bool ReadTagInfo(const WCHAR* path, ByteSource& source, TagInfo* info) {
+    if (!path || !info || !FindExtension(path))
+        return false;
+    info->fileSize = SaturateToDword(source.Size());
+    FreeTagPictures(info);
+    std::unique_ptr<TagReader> reader = MakeTagReader(path, info);
+    bool result = false;
+    if (reader) {
+        source.Seek(0);
+        result = reader->Read(source);
+        reader->HandPicturesTo(*info);
+    }
+    TrimTexts(*info);
+    return result;
+}
+
+}  // namespace tunora

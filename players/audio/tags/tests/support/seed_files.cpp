@@ -1,0 +1,50 @@
+// The seed files, format by format. Audio is a few frames of the smallest kind so each file
+// stays within a few hundred bytes.
+#include "support/seed_files.h"
+
+#include "support/id3_writer.h"
+
+namespace tunora::testing {
+namespace {
+
+// MPEG-2 Layer III at 8 kbit/s and 24 kHz: 24-byte frames.
+constexpr MpegStream kTinyStream{2, 1, 1, 1, 3};
+
+void AddMpegSeeds(std::vector<SeedFile>& seeds) {
+    const Bytes image = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0xFF, 0xD9};
+    Bytes v23 = Id3v2Writer(3)
+                    .Text("TIT2", Id3Encoding::Utf16Bom, u"Title")
+                    .Text("TPE1", Id3Encoding::Ansi, u"Artist")
+                    .Text("TCON", Id3Encoding::Ansi, u"(17)")
+                    .Frame("APIC", Id3PictureData(false, Id3Encoding::Ansi, "image/jpeg", 3,
+                                                  u"d", image))
+                    .Build();
+    seeds.push_back({"mp3", "v23_v1.mp3",
+                     Concat({v23, MpegFrames(kTinyStream, 6), Id3v1Tag("T", "A", "B", 8)})});
+    Bytes v24 = Id3v2Writer(4)
+                    .Unsynchronised()
+                    .ExtendedHeader(0)
+                    .Text("TALB", Id3Encoding::Utf8, u"Album \U0001D11E")
+                    .Frame("APIC", Id3PictureData(false, Id3Encoding::Utf16BE, "image/png", 4,
+                                                  u"", image))
+                    .Footer()
+                    .Build();
+    seeds.push_back({"mp3", "v24_unsync_xing.mp3",
+                     Concat({v24, XingFrame(MpegStream{2, 1, 8, 1, 3}, 10, 300),
+                             MpegFrames(kTinyStream, 4)})});
+    Bytes v22 = Id3v2Writer(2)
+                    .Text("TT2", Id3Encoding::Ansi, u"Old")
+                    .Frame("PIC", Id3PictureData(true, Id3Encoding::Ansi, "JPG", 0, u"", image))
+                    .Build();
+    seeds.push_back({"mp3", "v22.mp3", Concat({v22, Bytes(7, 0x33), MpegFrames(kTinyStream, 5)})});
+}
+
+}  // namespace
+
+std::vector<SeedFile> SeedFiles() {
+    std::vector<SeedFile> seeds;
+    AddMpegSeeds(seeds);
+    return seeds;
+}
+
+}  // namespace tunora::testing
