@@ -23,6 +23,11 @@ void RecordingDriver::SetOutput(DWORD code, std::vector<BYTE> bytes) {
     m_outputs[code] = std::move(bytes);
 }
 
+void RecordingDriver::SetOutputSequence(DWORD code, std::vector<std::vector<BYTE>> outputs) {
+    std::lock_guard lock(m_lock);
+    m_sequences[code] = std::deque<std::vector<BYTE>>(outputs.begin(), outputs.end());
+}
+
 std::vector<DriverCall> RecordingDriver::Calls() const {
     std::lock_guard lock(m_lock);
     return m_calls;
@@ -63,10 +68,19 @@ DWORD RecordingDriver::Call(std::u16string_view device, DWORD code, const BYTE* 
     m_calls.push_back(std::move(call));
     *returned = 0;
     if (m_failing.count(code)) return ERROR_GEN_FAILURE;
-    auto output = m_outputs.find(code);
-    if (output != m_outputs.end() && out) {
-        DWORD size = std::min<DWORD>(outSize, static_cast<DWORD>(output->second.size()));
-        std::memcpy(out, output->second.data(), size);
+    const std::vector<BYTE>* answer = nullptr;
+    std::vector<BYTE> next;
+    if (auto sequence = m_sequences.find(code); sequence != m_sequences.end()) {
+        if (sequence->second.empty()) return ERROR_NO_MORE_ITEMS;
+        next = std::move(sequence->second.front());
+        sequence->second.pop_front();
+        answer = &next;
+    } else if (auto output = m_outputs.find(code); output != m_outputs.end()) {
+        answer = &output->second;
+    }
+    if (answer && out) {
+        DWORD size = std::min<DWORD>(outSize, static_cast<DWORD>(answer->size()));
+        std::memcpy(out, answer->data(), size);
         *returned = size;
     }
     return 0;

@@ -6,6 +6,7 @@
 
 #include <windef.h>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,9 @@ public:
     // The bytes a call with this code writes to its output (cut to the caller's size). A code
     // without configured output succeeds with nothing written.
     void SetOutput(DWORD code, std::vector<BYTE> bytes);
+    // Successive calls with this code answer these outputs in turn, then fail with
+    // ERROR_NO_MORE_ITEMS (a driver that enumerates).
+    void SetOutputSequence(DWORD code, std::vector<std::vector<BYTE>> outputs);
 
     std::vector<DriverCall> Calls() const;
     // Inputs of the calls with this code, in order.
@@ -50,6 +54,7 @@ private:
     int m_opens = 0;
     std::set<DWORD> m_failing;
     std::map<DWORD, std::vector<BYTE>> m_outputs;
+    std::map<DWORD, std::deque<std::vector<BYTE>>> m_sequences;
     std::vector<DriverCall> m_calls;
 };
 
