@@ -1,5 +1,5 @@
 // The COM library: apartments and how a class id is looked up, with each way the lookup fails.
-#include "com_test_root.h"
+#include <nemar/com_test_root.h>
 #include "counter_interface.h"
 
 #include <nemar/com_registration.h>

@@ -1,7 +1,7 @@
 // A server DLL built from the kit, in a device root: registration writes what CoCreateInstance
 // follows, objects count their references, aggregation delegates to the outer object, and the
 // DLL unloads only when nothing of it is alive.
-#include "com_test_root.h"
+#include <nemar/com_test_root.h>
 #include "counter_interface.h"
 
 #include <nemar/com_registration.h>

@@ -1,6 +1,6 @@
-// A fresh device root for the COM tests, with COM initialised on the test's thread and the
-// test server DLLs copied into \Windows. Leaves nothing loaded behind: it unloads every server
-// whose objects are gone.
+// A fresh device root for tests of COM servers (folder: platform/com/testing), with COM
+// initialised on the test's thread and the DLLs the test installs in \Windows. Leaves nothing
+// loaded behind: it unloads every server whose objects are gone.
 #pragma once
 
 #include "registry/tests/temp_device_root.h"
