@@ -1,0 +1,124 @@
+// Calling window procedures, answering sends, and the internal messages behind them.
+#include "user/message_dispatch.h"
+
+#include "user/window_table.h"
+
+#include <errhandlingapi.h>
+#include <nemar/thread_api.h>
+#include <winerror.h>
+
+#include <synchapi.h>
+
+namespace nemar::user {
+namespace {
+
+// The send this thread is answering now (InSendMessage, ReplyMessage).
+thread_local SentMessage* t_currentSend = nullptr;
+thread_local bool t_replied = false;
+
+LRESULT HandleInternalMessage(HWND hwnd, UINT message, WPARAM, LPARAM) {
+    switch (message) {
+        case kInternalDestroyWindow:
+            return DestroyWindow(hwnd);
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+LRESULT DeliverToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= kInternalFirst)
+        return HandleInternalMessage(hwnd, message, wParam, lParam);
+    WNDPROC proc = nullptr;
+    {
+        std::lock_guard lock(WindowLock());
+        auto window = FindWindowLocked(hwnd);
+        if (!window)
+            return 0;
+        proc = window->proc;
+    }
+    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+void ProcessSentMessages(MessageQueue& queue) {
+    while (auto message = queue.TakeSent()) {
+        SentMessage* outer = t_currentSend;
+        bool outerReplied = t_replied;
+        t_currentSend = message.get();
+        t_replied = false;
+        LRESULT result = DeliverToWindow(message->hwnd, message->message, message->wParam,
+                                         message->lParam);
+        if (!t_replied)
+            MessageQueue::Complete(*message, result);
+        t_currentSend = outer;
+        t_replied = outerReplied;
+    }
+}
+
+bool WaitForAnswer(SentMessage& message, UINT flags, DWORD timeoutMs, LRESULT* result) {
+    auto self = CurrentQueue();
+    const std::uint64_t start = MonotonicMs();
+    while (true) {
+        if (message.state.load(std::memory_order_acquire) == SentMessage::Done) {
+            *result = message.result;
+            return true;
+        }
+        if (self && !(flags & SMTO_BLOCK)) {
+            ProcessSentMessages(*self);
+            if (message.state.load(std::memory_order_acquire) == SentMessage::Done)
+                continue;
+        }
+        int waitMs = -1;
+        if (timeoutMs != INFINITE) {
+            std::uint64_t elapsed = MonotonicMs() - start;
+            if (elapsed >= timeoutMs) {
+                // Withdrawn before the target took it: it is never delivered. Taken but not yet
+                // answered: the target finishes it, and the answer is dropped.
+                MessageQueue::Withdraw(message);
+                SetLastError(ERROR_TIMEOUT);
+                return false;
+            }
+            waitMs = static_cast<int>(timeoutMs - elapsed);
+        }
+        if (self)
+            self->Wait(waitMs);
+    }
+}
+
+bool SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                  DWORD timeoutMs, LRESULT* result) {
+    auto window = ReferenceWindowOrFail(hwnd);
+    if (!window)
+        return false;
+    if (window->threadId == GetCurrentThreadId()) {
+        *result = DeliverToWindow(hwnd, message, wParam, lParam);
+        return true;
+    }
+    auto sent = std::make_shared<SentMessage>();
+    sent->hwnd = hwnd;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    sent->replyTo = CurrentQueue();
+    if (!window->queue->PushSent(sent)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);  // its thread has ended
+        return false;
+    }
+    return WaitForAnswer(*sent, flags, timeoutMs, result);
+}
+
+}  // namespace nemar::user
+
+BOOL InSendMessage() {
+    return nemar::user::t_currentSend != nullptr;
+}
+
+BOOL ReplyMessage(LRESULT result) {
+    using namespace nemar::user;
+    if (!t_currentSend || t_replied)
+        return FALSE;
+    t_replied = true;
+    MessageQueue::Complete(*t_currentSend, result);
+    return TRUE;
+}

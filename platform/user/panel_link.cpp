@@ -1,0 +1,32 @@
+// The damage sink: where flushed damage goes.
+#include "user/panel_link.h"
+
+#include <mutex>
+
+namespace nemar::user {
+namespace {
+
+std::mutex g_sinkLock;
+DamageSink& Sink() {
+    static DamageSink* sink = new DamageSink;
+    return *sink;
+}
+
+}  // namespace
+
+void SetDamageSink(DamageSink sink) {
+    std::lock_guard lock(g_sinkLock);
+    Sink() = std::move(sink);
+}
+
+void ReportDamageToPanel(HWND topLevel, const std::vector<RECT>& rects) {
+    DamageSink sink;
+    {
+        std::lock_guard lock(g_sinkLock);
+        sink = Sink();
+    }
+    if (sink)
+        sink(topLevel, rects);
+}
+
+}  // namespace nemar::user

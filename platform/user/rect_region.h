@@ -1,0 +1,44 @@
+// A region as a short list of disjoint rectangles: a window's update region, its paint clip and
+// the visible part of it that a DC may draw into. Windows have few children and programs few
+// invalidations between two paints, so plain lists are small; GDI's clip regions (pixman) are a
+// separate thing and never meet this type.
+#pragma once
+
+#include <windef.h>
+
+#include <vector>
+
+namespace nemar::user {
+
+bool RectEmpty(const RECT& rect);
+RECT IntersectRects(const RECT& a, const RECT& b);  // empty (0,0,0,0) when they do not meet
+RECT OffsetRectBy(const RECT& rect, int dx, int dy);
+
+class RectRegion {
+public:
+    RectRegion() = default;
+    explicit RectRegion(const RECT& rect) { Add(rect); }
+
+    bool Empty() const { return m_rects.empty(); }
+    const std::vector<RECT>& Rects() const { return m_rects; }
+    RECT Bounds() const;
+
+    void Clear() { m_rects.clear(); }
+    void Add(const RECT& rect);          // union
+    void Add(const RectRegion& other);
+    void Subtract(const RECT& rect);
+    void Subtract(const RectRegion& other);
+    void IntersectWith(const RECT& rect);
+    void IntersectWith(const RectRegion& other);
+    void Offset(int dx, int dy);
+    bool Contains(POINT point) const;
+
+    // Replaces the list by its bounding box once it grows past maxRects. Only for regions where
+    // covering a little more is harmless (an update region: painting more than needed is fine).
+    void Simplify(std::size_t maxRects);
+
+private:
+    std::vector<RECT> m_rects;  // disjoint, none empty
+};
+
+}  // namespace nemar::user
