@@ -182,6 +182,17 @@ Conversion DecodeBytes(UINT codePage, std::string_view bytes, bool strict, std::
             Flush(*cd, utf16le);
             break;
         }
+        if (left == 0) {
+            // glibc's code page 949 consumes some unassigned pairs (A2 E8) before it reports
+            // them; nothing is left to skip, so the pair becomes one default character.
+            if (strict) {
+                result.error = ERROR_NO_UNICODE_TRANSLATION;
+                return result;
+            }
+            Flush(*cd, utf16le);
+            AppendUnit(utf16le, invalid);
+            break;
+        }
         auto byte = static_cast<BYTE>(*in);
         bool c1Control = codePage == 1252 && std::find(std::begin(kCp1252Unassigned),
                                                        std::end(kCp1252Unassigned),

@@ -73,6 +73,7 @@ TEST(CodePages, InvalidBytesBecomeTheDefaultOrFail) {
         {CP_UTF8, "\xED\xA0\x80", u"\ufffd\ufffd\ufffd"},  // an encoded surrogate
         {949, "\xC7", u"?"},                           // a lead byte without its trail
         {949, "\xC7\x20", u"? "},                      // the bad trail is read again
+        {949, "\xA2\xE8", u"?"},                      // an unassigned pair the converter eats
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "code page " << c.codePage);
