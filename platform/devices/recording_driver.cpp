@@ -28,6 +28,11 @@ void RecordingDriver::SetOutputSequence(DWORD code, std::vector<std::vector<BYTE
     m_sequences[code] = std::deque<std::vector<BYTE>>(outputs.begin(), outputs.end());
 }
 
+void RecordingDriver::SetHandler(DWORD code, Handler handler) {
+    std::lock_guard lock(m_lock);
+    m_handlers[code] = std::move(handler);
+}
+
 std::vector<DriverCall> RecordingDriver::Calls() const {
     std::lock_guard lock(m_lock);
     return m_calls;
@@ -70,7 +75,12 @@ DWORD RecordingDriver::Call(std::u16string_view device, DWORD code, const BYTE* 
     if (m_failing.count(code)) return ERROR_GEN_FAILURE;
     const std::vector<BYTE>* answer = nullptr;
     std::vector<BYTE> next;
-    if (auto sequence = m_sequences.find(code); sequence != m_sequences.end()) {
+    if (auto handler = m_handlers.find(code); handler != m_handlers.end()) {
+        next.assign(outSize, 0);
+        DWORD error = handler->second(m_calls.back().input, next);
+        if (error) return error;
+        answer = &next;
+    } else if (auto sequence = m_sequences.find(code); sequence != m_sequences.end()) {
         if (sequence->second.empty()) return ERROR_NO_MORE_ITEMS;
         next = std::move(sequence->second.front());
         sequence->second.pop_front();

@@ -1,5 +1,6 @@
 #include "devices/stream_driver.h"
 
+#include "devices/pointer_records.h"
 #include "kernel/kernel_object.h"
 
 #include <nemar/driver_fake.h>
@@ -147,9 +148,25 @@ BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID inBuffer, DWORD inBufferS
                                                                  nemar::kernel::ObjectKind::Device);
     if (!object) return FALSE;
     DWORD returned = 0;
-    DWORD error = object->Connection().IoControl(code, static_cast<const BYTE*>(inBuffer),
-                                                 inBufferSize, static_cast<BYTE*>(outBuffer),
-                                                 outBufferSize, &returned);
+    DWORD error = 0;
+    auto flat = FlattenCall(code, inBuffer, inBufferSize, &error);
+    if (error) return Finish(error, 0, bytesReturned);
+    if (flat) {
+        // A record with addresses: the driver gets the flat form and answers the bytes that
+        // go to where the record points.
+        std::vector<BYTE> answer(flat->outputSize);
+        DWORD answered = 0;
+        error = object->Connection().IoControl(code, flat->input.data(),
+                                               static_cast<DWORD>(flat->input.size()),
+                                               answer.data(), flat->outputSize, &answered);
+        if (!error) {
+            returned = UnflattenAnswer(code, inBuffer, answer, answered, outBuffer, outBufferSize);
+        }
+        return Finish(error, returned, bytesReturned);
+    }
+    error = object->Connection().IoControl(code, static_cast<const BYTE*>(inBuffer), inBufferSize,
+                                           static_cast<BYTE*>(outBuffer), outBufferSize,
+                                           &returned);
     return Finish(error, returned, bytesReturned);
 }
 

@@ -7,6 +7,7 @@
 #include <windef.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -36,6 +37,11 @@ public:
     // Successive calls with this code answer these outputs in turn, then fail with
     // ERROR_NO_MORE_ITEMS (a driver that enumerates).
     void SetOutputSequence(DWORD code, std::vector<std::vector<BYTE>> outputs);
+    // Calls with this code are answered by handler(input, output): it fills output (sized to
+    // the caller's buffer; resize it to answer less) and returns 0 or a Windows error. A fake
+    // display on a bus, for example, answers what was addressed.
+    using Handler = std::function<DWORD(const std::vector<BYTE>& input, std::vector<BYTE>& output)>;
+    void SetHandler(DWORD code, Handler handler);
 
     std::vector<DriverCall> Calls() const;
     // Inputs of the calls with this code, in order.
@@ -55,6 +61,7 @@ private:
     std::set<DWORD> m_failing;
     std::map<DWORD, std::vector<BYTE>> m_outputs;
     std::map<DWORD, std::deque<std::vector<BYTE>>> m_sequences;
+    std::map<DWORD, Handler> m_handlers;
     std::vector<DriverCall> m_calls;
 };
 

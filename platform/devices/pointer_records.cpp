@@ -1,0 +1,57 @@
+#include "devices/pointer_records.h"
+
+#include <nemar/i2c_transfer.h>
+#include <winerror.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace nemar::devices {
+
+namespace {
+
+bool IsI2cCode(DWORD code) { return code == IOCTL_I2C_READ || code == IOCTL_I2C_TRANSFER; }
+
+}  // namespace
+
+std::optional<FlatCall> FlattenCall(DWORD code, const void* in, DWORD inSize, DWORD* error) {
+    *error = 0;
+    if (!IsI2cCode(code)) return std::nullopt;
+    if (!in || inSize < sizeof(I2C_TRANSFER_DESCRIPTOR)) {
+        *error = ERROR_INVALID_PARAMETER;
+        return FlatCall{};
+    }
+    I2C_TRANSFER_DESCRIPTOR descriptor;
+    std::memcpy(&descriptor, in, sizeof descriptor);
+    if ((descriptor.writeLength && !descriptor.writeData) ||
+        (descriptor.readLength && !descriptor.readBuffer)) {
+        *error = ERROR_INVALID_PARAMETER;
+        return FlatCall{};
+    }
+    I2C_FLAT_HEADER header{descriptor.address,   descriptor.channel,    descriptor.kind, 0,
+                           descriptor.writeLength, descriptor.readLength, {0, 0},
+                           descriptor.timeout};
+    FlatCall flat;
+    flat.input.resize(kI2cFlatHeaderBytes + descriptor.writeLength);
+    std::memcpy(flat.input.data(), &header, kI2cFlatHeaderBytes);
+    if (descriptor.writeLength) {
+        std::memcpy(flat.input.data() + kI2cFlatHeaderBytes, descriptor.writeData,
+                    descriptor.writeLength);
+    }
+    flat.outputSize = descriptor.readLength;
+    return flat;
+}
+
+DWORD UnflattenAnswer(DWORD code, const void* in, const std::vector<BYTE>& answer, DWORD answered,
+                      void* out, DWORD outSize) {
+    if (!IsI2cCode(code)) return 0;
+    I2C_TRANSFER_DESCRIPTOR descriptor;
+    std::memcpy(&descriptor, in, sizeof descriptor);
+    DWORD copied = std::min<DWORD>({answered, descriptor.readLength,
+                                    static_cast<DWORD>(answer.size())});
+    if (copied) std::memcpy(descriptor.readBuffer, answer.data(), copied);
+    if (out && outSize) std::memset(out, 0, outSize);  // the record's own output is unused
+    return out ? outSize : 0;
+}
+
+}  // namespace nemar::devices
