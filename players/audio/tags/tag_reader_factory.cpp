@@ -1,6 +1,7 @@
 // The extension table of the tag readers and the reading sequence around a reader.
 #include "tag_reader_factory.h"
 
+#include "asf_tag_reader.h"
 #include "byte_source.h"
 #include "mpeg_tag_reader.h"
 #include "tag_reader.h"
@@ -20,6 +21,9 @@ struct ReaderByExtension {
 const ReaderByExtension kReaders[] = {
     {u"MP3", Make<MpegTagReader>},
     {u"MP2", Make<MpegTagReader>},
+    {u"WMA", Make<WmaTagReader>},
+    {u"ASF", Make<WmaTagReader>},
+    {u"WMV", Make<WmaTagReader>},
 };
 
 // The text after the last '.' of the file name (not of a folder), or null.
@@ -75,6 +79,18 @@ bool ReadTagInfo(const WCHAR* path, ByteSource& source, TagInfo* info) {
         reader->HandPicturesTo(*info);
     }
     TrimTexts(*info);
+    return result;
+}
+
+bool CreateTagReader(const WCHAR* path, TagInfo* info) {
+    if (!path || !info || !FindExtension(path))
+        return false;
+    FILE* stream = _wfopen(path, u"rb");
+    if (!stream)
+        return false;
+    StdioByteSource source(stream);
+    bool result = ReadTagInfo(path, source, info);
+    std::fclose(stream);
     return result;
 }
 

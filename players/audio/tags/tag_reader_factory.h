@@ -22,4 +22,9 @@ std::unique_ptr<TagReader> MakeTagReader(const WCHAR* path, TagInfo* info);
 // when no reader takes the extension.
 bool ReadTagInfo(const WCHAR* path, ByteSource& source, TagInfo* info);
 
+// Opens the file at the device path for binary reading and reads its tags into info as
+// ReadTagInfo does; false, with info untouched, when the name has no extension or the file
+// cannot be opened.
+bool CreateTagReader(const WCHAR* path, TagInfo* info);
+
 }  // namespace tunora

@@ -7,9 +7,13 @@
 #include "tags/byte_source.h"
 #include "tags/tag_reader_factory.h"
 
+#include <nemar/testing.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -118,6 +122,43 @@ TEST(TagReaderFactoryTest, ReadsAnOpenFileThroughItsStream) {
     EXPECT_EQ(info.fileSize, file.size());
     EXPECT_EQ(info.bitRateBps, 128000u);
     FreeTagPictures(&info);
+}
+
+// On a device whose ANSI code page is 949 (Korean), opened by its device path.
+class CreateTagReaderTest : public nemar::testing::DeviceTest {
+public:
+    CreateTagReaderTest() : DeviceTest(Options{"K1", "ko"}) {}
+
+protected:
+    void Place(const char* devicePath, const Bytes& bytes) {
+        std::filesystem::path host = HostPath(devicePath);
+        std::filesystem::create_directories(host.parent_path());
+        std::ofstream out(host, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+};
+
+TEST_F(CreateTagReaderTest, ReadsADevicePathWithAnsiTextInTheDeviceCodePage) {
+    // "노래" in code page 949, as Korean taggers write ID3v1 and ID3v2 encoding 0.
+    Bytes tag = Id3v2Writer(3).Frame("TALB", Bytes{0, 0xB3, 0xEB, 0xB7, 0xA1}).Build();
+    Bytes file = Concat({tag, MpegFrames(MpegStream{}, 5),
+                         Id3v1Tag("\xB3\xEB\xB7\xA1", "", "", 255)});
+    Place("\\NAND\\Music\\Song.MP3", file);
+    TagInfo info{};
+    ASSERT_TRUE(tunora::CreateTagReader(u"\\NAND\\music\\song.mp3", &info));
+    EXPECT_EQ(std::u16string(info.title), u"\uB178\uB798");
+    EXPECT_EQ(std::u16string(info.album), u"\uB178\uB798");
+    EXPECT_EQ(info.fileSize, file.size());
+    EXPECT_EQ(info.kind, MediaKind::Mpeg);
+    FreeTagPictures(&info);
+}
+
+TEST_F(CreateTagReaderTest, AFileThatCannotBeOpenedLeavesTheRecordAsItWas) {
+    TagInfo info{};
+    EXPECT_FALSE(tunora::CreateTagReader(u"\\NAND\\Music\\missing.mp3", &info));
+    EXPECT_FALSE(tunora::CreateTagReader(u"\\NAND\\Music", &info));
+    EXPECT_EQ(info.fileSize, 0u);
+    EXPECT_EQ(info.kind, MediaKind::None);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // stays within a few hundred bytes.
 #include "support/seed_files.h"
 
+#include "support/asf_writer.h"
 #include "support/id3_writer.h"
 
 namespace tunora::testing {
@@ -39,11 +40,23 @@ void AddMpegSeeds(std::vector<SeedFile>& seeds) {
     seeds.push_back({"mp3", "v22.mp3", Concat({v22, Bytes(7, 0x33), MpegFrames(kTinyStream, 5)})});
 }
 
+void AddAsfSeeds(std::vector<SeedFile>& seeds) {
+    AsfWriter asf;
+    asf.FileProperties(4, 30'000'000, 1000)
+        .Stream(kAsfAudioMedia, 0x161, 2, 44100, 16000)
+        .ContentDescription(AsfText(u"Title"), AsfText(u"Author"))
+        .ExtendedContent({{u"WM/AlbumTitle", 0, AsfText(u"Album")},
+                          {u"WM/Genre", 0, AsfText(u"Pop")}})
+        .Branding(2, Bytes{0xFF, 0xD8, 0xFF, 0xD9});
+    seeds.push_back({"wma", "tagged.wma", asf.Build()});
+}
+
 }  // namespace
 
 std::vector<SeedFile> SeedFiles() {
     std::vector<SeedFile> seeds;
     AddMpegSeeds(seeds);
+    AddAsfSeeds(seeds);
     return seeds;
 }
 
