@@ -68,6 +68,22 @@ function(nemar_add_program target)
     nemar_place_in_image(${target} "${P_DEVICE_DIR}" "${P_DEVICE_NAME}")
 endfunction()
 
+# nemar_add_test_program(target DEVICE_NAME x.exe SOURCES ... [LIBS ...]): a program for tests
+# only, like nemar_add_program but placed in the test image (build/<preset>/test-image/Windows),
+# never installed; it finds the platform library in the build's image wherever a test copies it.
+set(NEMAR_TEST_IMAGE_DIR "${CMAKE_BINARY_DIR}/test-image" CACHE INTERNAL "programs for tests")
+function(nemar_add_test_program target)
+    cmake_parse_arguments(P "" "DEVICE_NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${target} ${P_SOURCES})
+    target_link_libraries(${target} PRIVATE nemar_winmain nemar_platform ${P_LIBS})
+    get_filename_component(stem "${P_DEVICE_NAME}" NAME_WLE)
+    get_filename_component(ext "${P_DEVICE_NAME}" LAST_EXT)
+    set_target_properties(${target} PROPERTIES
+        OUTPUT_NAME "${stem}" SUFFIX "${ext}"
+        RUNTIME_OUTPUT_DIRECTORY "${NEMAR_TEST_IMAGE_DIR}/Windows"
+        BUILD_RPATH "${NEMAR_IMAGE_DIR}/Windows")
+endfunction()
+
 # nemar_add_dll(target DEVICE_NAME NM_MSGBOX.dll [DEVICE_DIR ...] SOURCES ... [LIBS ...]
 #               [EXPORTS exports.map])
 # A DLL of the device: an ELF shared object under its device name. EXPORTS names a linker

@@ -25,7 +25,7 @@
 namespace nemar::host {
 
 // Bump on any change to the list or a record below.
-inline constexpr std::uint32_t kHostProtocolVersion = 1;
+inline constexpr std::uint32_t kHostProtocolVersion = 2;
 
 // Largest body devicehost accepts; a larger header means a broken or hostile peer, and the
 // connection is closed.
@@ -33,6 +33,11 @@ inline constexpr std::uint32_t kMaxBodyBytes = 1u << 20;
 
 // The socket of a root's devicehost, relative to the root.
 inline constexpr const char* kHostSocketName = "run/devicehost.sock";
+
+// The environment variable that carries a program's command line, exactly as CreateProcess
+// gave it, from devicehost to the platform's main() (which falls back to argv when the program
+// is run by hand).
+inline constexpr const char* kCommandLineVariable = "NEMAR_COMMAND_LINE";
 
 struct MessageHeader {
     std::uint32_t bodyBytes;  // @0: bytes after this header
@@ -122,6 +127,77 @@ struct CancelWaitRequest {
 };
 static_assert(sizeof(CancelWaitRequest) == 4);
 
+// Processes. CreateProcess's trailing data: the program's device path (pathChars UTF-16
+// units), then its command line (commandLineChars units), without the program name.
+struct CreateProcessRequest {
+    std::uint32_t pathChars;         // @0
+    std::uint32_t commandLineChars;  // @4
+};
+static_assert(sizeof(CreateProcessRequest) == 8);
+struct ProcessReply {
+    std::uint32_t id;   // @0: a reference to the process's object
+    std::uint32_t pid;  // @4
+};
+static_assert(sizeof(ProcessReply) == 8);
+
+struct OpenProcessRequest {
+    std::uint32_t pid;  // @0
+};
+static_assert(sizeof(OpenProcessRequest) == 4);
+
+struct TerminateProcessRequest {
+    std::uint32_t id;        // @0
+    std::uint32_t exitCode;  // @4
+};
+static_assert(sizeof(TerminateProcessRequest) == 8);
+
+struct ExitCodeReply {
+    std::uint32_t exitCode;  // @0: STILL_ACTIVE (259) while the process runs
+};
+static_assert(sizeof(ExitCodeReply) == 4);
+
+// Sent by a process just before it ends: the full 32-bit code its waiters get (the host's own
+// exit status keeps only 8 bits).
+struct ReportExitRequest {
+    std::uint32_t exitCode;  // @0
+};
+static_assert(sizeof(ReportExitRequest) == 4);
+
+// The reply's trailing data: `count` ProcessRecords, in process id order.
+struct ListProcessesRequest {
+    std::uint32_t unused;  // @0
+};
+static_assert(sizeof(ListProcessesRequest) == 4);
+struct ListProcessesReply {
+    std::uint32_t count;  // @0
+};
+static_assert(sizeof(ListProcessesReply) == 4);
+struct ProcessRecord {
+    std::uint32_t pid;        // @0
+    std::uint32_t parentPid;  // @4: 0 when devicehost did not start it
+    char16_t exeName[260];    // @8: bare program name ("hubcore.exe"), NUL-terminated
+};
+static_assert(sizeof(ProcessRecord) == 528);
+
+// A program's debug text (OutputDebugString, NKDbgPrintfW): trailing UTF-8, textBytes bytes.
+struct DebugOutputRequest {
+    std::uint32_t textBytes;  // @0
+};
+static_assert(sizeof(DebugOutputRequest) == 4);
+
+// The last debug lines devicehost keeps, of one process or (pid 0) of all, oldest first, as
+// UTF-8 trailing data: one "<name>[<pid>]: <line>\n" per line.
+struct ReadLogRequest {
+    std::uint32_t pid;  // @0
+};
+static_assert(sizeof(ReadLogRequest) == 4);
+
+// Ends the device: devicehost ends the programs it started, then itself.
+struct StopHostRequest {
+    std::uint32_t unused;  // @0
+};
+static_assert(sizeof(StopHostRequest) == 4);
+
 // ---- the list ------------------------------------------------------------------------------
 
 //  name               request record             reply record
@@ -133,7 +209,16 @@ static_assert(sizeof(CancelWaitRequest) == 4);
     X(ReleaseMutex,      ObjectRequest,            EmptyReply)                  \
     X(ReleaseSemaphore,  ReleaseSemaphoreRequest,  ReleaseSemaphoreReply)       \
     X(Wait,              WaitRequest,              WaitReply)                   \
-    X(CancelWait,        CancelWaitRequest,        NoReply)
+    X(CancelWait,        CancelWaitRequest,        NoReply)                     \
+    X(CreateProcess,     CreateProcessRequest,     ProcessReply)                \
+    X(OpenProcess,       OpenProcessRequest,       ProcessReply)                \
+    X(TerminateProcess,  TerminateProcessRequest,  EmptyReply)                  \
+    X(GetExitCode,       ObjectRequest,            ExitCodeReply)               \
+    X(ReportExit,        ReportExitRequest,        NoReply)                     \
+    X(ListProcesses,     ListProcessesRequest,     ListProcessesReply)          \
+    X(DebugOutput,       DebugOutputRequest,       NoReply)                     \
+    X(ReadLog,           ReadLogRequest,           EmptyReply)                  \
+    X(StopHost,          StopHostRequest,          EmptyReply)
 
 enum class Request : std::uint32_t {
 #define NEMAR_HOST_ENUM_ENTRY(name, request, reply) name,

@@ -2,6 +2,8 @@
 // text end up (stderr, or a test's capture). See <nemar/trace.h> for the line format.
 #include <nemar/trace.h>
 
+#include "host/host_debug.h"
+
 #include <nemar/utf.h>
 
 #include <cstdarg>
@@ -51,6 +53,7 @@ void DebugOutput(std::string_view utf8) {
 }
 
 void ProgramDebugOutput(std::string_view utf8) {
+    host::ForwardDebugOutput(utf8);  // devicehost keeps the last lines for `devicectl log`
     {
         std::lock_guard lock(SinkMutex());
         if (Sink()) {

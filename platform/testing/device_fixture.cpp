@@ -8,6 +8,9 @@
 #include <nemar/device_env.h>
 #include <nemar/device_registry.h>
 
+#include <handleapi.h>
+#include <processthreadsapi.h>
+#include <synchapi.h>
 #include <winerror.h>
 
 #include <cstdlib>
@@ -67,10 +70,31 @@ std::string DeviceTest::HostPath(std::string_view devicePath) const {
 
 bool DeviceTest::InstallFromImage(std::string_view imagePath) {
     fs::path from = fs::path(NEMAR_BUILD_IMAGE_DIR) / imagePath;
-    fs::path to = fs::path(m_root) / imagePath;
     std::error_code ec;
+    if (!fs::exists(from, ec))
+        from = fs::path(NEMAR_BUILD_TEST_IMAGE_DIR) / imagePath;
+    fs::path to = fs::path(m_root) / imagePath;
     fs::create_directories(to.parent_path(), ec);
     return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+}
+
+HANDLE DeviceTest::StartProgram(std::u16string_view devicePath, std::u16string_view commandLine) {
+    std::u16string path(devicePath);
+    std::u16string line(commandLine);
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        nullptr, &info))
+        return nullptr;
+    CloseHandle(info.hThread);
+    return info.hProcess;
+}
+
+std::optional<DWORD> DeviceTest::WaitExit(HANDLE process, DWORD timeoutMs) {
+    DWORD code = 0;
+    if (WaitForSingleObject(process, timeoutMs) != WAIT_OBJECT_0 ||
+        !GetExitCodeProcess(process, &code))
+        return std::nullopt;
+    return code;
 }
 
 std::optional<std::string> DeviceTest::RegRead(std::string_view path,

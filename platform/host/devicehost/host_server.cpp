@@ -9,6 +9,7 @@
 #include <winerror.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <sys/epoll.h>
@@ -332,6 +333,15 @@ void HostServer::OnProcessEnded(std::uint32_t pid) {
     NEMAR_TRACE("process %u ended with %#x", pid, object ? object->exitCode : 0u);
     m_objects.ProcessEnded(pid);
     m_objects.StateChanged();
+    m_log.ProcessEnded(pid);
+}
+
+void HostServer::StopDevice() {
+    for (const auto& [pid, entry] : m_processes.All()) {
+        if (entry.child)
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+    RequestStop();
 }
 
 }  // namespace nemar::host

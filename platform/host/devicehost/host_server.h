@@ -7,6 +7,7 @@
 // test process.
 #pragma once
 
+#include "host/devicehost/debug_log.h"
 #include "host/devicehost/object_table.h"
 #include "host/devicehost/process_table.h"
 #include "host/devicehost/session.h"
@@ -44,6 +45,11 @@ public:
 
     ObjectTable& Objects() { return m_objects; }
     ProcessTable& Processes() { return m_processes; }
+    DebugLog& Log() { return m_log; }
+
+    // Ends the device: the programs devicehost started are told to end (SIGTERM), then the
+    // loop stops once the replies queued so far are sent.
+    void StopDevice();
 
     // Starts watching a process's pidfd; devicehost ends its entry when it becomes readable.
     void WatchProcess(const ProcessEntry& entry);
@@ -77,6 +83,7 @@ private:
     std::map<int, bool> m_wantsOutput;  // session fds registered for EPOLLOUT
     ObjectTable m_objects;
     ProcessTable m_processes;
+    DebugLog m_log;
 };
 
 }  // namespace nemar::host

@@ -60,9 +60,16 @@ protected:
     // The host path of a device path ("\Windows\x.exe" -> "<root>/Windows/x.exe").
     std::string HostPath(std::string_view devicePath) const;
 
-    // Places a program of the build's device image (e.g. "Windows/nemar_test_child.exe") at the
-    // same place in this device's root; false when the image has no such file.
+    // Places a file of the build's device image (e.g. "Windows/nemar_platform.so"), or of the
+    // test image (programs made for tests, e.g. "Windows/nemar_test_child.exe"), at the same
+    // place in this device's root; false when neither image has it.
     bool InstallFromImage(std::string_view imagePath);
+
+    // Starts a program of the device (a device path) with a command line, through
+    // CreateProcessW; the process handle, or NULL with the last error.
+    HANDLE StartProgram(std::u16string_view devicePath, std::u16string_view commandLine = {});
+    // Waits for a process to end; its exit code, or nullopt when it did not end in time.
+    std::optional<DWORD> WaitExit(HANDLE process, DWORD timeoutMs = kLongWaitMs);
 
     // A registry value in printable form (see RegGetText), or nullopt when absent.
     std::optional<std::string> RegRead(std::string_view path, std::string_view name) const;
