@@ -39,10 +39,16 @@ FirmwareSectionWalker::Step FirmwareSectionWalker::Next(FirmwareSection* section
     if (m_limit != 0 && m_count == m_limit)
         return Finish(Step::kEnd);
 
+    // A package that ends right behind the updater has no sections: that is a complete run.
+    // A first head that is there but cannot be read (a failed read, a few bytes only) fails:
+    // taking it for an end record would finish the update, delete the settings and the
+    // package, and write nothing.
+    if (m_count == 0 && m_nextHead >= m_size)
+        return Finish(Step::kEnd);
     // An application zip ends the file, so a run that wants a head after it fails here.
     std::array<BYTE, kFirmwareSectionHeadBytes> bytes;
     if (!m_source.ReadWhole(m_nextHead, bytes))
-        return Finish(m_count == 0 ? Step::kEnd : Step::kFailed);
+        return Finish(Step::kFailed);
     FirmwareSectionRecord head;
     std::memcpy(&head, bytes.data(), sizeof head);
     if (head.type == kSectionEnd)

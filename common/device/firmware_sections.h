@@ -6,6 +6,8 @@
 // sections in bits 0-7 of the section word (0: no limit) or at an end record.
 //
 // Where the walk is stricter than a plain reading of the records, and why:
+// - Only a package that ends right behind the updater has no first head; a first head that is
+//   there but cannot be read whole fails the walk instead of counting as an end record.
 // - Records whose type is counted as done without being written (1, 4, 5, and types above 8)
 //   still have their data skipped; reading the next head right behind their head would take
 //   data bytes for a head.
@@ -59,7 +61,7 @@ class FirmwareSectionWalker {
 public:
     enum class Step {
         kSection,  // *section holds the next section
-        kEnd,      // the run is complete: count reached, end record, or no first head
+        kEnd,      // the run is complete: count reached, end record, or no sections at all
         kFailed,   // a head cannot be read whole, a record runs past the end of the file,
                    // or an application zip does not end the file and the run
     };

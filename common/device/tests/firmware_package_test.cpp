@@ -327,8 +327,16 @@ TEST(FirmwareSections, BrokenLayouts) {
         header.updaterLength = 0x7FFFFFFF;
         RewriteFirmwareHeader(updaterPastEnd, header, true);
     }
+    std::vector<BYTE> partialFirstHead = built;
+    partialFirstHead.resize(176 + 5);
+    {
+        FirmwarePackageHeader header = HeaderOf(partialFirstHead);
+        header.payloadLength = 105;
+        RewriteFirmwareHeader(partialFirstHead, header, true);
+    }
     const Case cases[] = {
         {"no first head: an end record", noSections, 0, FirmwareSectionWalker::Step::kEnd},
+        {"first head cut short", partialFirstHead, 0, FirmwareSectionWalker::Step::kFailed},
         {"updater runs past the end: no first head", updaterPastEnd, 0,
          FirmwareSectionWalker::Step::kEnd},
         {"second head cut short", patched(184, 0x61616161, 188 + 5), 1,
@@ -444,6 +452,53 @@ TEST(FirmwareBuilder, EveryModelBuildsATrustedPackage) {
         EXPECT_EQ(v.verdict, FirmwareVerdict::kTrusted) << FirmwareVerdictText(v.verdict);
         ASSERT_EQ(v.sections.size(), 2u);
         EXPECT_EQ(v.sections[0].length, kKernelPieceBytes) << "kernel padded to a whole piece";
+    }
+}
+
+// The Nth read of the package fails, once or from then on, for N from 1 until no fault fires:
+// the full check never trusts a package it could not read whole, and says which step failed.
+TEST(FirmwareVerify, ReadFaultsAtEveryStep) {
+    FirmwarePackageSpec spec = SmallSpec();
+    spec.updater = Bytes(kFirmwareChecksumPieceBytes + 10, 0x11);  // two checksum pieces
+    spec.sections = {{kSectionDeleteList, Bytes(3, 'a')},
+                     {kSectionKernel, Bytes(10, 3)},
+                     {kSectionAppZip, Bytes(5, 7)}};
+    const std::vector<BYTE> package = Build(spec);
+
+    class FaultySource : public PackageSource {
+    public:
+        FaultySource(const std::vector<BYTE>& bytes, int failAt, bool fromThenOn)
+            : m_inner(bytes), m_failAt(failAt), m_fromThenOn(fromThenOn) {}
+        std::uint64_t Size() override { return m_inner.Size(); }
+        std::int64_t ReadAt(std::uint64_t offset, std::span<BYTE> buffer) override {
+            ++reads;
+            if (reads == m_failAt || (m_fromThenOn && reads > m_failAt))
+                return -1;
+            return m_inner.ReadAt(offset, buffer);
+        }
+        int reads = 0;
+
+    private:
+        MemoryPackageSource m_inner;
+        int m_failAt;
+        bool m_fromThenOn;
+    };
+
+    for (bool fromThenOn : {false, true}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "read " << n << (fromThenOn ? " on" : " once"));
+            FaultySource source(package, n, fromThenOn);
+            FirmwareVerdict verdict = VerifyFirmwarePackage(source, 8705).verdict;
+            if (source.reads < n) {
+                EXPECT_EQ(verdict, FirmwareVerdict::kTrusted);
+                break;
+            }
+            EXPECT_TRUE(verdict == FirmwareVerdict::kTooShort ||
+                        verdict == FirmwareVerdict::kBadChecksum ||
+                        verdict == FirmwareVerdict::kBadSections)
+                << FirmwareVerdictText(verdict);
+            ASSERT_LT(n, 100);
+        }
     }
 }
 

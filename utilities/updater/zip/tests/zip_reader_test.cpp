@@ -56,7 +56,9 @@ public:
     explicit MemoryFile(std::vector<BYTE> bytes, bool* closed = nullptr)
         : m_bytes(std::move(bytes)), m_closed(closed) {}
     bool Read(void* buffer, DWORD size, DWORD* read) override {
-        if (m_failReads)
+        int readNumber = ++m_faults->reads;
+        if (m_failReads || readNumber == m_faults->failAt ||
+            (m_faults->fromThenOn && m_faults->failAt && readNumber > m_faults->failAt))
             return false;
         std::uint64_t count = m_position < m_bytes.size()
                                   ? std::min<std::uint64_t>(size, m_bytes.size() - m_position)
@@ -81,6 +83,14 @@ public:
     }
     bool m_failReads = false;
     bool m_cannotMove = false;
+    // Fault injection: the failAt-th read fails (0: none), and with fromThenOn every read after
+    // it too. Shared, so a test can look at it after the reader has dropped the file.
+    struct Faults {
+        int reads = 0;
+        int failAt = 0;
+        bool fromThenOn = false;
+    };
+    std::shared_ptr<Faults> m_faults = std::make_shared<Faults>();
     std::uint64_t m_position = 0;
 
 private:
@@ -472,6 +482,58 @@ TEST(ZipReader, FileFailures) {
     std::vector<DWORD> results;
     EXPECT_EQ(ReadItem(handle.get(), 2, 512, &results, 500), MakeMixedBytes(500, 2))
         << "the reader recovers once the file reads again";
+}
+
+// The Nth read of the file fails, once or from then on, for N from 1 until no fault fires:
+// every item either comes out whole and right or fails with a result code, and after a single
+// failed read the reader still reads every item right.
+TEST(ZipReader, ReadFaultsAtEveryStep) {
+    const std::vector<ZipMakerItem> items = ThreeItems();
+    const std::vector<BYTE> zip = MakeZip(items);
+    for (bool fromThenOn : {false, true}) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(testing::Message() << "read " << n << (fromThenOn ? " on" : " once"));
+            auto file = std::make_unique<MemoryFile>(zip);
+            std::shared_ptr<MemoryFile::Faults> faults = file->m_faults;
+            faults->failAt = n;
+            faults->fromThenOn = fromThenOn;
+            DWORD result = 0;
+            ZipHandlePtr handle(OpenZipOnFile(std::move(file), false, &result));
+            auto readAllItems = [&](bool mustSucceed) {
+                for (int i = 0; i < int(items.size()); ++i) {
+                    ZipEntryInfo info;
+                    DWORD described = GetZipItem(handle.get(), i, &info);
+                    if (described != kZipOk) {
+                        EXPECT_FALSE(mustSucceed) << i;
+                        EXPECT_TRUE(described == kZipBadLocalHeader ||
+                                    described == kZipBadExtraField)
+                            << std::hex << described;
+                        continue;
+                    }
+                    std::vector<DWORD> results;
+                    std::vector<BYTE> out =
+                        ReadItem(handle.get(), i, 1024, &results, info.uncompressedSize);
+                    if (results.back() == kZipOk) {
+                        EXPECT_EQ(out, items[i].data) << i;
+                    } else {
+                        EXPECT_FALSE(mustSucceed) << i;
+                    }
+                }
+            };
+            if (handle) {
+                readAllItems(false);
+                if (!fromThenOn && faults->reads >= n)
+                    readAllItems(true);
+            } else {
+                EXPECT_EQ(result, kZipCannotOpen);
+            }
+            bool fired = faults->reads >= n;
+            handle.reset();
+            if (!fired)
+                break;
+            ASSERT_LT(n, 10000);
+        }
+    }
 }
 
 }  // namespace
