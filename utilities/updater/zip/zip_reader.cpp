@@ -239,7 +239,9 @@ DWORD ZipReader::Inflate(int index, BYTE* buffer, DWORD length) {
     bool ended = !failed && unzeof(m_unz) == 1;
     if (!failed && !ended && filled == length)
         return kZipMore;
-    // The item is done one way or the other. Closing checks the CRC of a completely read item.
+    // The item is done one way or the other. Closing checks the CRC of a completely read item;
+    // a mismatch, like a stream that stops short of the item's size, fails the item rather than
+    // reporting it complete, so the updater never keeps a damaged file as written.
     int closed = unzCloseCurrentFile(m_unz);
     m_inProgress = -1;
     if (ended && closed == UNZ_OK)
