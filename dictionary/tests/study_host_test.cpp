@@ -1,0 +1,174 @@
+// The study player's host services: the code page 949 conversions and the detector, and the
+// engine running over the file callbacks on a device root with the table file and a database
+// written by the test writer.
+#include "host/cp949_text.h"
+#include "host/dic_host_files.h"
+
+#include "engine/dic_block_reader.h"
+#include "engine/dic_code_page_table.h"
+#include "engine/dic_database.h"
+#include "engine/dic_database_list.h"
+#include "engine/dic_engine.h"
+#include "testing/code_page_table_writer.h"
+#include "testing/database_writer.h"
+
+#include "../../platform/registry/tests/temp_device_root.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::u16string Wide(const char* bytes, int length, int capacity = 16) {
+    WCHAR out[64];
+    const int count = MbcsToWide(bytes, length, out, capacity);
+    EXPECT_EQ(out[count], 0);
+    return std::u16string(out, count);
+}
+
+TEST(StudyHostTest, MbcsToWide) {
+    struct Case {
+        const char* bytes;
+        int length;
+        const char16_t* expected;
+    };
+    const Case kCases[] = {
+        {"\xB0\xA1" "A", -1, u"\uAC00A"},
+        {"\xC9\xA1", -1, u"\u00C9\u00A1"},  // an undefined pair gives two characters
+        {"\xA2\xE6", -1, u"\u20AC"},
+        {"a\xB0", -1, u"a\u00B0"},          // a lead byte at the end gives one
+        {"\xB0\xA1\xB0\xA1", 2, u"\uAC00"},  // the given length, not the terminator, ends it
+        {"\x81\x41", -1, u"\uAC02"},
+        {"", -1, u""},
+        {nullptr, -1, u""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.bytes ? c.bytes : "(null)");
+        EXPECT_EQ(Wide(c.bytes, c.length), c.expected);
+    }
+    EXPECT_EQ(Wide("abc", -1, 2), u"ab");  // capacity in characters
+}
+
+TEST(StudyHostTest, WideToMbcs) {
+    char out[8];
+    EXPECT_EQ(WideToMbcs(u"\uAC00\uAC01", -1, out, 3, 949), 2);
+    EXPECT_STREQ(out, "\xB0\xA1");
+    EXPECT_EQ(WideToMbcs(u"\u0100", -1, out, 8, 949), 2);
+    EXPECT_STREQ(out, "??");
+    EXPECT_EQ(WideToMbcs(u"a\uAC00", -1, out, 8, 1252), 3);  // other pages have no Hangul
+    EXPECT_STREQ(out, "a??");
+    EXPECT_EQ(WideToMbcs(u"ab\u20AC", 2, out, 8, 949), 2);
+    EXPECT_STREQ(out, "ab");
+    EXPECT_EQ(WideToMbcs(u"\u20AC", -1, out, 8, 949), 2);
+    EXPECT_STREQ(out, "\xA2\xE6");
+    EXPECT_EQ(WideToMbcs(u"abc", -1, out, 1, 949), 0);
+    EXPECT_STREQ(out, "");
+}
+
+TEST(StudyHostTest, DetectCodePage) {
+    struct Case {
+        const char16_t* text;
+        int expected;
+        int position;  // -1: none
+    };
+    const Case kCases[] = {
+        {u"123", 0, -1},        {u"", -1, -1},           {u" \uAC00", 949, 1},
+        {u"\u3042\u4E00", 932, 0}, {u"\u4E00\u3042", 936, 0}, {u"  ", -1, -1},
+        {u"!\u00E9", 0, 1},     {u"\uF8C7x", 0, 1},      {u"\u1100", 949, 0},
+    };
+    for (const Case& c : kCases) {
+        const WCHAR* position = c.text;
+        EXPECT_EQ(DetectCodePage(c.text, -1, &position), c.expected);
+        EXPECT_EQ(position, c.position < 0 ? nullptr : c.text + c.position);
+    }
+    const WCHAR* position = u"x";
+    EXPECT_EQ(DetectCodePage(nullptr, -1, &position), -1);
+    EXPECT_EQ(position, nullptr);
+    EXPECT_EQ(DetectCodePage(u"\uAC00", 0, nullptr), -1);
+}
+
+class StudyHostFilesTest : public ::testing::Test {
+protected:
+    void WriteDeviceFile(const std::string& relative, const std::vector<std::uint8_t>& bytes) {
+        const std::filesystem::path path = m_root.Path() + "/" + relative;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+
+    nemar::testing_support::TempDeviceRoot m_root;
+};
+
+TEST_F(StudyHostFilesTest, EngineOverTheDeviceFiles) {
+    WriteDeviceFile("NAND/Program Files/Lexora/DB/UHCPTable_7z.dat",
+                    dictest::WriteCodePageTableFile());
+    dictest::DatabaseSpec spec = dictest::GeneratedSpec(30);
+    spec.databaseId = 0x0600;
+    const dictest::WrittenDatabase written = dictest::WriteDatabase(spec);
+    WriteDeviceFile("NAND/Program Files/Lexora/DB/LXEngToKorDictionaryUCS2LESUIDDBwH.dat",
+                    written.bytes);
+
+    const DicHostCallbacks callbacks = StudyHostCallbacks(kCodePageTablePath);
+    EXPECT_EQ(callbacks.checkTrailer, 1u);
+    EXPECT_EQ(callbacks.checkFileSum, 0u);
+    DicEngine* engine = nullptr;
+    ASSERT_EQ(DicEngineOpen(&engine, &callbacks), kDicOk);
+    EXPECT_EQ(DicUhcLookup(engine->codePageTable, 0xB0, 0xA1), 0xAC00);
+    ASSERT_EQ(DicAddDatabase(engine,
+                             u"\\NAND\\Program Files\\Lexora\\DB\\"
+                             u"LXEngToKorDictionaryUCS2LESUIDDBwH.dat",
+                             nullptr),
+              kDicOk);
+    EXPECT_EQ(DicAddDatabase(engine, u"\\NAND\\Program Files\\Lexora\\DB\\missing.dat", nullptr),
+              kDicErrOpen);
+    DicDatabase* db = DicFindDatabase(engine, 0x0600, nullptr);
+    ASSERT_NE(db, nullptr);
+    for (const dictest::BlockInfo& info : written.layout.blocks) {
+        DicBlockRecord block{};
+        ASSERT_EQ(DicReadBlock(engine, &db->file, info.offset, &block, db->compression,
+                               db->blockHeaderDigit),
+                  kDicOk);
+        EXPECT_EQ(block.unpackedSize, info.unpackedSize);
+        EXPECT_EQ(block.recordCount, info.recordCount);
+        engine->host.free(block.data, 0);
+    }
+    EXPECT_EQ(DicReopenDatabases(&engine), kDicOk);
+    EXPECT_EQ(DicEngineClose(&engine), kDicOk);
+}
+
+TEST_F(StudyHostFilesTest, FileCallbacks) {
+    WriteDeviceFile("NAND/data.bin", {1, 2, 3, 4, 5});
+    DicFileRec file{reinterpret_cast<void*>(1), 7, 7};
+    EXPECT_EQ(HostOpenFile(u"\\NAND\\absent.bin", &file, 0, 0), 0);
+    EXPECT_EQ(file.handle, nullptr);  // cleared even on failure
+    EXPECT_EQ(file.word1, 0u);
+    EXPECT_EQ(HostOpenFile(nullptr, &file, 0, 0), 0);
+    ASSERT_EQ(HostOpenFile(u"\\NAND\\data.bin", &file, 0, 0), 1);
+    std::uint8_t buffer[8] = {};
+    EXPECT_EQ(HostSeekFile(&file, -2, 2, 0), 1);
+    EXPECT_EQ(HostTellFile(&file), 3);
+    EXPECT_EQ(HostReadFile(&file, buffer, 8, 0), 2u);
+    EXPECT_EQ(buffer[0], 4);
+    EXPECT_EQ(HostSeekFile(&file, -10, 0, 0), 0);
+    EXPECT_EQ(HostCloseFile(&file), 0);
+    EXPECT_EQ(file.handle, nullptr);
+    EXPECT_EQ(HostCloseFile(&file), EOF);  // nothing open: no second fclose
+
+    ASSERT_EQ(HostOpenFile(u"\\NAND\\out.bin", &file, 1, 0), 1);
+    EXPECT_EQ(HostCloseFile(&file), 0);
+
+    char16_t out[257];
+    std::uint32_t length = 0;
+    EXPECT_EQ(HostCodePageToWide(949, "\xB0\xA1z", out, &length), 2u);
+    EXPECT_EQ(length, 2u);
+    EXPECT_EQ(std::u16string(out), u"\uAC00z");
+    const std::string longText(300, 'x');
+    EXPECT_EQ(HostCodePageToWide(949, longText.c_str(), out, &length), 256u);
+    EXPECT_EQ(out[256], 0);
+}
+
+}  // namespace
