@@ -120,7 +120,9 @@ function(nemar_add_test target)
     add_executable(${target} ${P_SOURCES})
     target_link_libraries(${target} PRIVATE ${P_LIBS} GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "NEMAR_IMAGE_DIR=${NEMAR_IMAGE_DIR};NEMAR_TOOL_DIR=${NEMAR_TOOL_DIR}")
+        # One variable only: a list here loses its later items on the way through test
+        # discovery. Tests that need a host tool get its path as a compile definition.
+        PROPERTIES ENVIRONMENT "NEMAR_IMAGE_DIR=${NEMAR_IMAGE_DIR}")
 endfunction()
 
 # nemar_add_fuzzer(target SOURCES ... [LIBS ...] [CORPUS dir]): a libFuzzer target whose
