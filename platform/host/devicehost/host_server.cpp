@@ -157,6 +157,8 @@ void HostServer::Run() {
         if (stop)
             break;
     }
+    // The device ends with its host: programs devicehost started would find no one to talk to.
+    EndPrograms();
     while (!m_sessions.empty())
         CloseSession(m_sessions.begin()->first);
     ::unlink(m_socketPath.c_str());
@@ -337,11 +339,14 @@ void HostServer::OnProcessEnded(std::uint32_t pid) {
 }
 
 void HostServer::StopDevice() {
+    RequestStop();
+}
+
+void HostServer::EndPrograms() {
     for (const auto& [pid, entry] : m_processes.All()) {
         if (entry.child)
             ::kill(static_cast<pid_t>(pid), SIGTERM);
     }
-    RequestStop();
 }
 
 }  // namespace nemar::host

@@ -47,8 +47,8 @@ public:
     ProcessTable& Processes() { return m_processes; }
     DebugLog& Log() { return m_log; }
 
-    // Ends the device: the programs devicehost started are told to end (SIGTERM), then the
-    // loop stops once the replies queued so far are sent.
+    // Ends the device: the loop stops once the replies queued so far are sent, and the programs
+    // devicehost started are told to end (SIGTERM), as they are whenever the loop stops.
     void StopDevice();
 
     // Starts watching a process's pidfd; devicehost ends its entry when it becomes readable.
@@ -70,6 +70,7 @@ private:
     void CloseSession(std::uint64_t id);
     void OnProcessEnded(std::uint32_t pid);
     void UpdateOutputInterest();
+    void EndPrograms();
     int NextTimeoutMs() const;
 
     std::string m_root;

@@ -1,0 +1,63 @@
+// devicectl: controls a simulated device from the host's shell.
+//   devicectl --root DIR init [--model K1..K7] [--locale en|ko|ja|ru|he|de]
+//   devicectl --root DIR start [--headless] [--foreground]
+//   devicectl --root DIR stop | ps | log [PID|NAME]
+//   devicectl --root DIR run [--wait] PATH [ARGS...]
+//   devicectl --root DIR reg get PATH [NAME] | reg set PATH NAME TYPE VALUE | reg delete PATH [NAME]
+// Output goes to stdout; errors to stderr with exit code 1 (2 for a usage error).
+#include "host/devicectl/devicectl_commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nemar::host::CommandContext;
+
+struct Command {
+    const char* name;
+    int (*run)(const CommandContext& context);
+};
+
+const Command kCommands[] = {
+    {"init", &nemar::host::RunInit},   {"start", &nemar::host::RunStart},
+    {"stop", &nemar::host::RunStop},   {"ps", &nemar::host::RunPs},
+    {"run", &nemar::host::RunProgram}, {"reg", &nemar::host::RunReg},
+    {"log", &nemar::host::RunLog},
+};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: devicectl --root DIR <command> [args]\n"
+                 "  init [--model K1..K7] [--locale en|ko|ja|ru|he|de]\n"
+                 "  start [--headless] [--foreground]\n"
+                 "  stop\n"
+                 "  ps\n"
+                 "  run [--wait] PATH [ARGS...]\n"
+                 "  reg get PATH [NAME] | reg set PATH NAME TYPE VALUE | reg delete PATH [NAME]\n"
+                 "  log [PID|NAME]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() < 3 || args[0] != "--root")
+        return Usage();
+    CommandContext context;
+    std::error_code ec;
+    context.root = std::filesystem::absolute(args[1], ec).lexically_normal().string();
+    if (context.root.size() > 1 && context.root.back() == '/')
+        context.root.pop_back();
+    context.toolDir = std::filesystem::canonical("/proc/self/exe", ec).parent_path().string();
+    context.args.assign(args.begin() + 3, args.end());
+    for (const Command& command : kCommands) {
+        if (args[2] == command.name)
+            return command.run(context);
+    }
+    return Usage();
+}

@@ -1,0 +1,106 @@
+// devicectl end to end, as a user types it: lay a root, start a devicehost process for it,
+// list processes, read the model's registry, start a missing program, stop.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode;
+    std::string output;  // stdout and stderr
+};
+
+class Devicectl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "nemar-ctl-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_root = pattern + "/device";
+    }
+    void TearDown() override {
+        Run("stop");  // in case a test failed with devicehost running
+        std::error_code ignored;
+        fs::remove_all(fs::path(m_root).parent_path(), ignored);
+    }
+
+    Result Run(const std::string& arguments) {
+        std::string command =
+            std::string(NEMAR_DEVICECTL) + " --root '" + m_root + "' " + arguments + " 2>&1";
+        Result result{-1, {}};
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return result;
+        std::array<char, 512> buffer;
+        while (std::fgets(buffer.data(), buffer.size(), pipe))
+            result.output += buffer.data();
+        int status = ::pclose(pipe);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    std::string m_root;
+};
+
+TEST_F(Devicectl, InitStartPsRegAndStop) {
+    Result init = Run("init --model K1 --locale ko");
+    ASSERT_EQ(init.exitCode, 0) << init.output;
+    for (const char* folder : {"Windows", "NAND", "Temp", "Program Files/NemarApp", "run"})
+        EXPECT_TRUE(fs::is_directory(m_root + "/" + folder)) << folder;
+
+    Result start = Run("start --headless");
+    ASSERT_EQ(start.exitCode, 0) << start.output;
+    Result again = Run("start --headless");
+    EXPECT_EQ(again.exitCode, 0) << again.output;  // already running is not an error
+
+    Result ps = Run("ps");
+    EXPECT_EQ(ps.exitCode, 0) << ps.output;
+    EXPECT_EQ(ps.output.find("PID"), ps.output.find_first_not_of(' ')) << ps.output;
+
+    struct Case {
+        const char* arguments;
+        int exitCode;
+        const char* output;
+    };
+    const Case kCases[] = {
+        {R"(reg get "HKLM\Drivers\USB\FunctionDrivers\Mass_Storage_Class" idProduct)", 0,
+         "dword:00002201\n"},
+        {R"(reg get "HKLM\System\CurrentControlSet\Control\Nls\CodePage" ACP)", 0, "\"949\"\n"},
+        {R"(reg set "HKLM\Software\NemarTest" Level dword 0x2a)", 0, ""},
+        {R"(reg get "HKLM\Software\NemarTest" Level)", 0, "dword:0000002a\n"},
+        {R"(reg delete "HKLM\Software\NemarTest" Level)", 0, ""},
+        {R"(reg get "HKLM\Software\NemarTest" Level)", 1, "devicectl: reg get: not found\n"},
+        {R"(run "\Windows\nothere.exe")", 1,
+         "devicectl: run failed: file not found (2)\n"},
+        {"frobnicate", 2, nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.arguments);
+        Result result = Run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        if (c.output) {
+            EXPECT_EQ(result.output, c.output);
+        }
+    }
+
+    Result stop = Run("stop");
+    EXPECT_EQ(stop.exitCode, 0) << stop.output;
+    EXPECT_FALSE(fs::exists(m_root + "/run/devicehost.sock"));
+    EXPECT_EQ(Run("ps").exitCode, 1);
+}
+
+TEST_F(Devicectl, InitRefusesUnknownModelsAndLocales) {
+    EXPECT_EQ(Run("init --model K9").exitCode, 1);
+    EXPECT_EQ(Run("init --locale xx").exitCode, 1);
+    EXPECT_FALSE(fs::exists(m_root + "/registry.db"));
+    EXPECT_EQ(Run("start --headless").exitCode, 1);  // not a root yet
+}
+
+}  // namespace
