@@ -1,0 +1,128 @@
+// Starting programs: CreateProcessW of a program that returns from WinMain at once, waited for
+// until it has ended, beside a bare posix_spawn + waitpid of /bin/true on the same machine;
+// and devicehost's resident memory when idle (a devicehost process, read from /proc).
+#include "host/devicehost/host_server.h"
+
+#include <handleapi.h>
+#include <nemar/device_env.h>
+#include <processthreadsapi.h>
+#include <synchapi.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string MakeRoot() {
+    std::string pattern = (fs::temp_directory_path() / "nemar-bench-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+void BM_CreateProcessToWinMain(benchmark::State& state) {
+    std::string root = MakeRoot();
+    fs::create_directories(root + "/Windows");
+    fs::copy_file(NEMAR_BENCH_CHILD, root + "/Windows/nemar_test_child.exe");
+    nemar::host::HostServer server(root);
+    if (server.Listen() != 0) {
+        state.SkipWithError("devicehost did not listen");
+        return;
+    }
+    std::thread loop([&] { server.Run(); });
+    nemar::SetDeviceEnvironment(root, server.SocketPath());
+    std::u16string line = u"exit 0";
+    for (auto _ : state) {
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessW(u"\\Windows\\nemar_test_child.exe", line.data(), nullptr, nullptr,
+                            FALSE, 0, nullptr, nullptr, nullptr, &info)) {
+            state.SkipWithError("CreateProcessW failed");
+            break;
+        }
+        WaitForSingleObject(info.hProcess, INFINITE);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+    }
+    server.RequestStop();
+    loop.join();
+    nemar::SetDeviceEnvironment("", "");
+    fs::remove_all(root);
+}
+BENCHMARK(BM_CreateProcessToWinMain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PosixSpawnTrue(benchmark::State& state) {
+    char* argv[] = {const_cast<char*>("/bin/true"), nullptr};
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, "/bin/true", nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("posix_spawn failed");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+}
+BENCHMARK(BM_PosixSpawnTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// VmRSS of a process in kB, or -1.
+long ResidentKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+// Starts a devicehost process for a fresh root, waits until it listens and has settled, and
+// reports its resident memory.
+void BM_DevicehostIdleResidentMemory(benchmark::State& state) {
+    std::string root = MakeRoot();
+    int ready[2];
+    if (pipe(ready) != 0) {
+        state.SkipWithError("pipe failed");
+        return;
+    }
+    std::string readyFd = std::to_string(ready[1]);
+    char* argv[] = {const_cast<char*>(NEMAR_BENCH_DEVICEHOST), const_cast<char*>("--root"),
+                    root.data(), const_cast<char*>("--ready-fd"), readyFd.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, NEMAR_BENCH_DEVICEHOST, nullptr, nullptr, argv, environ) != 0) {
+        state.SkipWithError("devicehost did not start");
+        return;
+    }
+    close(ready[1]);
+    pollfd wait{ready[0], POLLIN, 0};
+    char byte;
+    if (poll(&wait, 1, 10'000) != 1 || read(ready[0], &byte, 1) != 1) {
+        state.SkipWithError("devicehost did not listen");
+    }
+    close(ready[0]);
+    long kb = -1;
+    for (auto _ : state) {
+        kb = ResidentKb(pid);
+        benchmark::DoNotOptimize(kb);
+    }
+    state.counters["rss_MB"] = static_cast<double>(kb) / 1024.0;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    fs::remove_all(root);
+}
+BENCHMARK(BM_DevicehostIdleResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
