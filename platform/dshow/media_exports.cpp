@@ -1,16 +1,25 @@
 // The exports of libnemar_media.so, the in-process server of the platform's DirectShow
-// classes: the class list and the entry points CoCreateInstance reaches.
+// classes (the filter graph manager and the audio renderer), registered in every model's
+// default registry.
+#include "dshow/audio_renderer.h"
+#include "dshow/filter_graph.h"
+
 #include <streams.h>
 
 CFactoryTemplate g_Templates[] = {
-    {nullptr, &GUID_NULL, nullptr, nullptr, nullptr},
+    {u"Filter Graph", &CLSID_FilterGraph, nemar::dshow::FilterGraph::CreateInstance, nullptr,
+     nullptr},
+    {u"Audio Renderer", &CLSID_AudioRender, nemar::dshow::AudioRenderer::CreateInstance, nullptr,
+     nullptr},
 };
-int g_cTemplates = 0;
+int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 
 extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) noexcept {
     return FactoryGetClassObject(clsid, iid, object);
 }
 
+// The media library stays once loaded: FFmpeg and SDL keep process-wide state of their own
+// that does not survive being unloaded and loaded again.
 extern "C" HRESULT DllCanUnloadNow() noexcept {
-    return FactoryCanUnloadNow();
+    return S_FALSE;
 }

@@ -367,3 +367,11 @@ private:
     BYTE* m_block = nullptr;
     std::vector<CMediaSample*> m_samples;
 };
+
+namespace nemar::dshow {
+
+// Breaks every connection of a filter's pins, at both ends: what a graph does when a filter
+// leaves it (connected pins hold each other's filters, so the filters live until then).
+void DisconnectAllPins(IBaseFilter* filter);
+
+}  // namespace nemar::dshow

@@ -56,7 +56,7 @@ public:
     }
     ~TempoChain() {
         Stop();
-        nemar::dshow_testing::DisconnectAll(m_tempo.Get());
+        nemar::dshow::DisconnectAllPins(m_tempo.Get());
         m_source->JoinFilterGraph(nullptr, nullptr);
         m_tempo->JoinFilterGraph(nullptr, nullptr);
         m_sink->JoinFilterGraph(nullptr, nullptr);

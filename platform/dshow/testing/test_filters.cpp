@@ -208,23 +208,6 @@ std::size_t TestSink::ReceivedBytes() {
     return total;
 }
 
-void DisconnectAll(IBaseFilter* filter) {
-    IEnumPins* pins = nullptr;
-    if (FAILED(filter->EnumPins(&pins)))
-        return;
-    IPin* pin = nullptr;
-    while (pins->Next(1, &pin, nullptr) == S_OK) {
-        IPin* other = nullptr;
-        if (pin->ConnectedTo(&other) == S_OK) {
-            other->Disconnect();
-            other->Release();
-        }
-        pin->Disconnect();
-        pin->Release();
-    }
-    pins->Release();
-}
-
 CMediaType PcmType(WORD channels, DWORD sampleRate, WORD bitsPerSample) {
     CMediaType type(&MEDIATYPE_Audio);
     type.SetSubtype(&MEDIASUBTYPE_PCM);

@@ -112,10 +112,6 @@ private:
     friend class InputPin;
 };
 
-// Breaks every connection of a filter's pins, as a graph does when it removes the filter:
-// connected pins hold each other's filters, so the filters live until this is done.
-void DisconnectAll(IBaseFilter* filter);
-
 // A PCM audio type with a WAVEFORMATEX block.
 CMediaType PcmType(WORD channels, DWORD sampleRate, WORD bitsPerSample = 16);
 

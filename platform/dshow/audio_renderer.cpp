@@ -1,0 +1,359 @@
+// AudioRenderer: the input pin, the queue between the streaming thread and the output, the
+// completion event, volume and balance, and the position in media time.
+#include "dshow/audio_renderer.h"
+
+#include <evcode.h>
+#include <nemar/trace.h>
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+NEMAR_TRACE_CHANNEL(dshow);
+
+namespace nemar::dshow {
+
+namespace {
+
+// Half a second of PCM waits in the queue: enough to ride out a slow decode, short enough that
+// a seek or a tempo change is heard soon.
+constexpr DWORD kQueueMs = 500;
+constexpr std::size_t kQueueBytesCap = 48000 * 4 * kQueueMs / 1000;
+
+// Hundredths of a decibel to a linear gain; -10000 and below is silence.
+float GainOf(long hundredthsDb) {
+    if (hundredthsDb <= -10000)
+        return 0.0f;
+    return float(std::pow(10.0, double(hundredthsDb) / 2000.0));
+}
+
+bool IsPlayablePcm(const CMediaType& type, WAVEFORMATEX* format) {
+    if (*type.Type() != MEDIATYPE_Audio || *type.Subtype() != MEDIASUBTYPE_PCM ||
+        *type.FormatType() != FORMAT_WaveFormatEx || type.FormatLength() < 16 || !type.Format())
+        return false;
+    WAVEFORMATEX wave{};
+    std::memcpy(&wave, type.Format(), std::min<ULONG>(type.FormatLength(), sizeof(wave)));
+    if (wave.wBitsPerSample != 16 || wave.nChannels < 1 || wave.nChannels > 2 ||
+        wave.nSamplesPerSec < 1000 || wave.nSamplesPerSec > 192000)
+        return false;
+    wave.nBlockAlign = WORD(wave.nChannels * 2);
+    wave.nAvgBytesPerSec = wave.nBlockAlign * wave.nSamplesPerSec;
+    wave.cbSize = 0;
+    *format = wave;
+    return true;
+}
+
+}  // namespace
+
+class AudioRenderer::InputPin final : public CBaseInputPin {
+public:
+    InputPin(AudioRenderer* renderer, HRESULT* result)
+        : CBaseInputPin(u"Audio renderer pin", renderer, &renderer->m_lock, result,
+                        u"Audio Input pin (rendered)"),
+          m_renderer(renderer) {}
+
+    HRESULT CheckMediaType(const CMediaType* type) override {
+        WAVEFORMATEX format;
+        return IsPlayablePcm(*type, &format) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    HRESULT CompleteConnect(IPin* receivePin) override {
+        HRESULT hr = CBaseInputPin::CompleteConnect(receivePin);
+        return FAILED(hr) ? hr : m_renderer->OnConnected(m_mt);
+    }
+    HRESULT BreakConnect() override {
+        m_renderer->OnDisconnected();
+        return CBaseInputPin::BreakConnect();
+    }
+    STDMETHODIMP Receive(IMediaSample* sample) noexcept override {
+        CAutoLock lock(&m_renderer->m_receiveLock);
+        HRESULT hr = CBaseInputPin::Receive(sample);
+        return hr == S_OK ? m_renderer->Render(sample) : hr;
+    }
+    STDMETHODIMP EndOfStream() noexcept override {
+        CAutoLock lock(&m_renderer->m_receiveLock);
+        HRESULT hr = CheckStreaming();
+        return hr == S_OK ? m_renderer->OnEndOfStream() : hr;
+    }
+    STDMETHODIMP BeginFlush() noexcept override {
+        CBaseInputPin::BeginFlush();
+        m_renderer->OnBeginFlush();  // releases a streaming thread waiting for room
+        return S_OK;
+    }
+    STDMETHODIMP EndFlush() noexcept override {
+        CAutoLock lock(&m_renderer->m_receiveLock);
+        m_renderer->OnEndFlush();
+        return CBaseInputPin::EndFlush();
+    }
+    STDMETHODIMP NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop,
+                            double rate) noexcept override {
+        m_renderer->OnNewSegment(start);
+        return CBasePin::NewSegment(start, stop, rate);
+    }
+
+private:
+    AudioRenderer* m_renderer;
+};
+
+CUnknown* CALLBACK AudioRenderer::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
+    auto* renderer = new (std::nothrow) AudioRenderer(outer, result);
+    if (!renderer) {
+        *result = E_OUTOFMEMORY;
+        return nullptr;
+    }
+    if (FAILED(*result)) {
+        delete renderer;
+        return nullptr;
+    }
+    return renderer;
+}
+
+AudioRenderer::AudioRenderer(LPUNKNOWN outer, HRESULT* result)
+    : CBaseFilter(u"Audio Renderer", outer, &m_lock, CLSID_AudioRender), m_queue(kQueueBytesCap) {
+    m_pin = new (std::nothrow) InputPin(this, result);
+    if (!m_pin && SUCCEEDED(*result))
+        *result = E_OUTOFMEMORY;
+}
+
+AudioRenderer::~AudioRenderer() {
+    m_output.reset();
+    swr_free(&m_converter);
+    delete m_pin;
+}
+
+STDMETHODIMP AudioRenderer::NonDelegatingQueryInterface(REFIID iid, void** object) noexcept {
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IBasicAudio || iid == IID_IDispatch)
+        return GetInterface(static_cast<IBasicAudio*>(this), object);
+    if (iid == IID_IReferenceClock)
+        return GetInterface(static_cast<IReferenceClock*>(this), object);
+    if (iid == IID_INemarGraphRenderer)
+        return GetInterface(static_cast<INemarGraphRenderer*>(this), object);
+    return CBaseFilter::NonDelegatingQueryInterface(iid, object);
+}
+
+CBasePin* AudioRenderer::GetPin(int index) {
+    return index == 0 ? m_pin : nullptr;
+}
+
+HRESULT AudioRenderer::OnConnected(const CMediaType& type) {
+    if (!IsPlayablePcm(type, &m_format))
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    m_input = m_format;
+    swr_free(&m_converter);
+    m_output = OpenAudioOutput(m_format, m_queue, m_gains, [this] { PlayedOut(); });
+    return S_OK;
+}
+
+void AudioRenderer::OnDisconnected() {
+    m_output.reset();
+    swr_free(&m_converter);
+    m_queue.Reset();
+}
+
+STDMETHODIMP AudioRenderer::Stop() noexcept {
+    CAutoLock lock(&m_lock);
+    // Refuse samples first, so a streaming thread waiting for room returns; then wait for it.
+    m_queue.SetAccepting(false);
+    if (m_output)
+        m_output->Pause();
+    HRESULT hr = CBaseFilter::Stop();
+    CAutoLock receive(&m_receiveLock);
+    m_queue.Flush();
+    m_completeSent = false;
+    return hr;
+}
+
+STDMETHODIMP AudioRenderer::Pause() noexcept {
+    CAutoLock lock(&m_lock);
+    if (m_State == State_Stopped) {
+        m_queue.SetAccepting(true);
+        m_completeSent = false;
+    }
+    if (m_output)
+        m_output->Pause();
+    return CBaseFilter::Pause();
+}
+
+STDMETHODIMP AudioRenderer::Run(REFERENCE_TIME start) noexcept {
+    CAutoLock lock(&m_lock);
+    HRESULT hr = CBaseFilter::Run(start);
+    if (SUCCEEDED(hr) && m_output)
+        m_output->Start();
+    return hr;
+}
+
+HRESULT AudioRenderer::ChangeInputFormat(const AM_MEDIA_TYPE& type) {
+    CMediaType changed(type);
+    WAVEFORMATEX input;
+    if (!IsPlayablePcm(changed, &input))
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    m_input = input;
+    swr_free(&m_converter);
+    if (m_input.nChannels == m_format.nChannels &&
+        m_input.nSamplesPerSec == m_format.nSamplesPerSec)
+        return S_OK;
+    // The device keeps its format: the new one is converted to it.
+    AVChannelLayout inLayout, outLayout;
+    av_channel_layout_default(&inLayout, m_input.nChannels);
+    av_channel_layout_default(&outLayout, m_format.nChannels);
+    int result = swr_alloc_set_opts2(&m_converter, &outLayout, AV_SAMPLE_FMT_S16,
+                                     int(m_format.nSamplesPerSec), &inLayout, AV_SAMPLE_FMT_S16,
+                                     int(m_input.nSamplesPerSec), 0, nullptr);
+    if (result < 0 || swr_init(m_converter) < 0) {
+        swr_free(&m_converter);
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT AudioRenderer::Render(IMediaSample* sample) {
+    AM_MEDIA_TYPE* change = nullptr;
+    if (sample->GetMediaType(&change) == S_OK && change) {
+        HRESULT hr = ChangeInputFormat(*change);
+        DeleteMediaType(change);
+        if (FAILED(hr))
+            return hr;
+    }
+    BYTE* data = nullptr;
+    sample->GetPointer(&data);
+    long length = sample->GetActualDataLength();
+    length -= length % m_input.nBlockAlign;
+    if (length <= 0)
+        return S_OK;
+
+    LONGLONG frames = length / m_input.nBlockAlign;
+    REFERENCE_TIME start = 0, stop = 0;
+    LONGLONG mediaStart, mediaStop;
+    if (sample->GetTime(&start, &stop) == S_OK) {
+        mediaStart = m_segmentStart + start;
+        mediaStop = m_segmentStart + stop;
+    } else {
+        mediaStart = m_nextStart;
+        mediaStop = mediaStart + frames * 10000000 / m_input.nSamplesPerSec;
+    }
+    m_nextStart = mediaStop;
+
+    const BYTE* play = data;
+    std::size_t bytes = std::size_t(length);
+    if (m_converter) {
+        int capacity = swr_get_out_samples(m_converter, int(frames));
+        m_converted.resize(std::size_t(capacity) * m_format.nBlockAlign);
+        uint8_t* out[1] = {m_converted.data()};
+        const uint8_t* in[1] = {data};
+        int got = swr_convert(m_converter, out, capacity, in, int(frames));
+        if (got <= 0)
+            return S_OK;
+        play = m_converted.data();
+        bytes = std::size_t(got) * m_format.nBlockAlign;
+    }
+    m_queue.Write(play, bytes, mediaStart, mediaStop);  // false: flushed or stopped meanwhile
+    return S_OK;
+}
+
+HRESULT AudioRenderer::OnEndOfStream() {
+    m_queue.SetEndOfStream();
+    return S_OK;
+}
+
+void AudioRenderer::PlayedOut() {
+    if (m_State == State_Running && !m_completeSent.exchange(true))
+        NotifyEvent(EC_COMPLETE, S_OK, 0);
+}
+
+void AudioRenderer::OnBeginFlush() {
+    m_queue.SetAccepting(false);
+}
+
+void AudioRenderer::OnEndFlush() {
+    m_queue.Flush();
+    m_queue.SetAccepting(true);
+    m_completeSent = false;
+}
+
+void AudioRenderer::OnNewSegment(REFERENCE_TIME start) {
+    m_segmentStart = start;
+    m_nextStart = start;
+}
+
+STDMETHODIMP AudioRenderer::GetPosition(LONGLONG* positionHns) noexcept {
+    if (!positionHns)
+        return E_POINTER;
+    std::optional<LONGLONG> position = m_queue.Position();
+    if (!position) {
+        *positionHns = m_segmentStart;
+        return S_FALSE;
+    }
+    *positionHns = *position;
+    return S_OK;
+}
+
+void AudioRenderer::UpdateGains() {
+    float volume = GainOf(m_volume);
+    float left = volume * (m_balance > 0 ? GainOf(-m_balance) : 1.0f);
+    float right = volume * (m_balance < 0 ? GainOf(m_balance) : 1.0f);
+    m_gains.left = left;
+    m_gains.right = right;
+}
+
+STDMETHODIMP AudioRenderer::put_Volume(long volume) noexcept {
+    if (volume < -10000 || volume > 0)
+        return E_INVALIDARG;
+    m_volume = volume;
+    UpdateGains();
+    return S_OK;
+}
+
+STDMETHODIMP AudioRenderer::get_Volume(long* volume) noexcept {
+    if (!volume)
+        return E_POINTER;
+    *volume = m_volume;
+    return S_OK;
+}
+
+STDMETHODIMP AudioRenderer::put_Balance(long balance) noexcept {
+    if (balance < -10000 || balance > 10000)
+        return E_INVALIDARG;
+    m_balance = balance;
+    UpdateGains();
+    return S_OK;
+}
+
+STDMETHODIMP AudioRenderer::get_Balance(long* balance) noexcept {
+    if (!balance)
+        return E_POINTER;
+    *balance = m_balance;
+    return S_OK;
+}
+
+STDMETHODIMP AudioRenderer::GetTime(REFERENCE_TIME* time) noexcept {
+    if (!time)
+        return E_POINTER;
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    *time = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
+    return S_OK;
+}
+
+STDMETHODIMP AudioRenderer::AdviseTime(REFERENCE_TIME, REFERENCE_TIME, HEVENT,
+                                       DWORD_PTR*) noexcept {
+    NEMAR_FIXME("clock advice is not provided");
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP AudioRenderer::AdvisePeriodic(REFERENCE_TIME, REFERENCE_TIME, HSEMAPHORE,
+                                           DWORD_PTR*) noexcept {
+    NEMAR_FIXME("clock advice is not provided");
+    return E_NOTIMPL;
+}
+
+STDMETHODIMP AudioRenderer::Unadvise(DWORD_PTR) noexcept {
+    return E_NOTIMPL;
+}
+
+}  // namespace nemar::dshow

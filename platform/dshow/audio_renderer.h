@@ -1,0 +1,99 @@
+// The audio renderer (CLSID_AudioRender, "Audio Renderer"): takes 16-bit PCM and plays it
+// through the device output (audio_output.h), back to back in arrival order rather than by
+// sample time, so stretched audio from the tempo filter plays without gaps or overlaps. The
+// position it reports maps what has been played back to media time through each sample's
+// times. It raises EC_COMPLETE once the end of stream has played out, and answers IBasicAudio
+// (volume and balance) and IReferenceClock (a monotonic system clock).
+#pragma once
+
+#include "dshow/audio_output.h"
+#include "dshow/graph_internal.h"
+#include "dshow/pcm_queue.h"
+
+#include <control.h>
+#include <mmreg.h>
+#include <streams.h>
+
+#include <memory>
+
+struct SwrContext;
+
+namespace nemar::dshow {
+
+class AudioRenderer final : public CBaseFilter,
+                            public IBasicAudio,
+                            public IReferenceClock,
+                            public INemarGraphRenderer {
+public:
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID iid, void** object) noexcept override;
+
+    int GetPinCount() override { return 1; }
+    CBasePin* GetPin(int index) override;
+    STDMETHODIMP Stop() noexcept override;
+    STDMETHODIMP Pause() noexcept override;
+    STDMETHODIMP Run(REFERENCE_TIME start) noexcept override;
+
+    // IDispatch of IBasicAudio: not provided.
+    STDMETHODIMP GetTypeInfoCount(UINT*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, WCHAR**, UINT, LCID, DISPID*) noexcept override {
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                        UINT*) noexcept override {
+        return E_NOTIMPL;
+    }
+    // IBasicAudio: volume -10000..0 (1/100 dB), balance -10000..10000; E_INVALIDARG outside.
+    STDMETHODIMP put_Volume(long volume) noexcept override;
+    STDMETHODIMP get_Volume(long* volume) noexcept override;
+    STDMETHODIMP put_Balance(long balance) noexcept override;
+    STDMETHODIMP get_Balance(long* balance) noexcept override;
+
+    // IReferenceClock.
+    STDMETHODIMP GetTime(REFERENCE_TIME* time) noexcept override;
+    STDMETHODIMP AdviseTime(REFERENCE_TIME, REFERENCE_TIME, HEVENT, DWORD_PTR*) noexcept override;
+    STDMETHODIMP AdvisePeriodic(REFERENCE_TIME, REFERENCE_TIME, HSEMAPHORE,
+                                DWORD_PTR*) noexcept override;
+    STDMETHODIMP Unadvise(DWORD_PTR) noexcept override;
+
+    // INemarGraphRenderer.
+    STDMETHODIMP GetPosition(LONGLONG* positionHns) noexcept override;
+
+    // What the input pin hands over (on the streaming thread).
+    HRESULT Render(IMediaSample* sample);
+    HRESULT OnEndOfStream();
+    void OnBeginFlush();
+    void OnEndFlush();
+    void OnNewSegment(REFERENCE_TIME start);
+    HRESULT OnConnected(const CMediaType& type);
+    void OnDisconnected();
+
+private:
+    class InputPin;
+    AudioRenderer(LPUNKNOWN outer, HRESULT* result);
+    ~AudioRenderer() override;
+    void UpdateGains();
+    void PlayedOut();
+    HRESULT ChangeInputFormat(const AM_MEDIA_TYPE& type);
+
+    CCritSec m_lock;
+    CCritSec m_receiveLock;
+    InputPin* m_pin = nullptr;
+    WAVEFORMATEX m_format{};            // what the output plays
+    WAVEFORMATEX m_input{};             // what arrives (differs after a format change)
+    SwrContext* m_converter = nullptr;  // input -> output format after a change
+    std::vector<BYTE> m_converted;
+    PcmQueue m_queue;
+    OutputGains m_gains;
+    std::unique_ptr<AudioOutput> m_output;
+    long m_volume = 0;
+    long m_balance = 0;
+    LONGLONG m_segmentStart = 0;
+    LONGLONG m_nextStart = 0;  // media time after the last sample, for samples without times
+    std::atomic<bool> m_completeSent{false};
+};
+
+}  // namespace nemar::dshow

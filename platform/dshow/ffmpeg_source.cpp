@@ -1,0 +1,341 @@
+// FfmpegSource: opening a file with libavformat, its output pins, and the streaming thread
+// that reads packets and delivers them with times relative to the current segment.
+//
+// Streaming thread: started by Pause from Stopped, ended by Stop and around each seek.
+// A seek while streaming: flush downstream (so a blocked delivery returns), join the thread,
+// end the flush, move the file, announce the new segment, start again.
+#include "dshow/ffmpeg_source.h"
+
+#include "kernel/device_path.h"
+
+#include <nemar/trace.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <limits>
+#include <new>
+
+#include "dshow/packet_sample.h"
+
+NEMAR_TRACE_CHANNEL(dshow);
+
+namespace nemar::dshow {
+
+namespace {
+
+// {5E0B8A30-7C41-4D2E-9B6A-3F1C2D4E5A01}
+DEFINE_GUID(CLSID_NemarFileSource, 0x5E0B8A30, 0x7C41, 0x4D2E, 0x9B, 0x6A, 0x3F, 0x1C, 0x2D, 0x4E,
+            0x5A, 0x01);
+
+constexpr LONGLONG kNoStop = std::numeric_limits<LONGLONG>::max();
+
+}  // namespace
+
+// An output pin of the source: one stream's compressed type, delivered as packet samples
+// rather than through an allocator's buffers.
+class SourcePin final : public CBaseOutputPin {
+public:
+    SourcePin(FfmpegSource* filter, CCritSec* lock, int streamIndex, const CMediaType& type,
+              const WCHAR* name, HRESULT* result)
+        : CBaseOutputPin(u"Source pin", filter, lock, result, name), m_streamIndex(streamIndex) {
+        HRESULT hr = m_type.Set(type);
+        if (FAILED(hr))
+            *result = hr;
+    }
+
+    int StreamIndex() const { return m_streamIndex; }
+    bool Failed() const { return m_failed; }
+    void SetFailed(bool failed) { m_failed = failed; }
+
+    HRESULT CheckMediaType(const CMediaType* type) override {
+        return *type->Type() == *m_type.Type() && *type->Subtype() == *m_type.Subtype() &&
+                       ParametersOf(*type) == ParametersOf(m_type)
+                   ? S_OK
+                   : VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    HRESULT GetMediaType(int position, CMediaType* type) override {
+        if (position < 0)
+            return E_INVALIDARG;
+        if (position > 0)
+            return VFW_S_NO_MORE_ITEMS;
+        return type->Set(m_type);
+    }
+    // The allocator is agreed for form's sake; packets travel as PacketSamples.
+    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* properties) override {
+        properties->cBuffers = 1;
+        properties->cbBuffer = 1;
+        ALLOCATOR_PROPERTIES actual{};
+        return allocator->SetProperties(properties, &actual);
+    }
+
+private:
+    int m_streamIndex;
+    CMediaType m_type;
+    bool m_failed = false;  // downstream refused a sample: nothing more goes to this pin
+};
+
+FfmpegSource::FfmpegSource()
+    : CBaseFilter(u"File source", nullptr, &m_lock, CLSID_NemarFileSource) {}
+
+FfmpegSource::~FfmpegSource() {
+    StopStreaming(false);
+    for (SourcePin* pin : m_pins)
+        delete pin;
+    avformat_close_input(&m_format);
+}
+
+HRESULT FfmpegSource::Open(const WCHAR* devicePath, FfmpegSource** source) {
+    *source = nullptr;
+    if (!devicePath)
+        return E_POINTER;
+    std::string hostPath;
+    if (MapExistingDevicePath(devicePath, hostPath) != ERROR_SUCCESS)
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    auto* created = new (std::nothrow) FfmpegSource();
+    if (!created)
+        return E_OUTOFMEMORY;
+    created->NonDelegatingAddRef();
+    HRESULT hr = created->OpenFile(hostPath);
+    if (FAILED(hr)) {
+        created->NonDelegatingRelease();
+        return hr;
+    }
+    *source = created;
+    return S_OK;
+}
+
+HRESULT FfmpegSource::OpenFile(const std::string& hostPath) {
+    if (avformat_open_input(&m_format, hostPath.c_str(), nullptr, nullptr) < 0)
+        return VFW_E_UNKNOWN_FILE_TYPE;
+    if (avformat_find_stream_info(m_format, nullptr) < 0)
+        return VFW_E_INVALID_FILE_FORMAT;
+    if (m_format->start_time != AV_NOPTS_VALUE)
+        m_fileStartHns = ToHns(m_format->start_time, AV_TIME_BASE_Q);
+    if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
+        m_durationHns = ToHns(m_format->duration, AV_TIME_BASE_Q);
+    m_stopHns = kNoStop;
+
+    int audio = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    int video = -1;
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        const AVStream* stream = m_format->streams[i];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            video = int(i);
+            break;
+        }
+    }
+    if (audio < 0 && video < 0)
+        return VFW_E_UNSUPPORTED_STREAM;
+    HRESULT hr = S_OK;
+    if (audio >= 0)
+        hr = AddPin(audio, MEDIATYPE_Audio, u"Audio");
+    if (SUCCEEDED(hr) && video >= 0)
+        hr = AddPin(video, MEDIATYPE_Video, u"Video");
+    // Only the played streams are read.
+    for (unsigned i = 0; i < m_format->nb_streams; ++i)
+        if (int(i) != audio && int(i) != video)
+            m_format->streams[i]->discard = AVDISCARD_ALL;
+    return hr;
+}
+
+HRESULT FfmpegSource::AddPin(int streamIndex, const GUID& majorType, const WCHAR* name) {
+    const AVStream* stream = m_format->streams[streamIndex];
+    StreamParameters* parameters = StreamParameters::Create(stream->codecpar, stream->time_base);
+    if (!parameters)
+        return E_OUTOFMEMORY;
+    CMediaType type;
+    MakeCompressedType(majorType, parameters, &type);
+    parameters->Release();
+    HRESULT hr = S_OK;
+    auto* pin = new (std::nothrow) SourcePin(this, &m_lock, streamIndex, type, name, &hr);
+    if (!pin)
+        return E_OUTOFMEMORY;
+    if (FAILED(hr)) {
+        delete pin;
+        return hr;
+    }
+    m_pins.push_back(pin);
+    return S_OK;
+}
+
+STDMETHODIMP FfmpegSource::NonDelegatingQueryInterface(REFIID iid, void** object) noexcept {
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_INemarGraphSource)
+        return GetInterface(static_cast<INemarGraphSource*>(this), object);
+    return CBaseFilter::NonDelegatingQueryInterface(iid, object);
+}
+
+int FfmpegSource::GetPinCount() {
+    return int(m_pins.size());
+}
+
+CBasePin* FfmpegSource::GetPin(int index) {
+    return index >= 0 && index < int(m_pins.size()) ? m_pins[std::size_t(index)] : nullptr;
+}
+
+STDMETHODIMP FfmpegSource::Pause() noexcept {
+    CAutoLock lock(&m_lock);
+    bool wasStopped = m_State == State_Stopped;
+    HRESULT hr = CBaseFilter::Pause();
+    if (SUCCEEDED(hr) && wasStopped)
+        StartStreaming();
+    return hr;
+}
+
+STDMETHODIMP FfmpegSource::Stop() noexcept {
+    CAutoLock lock(&m_lock);
+    StopStreaming(false);
+    return CBaseFilter::Stop();
+}
+
+STDMETHODIMP FfmpegSource::GetDuration(LONGLONG* durationHns) noexcept {
+    if (!durationHns)
+        return E_POINTER;
+    *durationHns = m_durationHns;
+    return S_OK;
+}
+
+STDMETHODIMP FfmpegSource::SetPositions(LONGLONG positionHns, LONGLONG stopHns) noexcept {
+    CAutoLock lock(&m_lock);
+    bool streaming = m_thread.joinable();
+    if (streaming)
+        StopStreaming(true);
+    {
+        std::lock_guard position(m_positionMutex);
+        m_segmentStartHns = positionHns < 0 ? 0 : positionHns;
+        m_stopHns = stopHns;
+        m_positionPending = true;
+    }
+    if (streaming)
+        StartStreaming();
+    return S_OK;
+}
+
+void FfmpegSource::StartStreaming() {
+    if (m_thread.joinable())
+        return;
+    {
+        std::lock_guard position(m_positionMutex);
+        if (m_positionPending) {
+            // The key frame at or before the position; what comes before it is trimmed by the
+            // decoders, which see negative sample times.
+            int64_t target = FromHns(m_fileStartHns + m_segmentStartHns, AV_TIME_BASE_Q);
+            if (avformat_seek_file(m_format, -1, std::numeric_limits<int64_t>::min(), target,
+                                   target, 0) < 0)
+                NEMAR_WARN("seek to %lld failed", static_cast<long long>(m_segmentStartHns));
+            m_positionPending = false;
+        }
+    }
+    for (SourcePin* pin : m_pins) {
+        pin->SetFailed(false);
+        if (pin->IsConnected())
+            pin->DeliverNewSegment(m_segmentStartHns, m_stopHns, 1.0);
+    }
+    m_stopRequested = false;
+    m_thread = std::thread([this] { StreamLoop(); });
+}
+
+void FfmpegSource::StopStreaming(bool flushDownstream) {
+    if (!m_thread.joinable())
+        return;
+    m_stopRequested = true;
+    if (flushDownstream)
+        for (SourcePin* pin : m_pins)
+            if (pin->IsConnected())
+                pin->DeliverBeginFlush();
+    m_thread.join();
+    if (flushDownstream)
+        for (SourcePin* pin : m_pins)
+            if (pin->IsConnected())
+                pin->DeliverEndFlush();
+    // The file now stands wherever the thread stopped: the next start seeks to the segment.
+    std::lock_guard position(m_positionMutex);
+    m_positionPending = true;
+}
+
+SourcePin* FfmpegSource::PinForStream(int streamIndex) {
+    for (SourcePin* pin : m_pins)
+        if (pin->StreamIndex() == streamIndex)
+            return pin;
+    return nullptr;
+}
+
+void FfmpegSource::StreamLoop() {
+    AVPacket* packet = av_packet_alloc();
+    bool first = true;
+    while (packet && !m_stopRequested) {
+        int result = 0;
+        {
+            std::lock_guard position(m_positionMutex);
+            result = av_read_frame(m_format, packet);
+        }
+        if (result < 0) {
+            if (result != AVERROR_EOF)
+                NEMAR_WARN("read error %d: ending the stream", result);
+            DeliverEndOfStream();
+            break;
+        }
+        if (!DeliverPacket(packet, first))
+            break;
+    }
+    av_packet_free(&packet);
+}
+
+// Delivers one packet (and frees its data either way); false once nothing more can go.
+bool FfmpegSource::DeliverPacket(AVPacket* packet, bool& firstAfterStart) {
+    SourcePin* pin = PinForStream(packet->stream_index);
+    if (!pin || !pin->IsConnected() || pin->Failed()) {
+        av_packet_unref(packet);
+        return true;
+    }
+    const AVStream* stream = m_format->streams[packet->stream_index];
+    int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+    LONGLONG mediaHns =
+        pts != AV_NOPTS_VALUE ? ToHns(pts, stream->time_base) - m_fileStartHns : m_segmentStartHns;
+    if (mediaHns >= m_stopHns) {
+        av_packet_unref(packet);
+        DeliverEndOfStream();
+        return false;
+    }
+    REFERENCE_TIME start = mediaHns - m_segmentStartHns;
+    REFERENCE_TIME stop =
+        start + (packet->duration > 0 ? ToHns(packet->duration, stream->time_base) : 1);
+    bool key = packet->flags & AV_PKT_FLAG_KEY;
+
+    AVPacket* owned = av_packet_alloc();
+    if (!owned) {
+        av_packet_unref(packet);
+        return false;
+    }
+    av_packet_move_ref(owned, packet);
+    PacketSample* sample = PacketSample::Create(owned);
+    if (!sample)
+        return false;
+    sample->SetTime(&start, &stop);
+    sample->SetSyncPoint(key);
+    sample->SetDiscontinuity(firstAfterStart);
+    firstAfterStart = false;
+    HRESULT hr = pin->Deliver(sample);
+    sample->Release();
+    if (FAILED(hr)) {
+        NEMAR_TRACE("stream %d: downstream answered 0x%08x", pin->StreamIndex(), unsigned(hr));
+        pin->SetFailed(true);
+        for (SourcePin* other : m_pins)
+            if (other->IsConnected() && !other->Failed())
+                return true;
+        return false;
+    }
+    return true;
+}
+
+void FfmpegSource::DeliverEndOfStream() {
+    for (SourcePin* pin : m_pins)
+        if (pin->IsConnected() && !pin->Failed())
+            pin->DeliverEndOfStream();
+}
+
+}  // namespace nemar::dshow

@@ -1,0 +1,70 @@
+// The source filter of a file: libavformat reads it and one output pin per played stream (the
+// main audio stream, "Audio", and the main video stream, "Video") hands the demuxed packets
+// downstream from the filter's streaming thread. Attached pictures (cover art) are not played.
+#pragma once
+
+#include "dshow/graph_internal.h"
+#include "dshow/stream_types.h"
+
+#include <streams.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+struct AVFormatContext;
+
+namespace nemar::dshow {
+
+class SourcePin;
+
+class FfmpegSource final : public CBaseFilter, public INemarGraphSource {
+public:
+    // Opens the file at a device path. Failures: HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) for a
+    // missing file, VFW_E_UNKNOWN_FILE_TYPE when no demuxer knows it, VFW_E_INVALID_FILE_FORMAT
+    // when its streams cannot be read, VFW_E_UNSUPPORTED_STREAM when it holds neither audio
+    // nor video, E_OUTOFMEMORY. The filter is returned with one reference.
+    static HRESULT Open(const WCHAR* devicePath, FfmpegSource** source);
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID iid, void** object) noexcept override;
+
+    int GetPinCount() override;
+    CBasePin* GetPin(int index) override;
+
+    // Pause from Stopped starts the streaming thread at the current position; Stop ends it.
+    STDMETHODIMP Pause() noexcept override;
+    STDMETHODIMP Stop() noexcept override;
+
+    // INemarGraphSource.
+    STDMETHODIMP GetDuration(LONGLONG* durationHns) noexcept override;
+    STDMETHODIMP SetPositions(LONGLONG positionHns, LONGLONG stopHns) noexcept override;
+
+private:
+    FfmpegSource();
+    ~FfmpegSource() override;
+    HRESULT OpenFile(const std::string& hostPath);
+    HRESULT AddPin(int streamIndex, const GUID& majorType, const WCHAR* name);
+
+    void StartStreaming();
+    void StopStreaming(bool flushDownstream);
+    void StreamLoop();
+    bool DeliverPacket(AVPacket* packet, bool& firstAfterStart);
+    void DeliverEndOfStream();
+    SourcePin* PinForStream(int streamIndex);
+
+    CCritSec m_lock;
+    std::mutex m_positionMutex;  // the thread, the file position and the segment
+    AVFormatContext* m_format = nullptr;
+    std::vector<SourcePin*> m_pins;
+    LONGLONG m_fileStartHns = 0;  // the container's start time: media time 0
+    LONGLONG m_durationHns = 0;
+    LONGLONG m_segmentStartHns = 0;
+    LONGLONG m_stopHns = 0;
+    bool m_positionPending = false;  // a seek is due before streaming starts
+    std::thread m_thread;
+    std::atomic<bool> m_stopRequested{false};
+};
+
+}  // namespace nemar::dshow

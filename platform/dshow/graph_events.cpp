@@ -1,0 +1,186 @@
+// The graph's events: what filters raise is queued for GetEvent, with the notify window told
+// of each by a posted message. EC_COMPLETE is held back until every renderer has sent its own
+// (unless the program cancels that default handling), then queued once.
+#include "dshow/filter_graph.h"
+
+#include <evcode.h>
+#include <nemar/trace.h>
+#include <synchapi.h>
+
+#if __has_include(<winuser.h>)
+#include <winuser.h>
+#define NEMAR_GRAPH_POSTS_TO_WINDOWS 1
+#endif
+
+#include <algorithm>
+#include <chrono>
+
+NEMAR_TRACE_CHANNEL(dshow);
+
+namespace nemar::dshow {
+
+namespace {
+
+bool EndsPlayback(long code) {
+    return code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT;
+}
+
+void PostToNotifyWindow(OAHWND window, long message, LONG_PTR data) {
+#ifdef NEMAR_GRAPH_POSTS_TO_WINDOWS
+    PostMessageW(reinterpret_cast<HWND>(window), UINT(message), 0, data);
+#else
+    NEMAR_FIXME("windows are not provided yet: message %ld not posted", message);
+#endif
+}
+
+}  // namespace
+
+void FilterGraph::ResetCompletion(int renderers) {
+    std::lock_guard lock(m_eventMutex);
+    m_renderersRunning = renderers;
+    m_completedRenderers.clear();
+    m_completeReported = false;
+    m_completionCode = 0;
+}
+
+void FilterGraph::QueueEvent(long code, LONG_PTR param1, LONG_PTR param2) {
+    OAHWND window = 0;
+    long message = 0;
+    LONG_PTR data = 0;
+    {
+        std::lock_guard lock(m_eventMutex);
+        m_events.push_back({code, param1, param2});
+        if (EndsPlayback(code) && m_completionCode == 0)
+            m_completionCode = code;
+        SetEvent(m_eventHandle);
+        if (m_notifyWindow && !(m_notifyFlags & AM_MEDIAEVENT_NONOTIFY)) {
+            window = m_notifyWindow;
+            message = m_notifyMessage;
+            data = m_notifyData;
+        }
+    }
+    m_eventArrived.notify_all();
+    NEMAR_TRACE("event 0x%lx (%ld, %ld)", code, long(param1), long(param2));
+    if (window)
+        PostToNotifyWindow(window, message, data);
+}
+
+STDMETHODIMP FilterGraph::Notify(long code, LONG_PTR param1, LONG_PTR param2) noexcept try {
+    if (code == EC_COMPLETE) {
+        std::unique_lock lock(m_eventMutex);
+        if (m_defaultCompleteHandling) {
+            // One EC_COMPLETE for the graph, once every renderer has finished.
+            if (m_completeReported)
+                return S_OK;
+            if (std::find(m_completedRenderers.begin(), m_completedRenderers.end(), param2) ==
+                m_completedRenderers.end())
+                m_completedRenderers.push_back(param2);
+            if (int(m_completedRenderers.size()) < std::max(m_renderersRunning, 1))
+                return S_OK;
+            m_completeReported = true;
+            lock.unlock();
+            QueueEvent(EC_COMPLETE, S_OK, 0);
+            return S_OK;
+        }
+    }
+    QueueEvent(code, param1, param2);
+    return S_OK;
+} catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+}
+
+STDMETHODIMP FilterGraph::GetEventHandle(OAEVENT* event) noexcept {
+    if (!event)
+        return E_POINTER;
+    *event = reinterpret_cast<OAEVENT>(m_eventHandle);
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::GetEvent(long* code, LONG_PTR* param1, LONG_PTR* param2,
+                                   long timeoutMs) noexcept {
+    if (!code || !param1 || !param2)
+        return E_POINTER;
+    std::unique_lock lock(m_eventMutex);
+    auto ready = [&] { return !m_events.empty(); };
+    if (timeoutMs < 0)
+        m_eventArrived.wait(lock, ready);
+    else if (!m_eventArrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready))
+        return E_ABORT;
+    Event event = m_events.front();
+    m_events.pop_front();
+    if (m_events.empty())
+        ResetEvent(m_eventHandle);
+    *code = event.code;
+    *param1 = event.param1;
+    *param2 = event.param2;
+    return S_OK;
+}
+
+// Waits for the end of playback without taking its event from the queue.
+STDMETHODIMP FilterGraph::WaitForCompletion(long timeoutMs, long* code) noexcept {
+    if (!code)
+        return E_POINTER;
+    *code = 0;
+    {
+        CAutoLock lock(&m_graphLock);
+        if (m_state != State_Running)
+            return VFW_E_WRONG_STATE;
+    }
+    std::unique_lock lock(m_eventMutex);
+    auto ended = [&] { return m_completionCode != 0; };
+    if (timeoutMs < 0)
+        m_eventArrived.wait(lock, ended);
+    else if (!m_eventArrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), ended))
+        return E_ABORT;
+    *code = m_completionCode;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::CancelDefaultHandling(long code) noexcept {
+    if (code != EC_COMPLETE)
+        return S_FALSE;
+    std::lock_guard lock(m_eventMutex);
+    m_defaultCompleteHandling = false;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::RestoreDefaultHandling(long code) noexcept {
+    if (code != EC_COMPLETE)
+        return S_FALSE;
+    std::lock_guard lock(m_eventMutex);
+    m_defaultCompleteHandling = true;
+    return S_OK;
+}
+
+// No event of the graph carries parameters that need freeing.
+STDMETHODIMP FilterGraph::FreeEventParams(long, LONG_PTR, LONG_PTR) noexcept {
+    return S_OK;
+}
+
+// Window 0 stops the notices. The message is posted with wParam 0 and lParam instanceData.
+STDMETHODIMP FilterGraph::SetNotifyWindow(OAHWND window, long message,
+                                          LONG_PTR instanceData) noexcept {
+    std::lock_guard lock(m_eventMutex);
+    m_notifyWindow = window;
+    m_notifyMessage = message;
+    m_notifyData = instanceData;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::SetNotifyFlags(long flags) noexcept {
+    if (flags & ~AM_MEDIAEVENT_NONOTIFY)
+        return E_INVALIDARG;
+    std::lock_guard lock(m_eventMutex);
+    m_notifyFlags = flags;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::GetNotifyFlags(long* flags) noexcept {
+    if (!flags)
+        return E_POINTER;
+    std::lock_guard lock(m_eventMutex);
+    *flags = m_notifyFlags;
+    return S_OK;
+}
+
+}  // namespace nemar::dshow

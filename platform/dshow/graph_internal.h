@@ -1,0 +1,26 @@
+// What the filter graph asks of the platform's own source and renderer filters, beyond the
+// DirectShow interfaces: private interfaces that only filters of this library answer.
+#pragma once
+
+#include <strmif.h>
+
+// {5E0B8A10-7C41-4D2E-9B6A-3F1C2D4E5A01}
+DEFINE_GUID(IID_INemarGraphSource, 0x5E0B8A10, 0x7C41, 0x4D2E, 0x9B, 0x6A, 0x3F, 0x1C, 0x2D, 0x4E,
+            0x5A, 0x01);
+// {5E0B8A11-7C41-4D2E-9B6A-3F1C2D4E5A01}
+DEFINE_GUID(IID_INemarGraphRenderer, 0x5E0B8A11, 0x7C41, 0x4D2E, 0x9B, 0x6A, 0x3F, 0x1C, 0x2D, 0x4E,
+            0x5A, 0x01);
+
+// A source filter whose position the graph sets. Positions are media time in 100-ns units.
+struct INemarGraphSource : IUnknown {
+    STDMETHOD(GetDuration)(LONGLONG* durationHns) PURE;
+    // Moves the stream to position and plays it until stop. While the filter streams, the
+    // pins downstream are flushed first and get a new segment starting at position.
+    STDMETHOD(SetPositions)(LONGLONG positionHns, LONGLONG stopHns) PURE;
+};
+
+// A renderer that knows which media time is being played out.
+struct INemarGraphRenderer : IUnknown {
+    // S_OK with the media time being heard (or shown) now; S_FALSE before anything was.
+    STDMETHOD(GetPosition)(LONGLONG* positionHns) PURE;
+};

@@ -1,0 +1,294 @@
+// Positions of the graph in media time (100-ns units), through IMediaSeeking and, in seconds,
+// IMediaPosition. While the graph is stopped a new position is kept for the next start; while
+// it plays or pauses the sources move at once (flushing what is on the way). The current
+// position is what the renderers are playing out.
+#include "dshow/filter_graph.h"
+
+#include "dshow/graph_internal.h"
+
+#include <nemar/trace.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+NEMAR_TRACE_CHANNEL(dshow);
+
+namespace nemar::dshow {
+
+namespace {
+
+constexpr DWORD kCapabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekForwards |
+                                AM_SEEKING_CanSeekBackwards | AM_SEEKING_CanGetCurrentPos |
+                                AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
+constexpr double kHnsPerSecond = 10000000.0;
+
+}  // namespace
+
+LONGLONG FilterGraph::DurationLocked() {
+    LONGLONG duration = 0;
+    for (INemarGraphSource* source : FiltersWith<INemarGraphSource>(IID_INemarGraphSource)) {
+        LONGLONG one = 0;
+        if (SUCCEEDED(source->GetDuration(&one)))
+            duration = std::max(duration, one);
+        source->Release();
+    }
+    return duration;
+}
+
+LONGLONG FilterGraph::CurrentPositionLocked() {
+    if (m_state == State_Stopped)
+        return m_startPosition;
+    LONGLONG position = m_startPosition;
+    bool heard = false;
+    for (INemarGraphRenderer* renderer :
+         FiltersWith<INemarGraphRenderer>(IID_INemarGraphRenderer)) {
+        LONGLONG one = 0;
+        if (!heard && renderer->GetPosition(&one) == S_OK) {
+            position = one;
+            heard = true;
+        }
+        renderer->Release();
+    }
+    LONGLONG duration = DurationLocked();
+    return std::clamp<LONGLONG>(position, 0, duration > 0 ? duration : LLONG_MAX);
+}
+
+STDMETHODIMP FilterGraph::GetCapabilities(DWORD* capabilities) noexcept {
+    if (!capabilities)
+        return E_POINTER;
+    *capabilities = kCapabilities;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::CheckCapabilities(DWORD* capabilities) noexcept {
+    if (!capabilities)
+        return E_POINTER;
+    DWORD asked = *capabilities;
+    *capabilities &= kCapabilities;
+    if (*capabilities == asked)
+        return S_OK;
+    return *capabilities ? S_FALSE : E_FAIL;
+}
+
+STDMETHODIMP FilterGraph::IsFormatSupported(const GUID* format) noexcept {
+    if (!format)
+        return E_POINTER;
+    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : S_FALSE;
+}
+
+STDMETHODIMP FilterGraph::QueryPreferredFormat(GUID* format) noexcept {
+    if (!format)
+        return E_POINTER;
+    *format = TIME_FORMAT_MEDIA_TIME;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::GetTimeFormat(GUID* format) noexcept {
+    return QueryPreferredFormat(format);
+}
+
+STDMETHODIMP FilterGraph::IsUsingTimeFormat(const GUID* format) noexcept {
+    return IsFormatSupported(format);
+}
+
+STDMETHODIMP FilterGraph::SetTimeFormat(const GUID* format) noexcept {
+    if (!format)
+        return E_POINTER;
+    return *format == TIME_FORMAT_MEDIA_TIME ? S_OK : E_INVALIDARG;
+}
+
+STDMETHODIMP FilterGraph::ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat,
+                                            LONGLONG source, const GUID* sourceFormat) noexcept {
+    if (!target)
+        return E_POINTER;
+    bool mediaTimes = (!targetFormat || *targetFormat == TIME_FORMAT_MEDIA_TIME) &&
+                      (!sourceFormat || *sourceFormat == TIME_FORMAT_MEDIA_TIME);
+    if (!mediaTimes)
+        return E_INVALIDARG;
+    *target = source;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::GetDuration(LONGLONG* duration) noexcept {
+    if (!duration)
+        return E_POINTER;
+    CAutoLock lock(&m_graphLock);
+    *duration = DurationLocked();
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::GetStopPosition(LONGLONG* stop) noexcept {
+    if (!stop)
+        return E_POINTER;
+    CAutoLock lock(&m_graphLock);
+    *stop = m_stopPosition < 0 ? DurationLocked() : m_stopPosition;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::GetCurrentPosition(LONGLONG* current) noexcept {
+    if (!current)
+        return E_POINTER;
+    CAutoLock lock(&m_graphLock);
+    *current = CurrentPositionLocked();
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::GetPositions(LONGLONG* current, LONGLONG* stop) noexcept {
+    if (current) {
+        HRESULT hr = GetCurrentPosition(current);
+        if (FAILED(hr))
+            return hr;
+    }
+    return stop ? GetStopPosition(stop) : S_OK;
+}
+
+STDMETHODIMP FilterGraph::GetAvailable(LONGLONG* earliest, LONGLONG* latest) noexcept {
+    CAutoLock lock(&m_graphLock);
+    if (earliest)
+        *earliest = 0;
+    if (latest)
+        *latest = DurationLocked();
+    return S_OK;
+}
+
+// Absolute or relative current and stop positions, clamped to the file; SeekToKeyFrame is
+// accepted and the position is still exact (the decoders drop what lies before it).
+STDMETHODIMP FilterGraph::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
+                                       DWORD stopFlags) noexcept {
+    DWORD currentHow = currentFlags & AM_SEEKING_PositioningBitsMask;
+    DWORD stopHow = stopFlags & AM_SEEKING_PositioningBitsMask;
+    if ((currentHow && !current) || (stopHow && !stop))
+        return E_POINTER;
+    CAutoLock lock(&m_graphLock);
+    LONGLONG duration = DurationLocked();
+    LONGLONG now = CurrentPositionLocked();
+    LONGLONG newCurrent = now;
+    if (currentHow == AM_SEEKING_AbsolutePositioning)
+        newCurrent = *current;
+    else if (currentHow == AM_SEEKING_RelativePositioning ||
+             currentHow == AM_SEEKING_IncrementalPositioning)
+        newCurrent = now + *current;
+    newCurrent = std::clamp<LONGLONG>(newCurrent, 0, duration > 0 ? duration : LLONG_MAX);
+
+    LONGLONG oldStop = m_stopPosition < 0 ? duration : m_stopPosition;
+    if (stopHow == AM_SEEKING_AbsolutePositioning)
+        m_stopPosition = std::max<LONGLONG>(*stop, 0);
+    else if (stopHow == AM_SEEKING_RelativePositioning)
+        m_stopPosition = std::max<LONGLONG>(now + *stop, 0);
+    else if (stopHow == AM_SEEKING_IncrementalPositioning)
+        m_stopPosition = std::max<LONGLONG>(oldStop + *stop, 0);
+
+    if (currentHow || stopHow) {
+        m_startPosition = newCurrent;
+        if (m_state != State_Stopped) {
+            ResetCompletion(CountRenderers());
+            LONGLONG stopAt = m_stopPosition < 0 ? LLONG_MAX : m_stopPosition;
+            for (INemarGraphSource* source :
+                 FiltersWith<INemarGraphSource>(IID_INemarGraphSource)) {
+                source->SetPositions(newCurrent, stopAt);
+                source->Release();
+            }
+        }
+    }
+    if ((currentFlags & AM_SEEKING_ReturnTime) && current)
+        *current = newCurrent;
+    if ((stopFlags & AM_SEEKING_ReturnTime) && stop)
+        *stop = m_stopPosition < 0 ? duration : m_stopPosition;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::SetRate(double rate) noexcept {
+    if (!(rate > 0.0))
+        return E_INVALIDARG;
+    if (rate != 1.0)
+        NEMAR_FIXME("rate %.2f recorded: speed changes through a tempo filter in the graph", rate);
+    CAutoLock lock(&m_graphLock);
+    m_rate = rate;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::GetRate(double* rate) noexcept {
+    if (!rate)
+        return E_POINTER;
+    CAutoLock lock(&m_graphLock);
+    *rate = m_rate;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::GetPreroll(LONGLONG* preroll) noexcept {
+    if (!preroll)
+        return E_POINTER;
+    *preroll = 0;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::get_Duration(REFTIME* length) noexcept {
+    LONGLONG duration = 0;
+    if (!length)
+        return E_POINTER;
+    GetDuration(&duration);
+    *length = double(duration) / kHnsPerSecond;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::put_CurrentPosition(REFTIME time) noexcept {
+    LONGLONG position = LONGLONG(std::llround(time * kHnsPerSecond));
+    return SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr,
+                        AM_SEEKING_NoPositioning);
+}
+
+STDMETHODIMP FilterGraph::get_CurrentPosition(REFTIME* time) noexcept {
+    LONGLONG position = 0;
+    if (!time)
+        return E_POINTER;
+    GetCurrentPosition(&position);
+    *time = double(position) / kHnsPerSecond;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::get_StopTime(REFTIME* time) noexcept {
+    LONGLONG stop = 0;
+    if (!time)
+        return E_POINTER;
+    GetStopPosition(&stop);
+    *time = double(stop) / kHnsPerSecond;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::put_StopTime(REFTIME time) noexcept {
+    LONGLONG stop = LONGLONG(std::llround(time * kHnsPerSecond));
+    return SetPositions(nullptr, AM_SEEKING_NoPositioning, &stop, AM_SEEKING_AbsolutePositioning);
+}
+
+STDMETHODIMP FilterGraph::get_PrerollTime(REFTIME* time) noexcept {
+    if (!time)
+        return E_POINTER;
+    *time = 0;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::put_PrerollTime(REFTIME) noexcept {
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::put_Rate(double rate) noexcept {
+    return SetRate(rate);
+}
+
+STDMETHODIMP FilterGraph::get_Rate(double* rate) noexcept {
+    return GetRate(rate);
+}
+
+STDMETHODIMP FilterGraph::CanSeekForward(LONG* canSeek) noexcept {
+    if (!canSeek)
+        return E_POINTER;
+    *canSeek = OATRUE;
+    return S_OK;
+}
+
+STDMETHODIMP FilterGraph::CanSeekBackward(LONG* canSeek) noexcept {
+    return CanSeekForward(canSeek);
+}
+
+}  // namespace nemar::dshow

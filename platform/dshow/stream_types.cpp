@@ -1,0 +1,93 @@
+// Compressed stream types and their shared codec parameters.
+#include "dshow/stream_types.h"
+
+#include <uuids.h>
+
+extern "C" {
+#include <libavutil/mathematics.h>
+}
+
+#include <new>
+
+namespace nemar::dshow {
+
+namespace {
+
+constexpr AVRational kHnsBase = {1, 10000000};
+
+}  // namespace
+
+StreamParameters* StreamParameters::Create(const AVCodecParameters* parameters,
+                                           AVRational timeBase) {
+    auto* created = new (std::nothrow) StreamParameters();
+    if (!created)
+        return nullptr;
+    created->m_parameters = avcodec_parameters_alloc();
+    if (!created->m_parameters || avcodec_parameters_copy(created->m_parameters, parameters) < 0) {
+        created->Release();
+        return nullptr;
+    }
+    created->m_timeBase = timeBase;
+    return created;
+}
+
+StreamParameters::~StreamParameters() {
+    avcodec_parameters_free(&m_parameters);
+}
+
+STDMETHODIMP StreamParameters::QueryInterface(REFIID iid, void** object) noexcept {
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_StreamParameters) {
+        *object = this;
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+STDMETHODIMP_(ULONG) StreamParameters::AddRef() noexcept {
+    return ULONG(++m_refs);
+}
+
+STDMETHODIMP_(ULONG) StreamParameters::Release() noexcept {
+    LONG count = --m_refs;
+    if (count == 0)
+        delete this;
+    return ULONG(count);
+}
+
+HRESULT MakeCompressedType(const GUID& majorType, StreamParameters* parameters, CMediaType* type) {
+    type->InitMediaType();
+    type->SetType(&majorType);
+    type->SetSubtype(&MEDIASUBTYPE_NemarCompressed);
+    type->SetFormatType(&FORMAT_NemarStream);
+    type->SetVariableSize();
+    type->SetTemporalCompression(TRUE);
+    type->pUnk = parameters;
+    parameters->AddRef();
+    return S_OK;
+}
+
+StreamParameters* ParametersOf(const AM_MEDIA_TYPE& type) {
+    if (type.subtype != MEDIASUBTYPE_NemarCompressed || type.formattype != FORMAT_NemarStream ||
+        !type.pUnk)
+        return nullptr;
+    StreamParameters* parameters = nullptr;
+    if (FAILED(
+            type.pUnk->QueryInterface(IID_StreamParameters, reinterpret_cast<void**>(&parameters))))
+        return nullptr;
+    parameters->Release();  // the type keeps it alive
+    return parameters;
+}
+
+LONGLONG ToHns(int64_t value, AVRational timeBase) {
+    return av_rescale_q(value, timeBase, kHnsBase);
+}
+
+int64_t FromHns(LONGLONG hns, AVRational timeBase) {
+    return av_rescale_q(hns, kHnsBase, timeBase);
+}
+
+}  // namespace nemar::dshow

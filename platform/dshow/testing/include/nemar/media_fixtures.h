@@ -1,0 +1,53 @@
+// Media for tests (folder: platform/dshow/testing): tone files made by the ffmpeg command at
+// test time, a reader for the WAV files the audio renderer writes, and a device root laid with
+// the model registry and the platform's media library, in which graphs can be built.
+#pragma once
+
+#include <nemar/com_test_root.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nemar::dshow_testing {
+
+// Writes a sine tone of the given frequency and length with ffmpeg; encoderArgs choose the
+// codec ("-c:a libmp3lame -b:a 128k"), the extension of hostPath the container. False when
+// ffmpeg fails.
+bool MakeTone(const std::string& hostPath, const std::string& encoderArgs, double seconds,
+              double hz = 440.0, int channels = 2, int sampleRate = 44100);
+
+struct WavContents {
+    bool valid = false;
+    int channels = 0;
+    int sampleRate = 0;
+    int bitsPerSample = 0;
+    std::vector<std::int16_t> samples;  // interleaved
+
+    double Seconds() const;
+    // The frequency of a steady tone on channel 0, from its rising zero crossings over the
+    // middle of the file.
+    double DominantHz() const;
+    // Largest absolute sample of a channel.
+    int Peak(int channel) const;
+};
+
+WavContents ReadWav(const std::string& hostPath);
+
+// A device root whose registry is the K1 model's and whose \Windows holds libnemar_media.so
+// (and any other DLL installed), with COM initialised. Media files go to \NAND\Media.
+class MediaTestRoot {
+public:
+    MediaTestRoot();
+    void InstallDll(const std::string& hostFile, const std::string& deviceName) {
+        m_root.InstallDll(hostFile, deviceName);
+    }
+    const std::string& Path() const { return m_root.Path(); }
+    std::string MediaHostPath(const std::string& name) const;
+    static std::u16string MediaDevicePath(const std::string& name);
+
+private:
+    nemar::testing_support::ComTestRoot m_root;
+};
+
+}  // namespace nemar::dshow_testing

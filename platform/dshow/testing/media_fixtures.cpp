@@ -1,0 +1,111 @@
+// Tone files, WAV reading and the media test root of media_fixtures.h.
+#include <nemar/media_fixtures.h>
+
+#include <nemar/device_registry.h>
+#include <nemar/utf.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace nemar::dshow_testing {
+
+bool MakeTone(const std::string& hostPath, const std::string& encoderArgs, double seconds,
+              double hz, int channels, int sampleRate) {
+    std::ostringstream command;
+    command << "ffmpeg -nostdin -v error -y -f lavfi -i \"sine=frequency=" << hz
+            << ":sample_rate=" << sampleRate << ":duration=" << seconds << "\" -ac " << channels
+            << " " << encoderArgs << " \"" << hostPath << "\"";
+    return std::system(command.str().c_str()) == 0;
+}
+
+namespace {
+
+std::uint32_t Le32(const unsigned char* at) {
+    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 |
+           std::uint32_t(at[3]) << 24;
+}
+
+std::uint16_t Le16(const unsigned char* at) {
+    return std::uint16_t(at[0] | at[1] << 8);
+}
+
+}  // namespace
+
+WavContents ReadWav(const std::string& hostPath) {
+    WavContents wav;
+    std::ifstream in(hostPath, std::ios::binary);
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 36, "data", 4) != 0)
+        return wav;
+    wav.channels = Le16(bytes.data() + 22);
+    wav.sampleRate = int(Le32(bytes.data() + 24));
+    wav.bitsPerSample = Le16(bytes.data() + 34);
+    std::uint32_t dataBytes = Le32(bytes.data() + 40);
+    if (dataBytes > bytes.size() - 44 || wav.channels == 0 || wav.sampleRate == 0)
+        return wav;
+    wav.samples.resize(dataBytes / 2);
+    std::memcpy(wav.samples.data(), bytes.data() + 44, wav.samples.size() * 2);
+    wav.valid = true;
+    return wav;
+}
+
+double WavContents::Seconds() const {
+    return channels && sampleRate ? double(samples.size() / std::size_t(channels)) / sampleRate
+                                  : 0.0;
+}
+
+double WavContents::DominantHz() const {
+    std::size_t frames = channels ? samples.size() / std::size_t(channels) : 0;
+    std::size_t first = frames / 10, last = frames - frames / 10;
+    int crossings = 0;
+    std::size_t firstCrossing = 0, lastCrossing = 0;
+    bool below = true;
+    for (std::size_t i = first; i < last; ++i) {
+        int value = samples[i * std::size_t(channels)];
+        // A little hysteresis, so noise at zero does not count twice.
+        if (below && value > 200) {
+            below = false;
+            if (crossings == 0)
+                firstCrossing = i;
+            lastCrossing = i;
+            ++crossings;
+        } else if (!below && value < -200) {
+            below = true;
+        }
+    }
+    if (crossings < 2)
+        return 0.0;
+    return double(crossings - 1) * sampleRate / double(lastCrossing - firstCrossing);
+}
+
+int WavContents::Peak(int channel) const {
+    int peak = 0;
+    for (std::size_t i = std::size_t(channel); i < samples.size(); i += std::size_t(channels))
+        peak = std::max(peak, std::abs(int(samples[i])));
+    return peak;
+}
+
+MediaTestRoot::MediaTestRoot() {
+    EXPECT_EQ(nemar::ImportModelRegistry("K1", "en"), ERROR_SUCCESS);
+    m_root.InstallDll(NEMAR_MEDIA_LIBRARY, "libnemar_media.so");
+    std::filesystem::create_directories(m_root.Path() + "/NAND/Media");
+}
+
+std::string MediaTestRoot::MediaHostPath(const std::string& name) const {
+    return m_root.Path() + "/NAND/Media/" + name;
+}
+
+std::u16string MediaTestRoot::MediaDevicePath(const std::string& name) {
+    return u"\\NAND\\Media\\" + Utf8ToUtf16(name);
+}
+
+}  // namespace nemar::dshow_testing

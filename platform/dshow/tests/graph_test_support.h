@@ -1,0 +1,66 @@
+// A filter graph made by CoCreateInstance in a media test root, with the WAV it plays into.
+#pragma once
+
+#include <nemar/com_ptr.h>
+#include <nemar/media_fixtures.h>
+
+#include <control.h>
+#include <dshow.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace nemar::dshow_testing {
+
+// Points the audio renderer at a WAV file, unpaced, for the life of the object.
+class WavOutput {
+public:
+    explicit WavOutput(std::string hostPath) : m_path(std::move(hostPath)) {
+        setenv("NEMAR_AUDIO_OUT", m_path.c_str(), 1);
+        setenv("NEMAR_AUDIO_PACE", "none", 1);
+    }
+    ~WavOutput() {
+        unsetenv("NEMAR_AUDIO_OUT");
+        unsetenv("NEMAR_AUDIO_PACE");
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+struct Graph {
+    nemar::ComPtr<IGraphBuilder> builder;
+    nemar::ComPtr<IMediaControl> control;
+    nemar::ComPtr<IMediaEventEx> events;
+    nemar::ComPtr<IMediaSeeking> seeking;
+    nemar::ComPtr<IBasicAudio> audio;
+
+    static Graph Create() {
+        Graph graph;
+        EXPECT_EQ(CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IGraphBuilder, graph.builder.OutVoid()),
+                  S_OK);
+        if (graph.builder) {
+            graph.builder.As(IID_IMediaControl, &graph.control);
+            graph.builder.As(IID_IMediaEventEx, &graph.events);
+            graph.builder.As(IID_IMediaSeeking, &graph.seeking);
+            graph.builder.As(IID_IBasicAudio, &graph.audio);
+        }
+        return graph;
+    }
+
+    // Runs to the end; the completion code, or 0 when none came within the time-out.
+    long PlayToEnd(long timeoutMs = 60000) {
+        if (FAILED(control->Run()))
+            return 0;
+        long code = 0;
+        if (events->WaitForCompletion(timeoutMs, &code) != S_OK)
+            return 0;
+        return code;
+    }
+};
+
+}  // namespace nemar::dshow_testing
