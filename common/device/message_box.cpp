@@ -1,0 +1,110 @@
+#include "device/message_box.h"
+#include "device/proc_address.h"
+
+#include "device/language_strings.h"
+#include "device/registry_helpers.h"
+
+#include <new>
+
+MsgBoxHolder* g_msgBoxHolder = nullptr;
+
+namespace {
+
+HMODULE g_audioMsgBoxModule = nullptr;
+void (*g_touchLock)(bool) = nullptr;
+
+}  // namespace
+
+void LoadMsgBoxDll() {
+    g_msgBoxHolder = new (std::nothrow) MsgBoxHolder;
+    if (!g_msgBoxHolder) return;
+    g_msgBoxHolder->module = LoadLibraryW(u"NM_MSGBOX.dll");
+    if (!g_msgBoxHolder->module) return;
+    g_msgBoxHolder->msgBox =
+        ProcAddressAs<MsgBoxProc>(g_msgBoxHolder->module, "MsgBox");
+    g_msgBoxHolder->closeMsgBox =
+        ProcAddressAs<CloseMsgBoxProc>(g_msgBoxHolder->module, "CloseMsgBox");
+}
+
+void FreeMsgBoxDll() {
+    if (!g_msgBoxHolder) return;
+    if (g_msgBoxHolder->module) FreeLibrary(g_msgBoxHolder->module);
+    delete g_msgBoxHolder;
+    g_msgBoxHolder = nullptr;
+}
+
+BOOL CloseOpenMsgBox() {
+    HWND box = FindWindowW(kMessageBoxClass, nullptr);
+    if (!box) return FALSE;
+    DestroyWindow(box);
+    for (int look = 0; look < 11; ++look) {
+        Sleep(10);
+        if (!FindWindowW(kMessageBoxClass, nullptr)) break;
+    }
+    return TRUE;
+}
+
+int NM_ShowMsgBox(HWND owner, const WCHAR* text, int type, int timeoutMs, int a, int b) {
+    CloseOpenMsgBox();
+    if (!g_msgBoxHolder || !g_msgBoxHolder->msgBox) return -1;
+    return g_msgBoxHolder->msgBox(owner, text, type, timeoutMs, a, b);
+}
+
+BOOL LoadMsgBoxLibrary() {
+    if (!g_audioMsgBoxModule) {
+        g_audioMsgBoxModule = LoadLibraryW(u"\\Program Files\\NemarApp\\NM_MSGBOX.dll");
+    }
+    return g_audioMsgBoxModule ? TRUE : FALSE;
+}
+
+void FreeMsgBoxLibrary() {
+    if (g_audioMsgBoxModule) FreeLibrary(g_audioMsgBoxModule);
+    g_audioMsgBoxModule = nullptr;
+}
+
+int CallCloseMsgBox() {
+    if (!g_audioMsgBoxModule) return -1;
+    auto close = ProcAddressAs<CloseMsgBoxProc>(g_audioMsgBoxModule, "CloseMsgBox");
+    return close ? close() : -1;
+}
+
+void SetMessageBoxTouchLock(void (*setLock)(bool)) { g_touchLock = setLock; }
+
+int ShowMessageBox(const WCHAR* text, int type, int timeoutMs, HWND owner) {
+    if (g_touchLock) g_touchLock(true);
+    int result = -1;
+    if (g_audioMsgBoxModule) {
+        auto msgBox = ProcAddressAs<MsgBoxProc>(g_audioMsgBoxModule, "MsgBox");
+        if (msgBox) result = msgBox(owner, text, type, timeoutMs, 0, 0);
+    }
+    if (g_touchLock) g_touchLock(false);
+    return result;
+}
+
+int ShowStandardMessage(int kind, HWND owner, const StringDll& strings) {
+    static constexpr int kStringIds[3] = {241, 239, 240};
+    if (kind < 0 || kind > 2) return -1;
+    const WCHAR* text = strings.GetString(kStringIds[kind]);
+    if (!text) return -1;
+    return ShowMessageBox(text, 49, 3000, owner);
+}
+
+BOOL CheckSingleInstance(const WCHAR* mutexName) {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexName);
+    if (!mutex) return FALSE;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return TRUE;  // kept for the process's life
+    CloseHandle(mutex);
+
+    DWORD language = 0, sublanguage = 0;
+    RegReadDWORDDefault(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\DISPLAY", u"language", &language, 0);
+    RegReadDWORDDefault(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\DISPLAY", u"sublanguage",
+                        &sublanguage, 0);
+    StringDll strings;
+    if (strings.Load(static_cast<WORD>(language), static_cast<WORD>(sublanguage))) {
+        bool loadedHere = !g_audioMsgBoxModule && LoadMsgBoxLibrary();
+        ShowStandardMessage(1, nullptr, strings);
+        if (loadedHere) FreeMsgBoxLibrary();
+        strings.Unload();
+    }
+    return FALSE;
+}
