@@ -24,6 +24,10 @@ namespace nemar::host {
 
 namespace {
 
+// Replies devicehost holds for one connection before it gives up on the client: far more than
+// any client that reads its replies leaves waiting.
+constexpr std::size_t kMaxQueuedReplyBytes = 8u << 20;
+
 bool FillAddress(const std::string& path, sockaddr_un* address) {
     std::memset(address, 0, sizeof *address);
     address->sun_family = AF_UNIX;
@@ -296,6 +300,12 @@ void HostServer::UpdateOutputInterest() {
     for (auto& [id, session] : m_sessions) {
         if (!session->output.empty())
             FlushSession(*session);
+        // A client that sends and never reads would grow its queue without bound.
+        if (session->output.size() > kMaxQueuedReplyBytes) {
+            NEMAR_WARN("process %u does not read its replies; closing", session->pid);
+            toClose.push_back(id);
+            continue;
+        }
         bool wants = !session->output.empty();
         bool registered = m_wantsOutput.count(session->fd) != 0;
         if (wants != registered) {
