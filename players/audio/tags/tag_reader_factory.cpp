@@ -3,6 +3,9 @@
 
 #include "asf_tag_reader.h"
 #include "byte_source.h"
+#include "flac_tag_reader.h"
+#include "ogg_tag_reader.h"
+#include "m4a_tag_reader.h"
 #include "mpeg_tag_reader.h"
 #include "tag_reader.h"
 
@@ -24,6 +27,9 @@ const ReaderByExtension kReaders[] = {
     {u"WMA", Make<WmaTagReader>},
     {u"ASF", Make<WmaTagReader>},
     {u"WMV", Make<WmaTagReader>},
+    {u"M4A", Make<M4aTagReader>},
+    {u"OGG", Make<OggTagReader>},
+    {u"FLAC", Make<FlacTagReader>},
 };
 
 // The text after the last '.' of the file name (not of a folder), or null.

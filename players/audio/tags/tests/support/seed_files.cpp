@@ -4,6 +4,8 @@
 
 #include "support/asf_writer.h"
 #include "support/id3_writer.h"
+#include "support/mp4_writer.h"
+#include "support/vorbis_writer.h"
 
 namespace tunora::testing {
 namespace {
@@ -51,12 +53,43 @@ void AddAsfSeeds(std::vector<SeedFile>& seeds) {
     seeds.push_back({"wma", "tagged.wma", asf.Build()});
 }
 
+void AddMp4Seeds(std::vector<SeedFile>& seeds) {
+    M4aLayout layout;
+    layout.timeToSample = {{10, 1024}, {1, 300}};
+    layout.sampleSizes = {9, 9, 9};
+    layout.mediaDataBytes = 27;
+    layout.items = Concat({Mp4Item("\xA9nam", 1, {AsciiBytes("Title")}),
+                           Mp4Item("gnre", 0, {Bytes{0, 18}}),
+                           Mp4Item("covr", 13, {Bytes{0xFF, 0xD8}, Bytes{0x89, 'P'}})});
+    seeds.push_back({"m4a", "moov_first.m4a", M4aFile(layout)});
+    layout.mediaDataFirst = true;
+    layout.format = "alac";
+    seeds.push_back({"m4a", "mdat_first.m4a", M4aFile(layout)});
+}
+
+void AddVorbisSeeds(std::vector<SeedFile>& seeds) {
+    std::vector<std::string> comments = {"TITLE=Title", "artist=Artist", "ALBUM=Album",
+                                         "GENRE=Genre"};
+    seeds.push_back({"flac", "tagged.flac",
+                     FlacFile({{0, FlacStreamInfo(44100, 2, 441000)},
+                               {4, VorbisComments("v", comments)},
+                               {6, FlacPicture(3, "image/jpeg", Bytes{0xFF, 0xD8, 0xFF, 0xD9})},
+                               {1, Bytes(8, 0)}})});
+    // Pages of at most 40 bytes, so the comment packet spans pages.
+    seeds.push_back({"ogg", "spanning.ogg",
+                     OggPages(7, {VorbisIdentification(2, 44100, 96000),
+                                  VorbisCommentPacket(comments), Bytes(20, 1)},
+                              40)});
+}
+
 }  // namespace
 
 std::vector<SeedFile> SeedFiles() {
     std::vector<SeedFile> seeds;
     AddMpegSeeds(seeds);
     AddAsfSeeds(seeds);
+    AddMp4Seeds(seeds);
+    AddVorbisSeeds(seeds);
     return seeds;
 }
 
