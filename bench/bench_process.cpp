@@ -18,6 +18,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -27,6 +28,25 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// CPU seconds this process and its reaped children have used: on a machine busy with other
+// work the wall time of a start mostly measures waiting for a core; this is what a start costs.
+double CpuSeconds() {
+    auto seconds = [](const rusage& usage) {
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    return seconds(self) + seconds(children);
+}
+
+void ReportCpuPerIteration(benchmark::State& state, double cpuBefore) {
+    if (state.iterations() > 0)
+        state.counters["cpu_ms"] =
+            (CpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+}
 
 std::string MakeRoot() {
     std::string pattern = (fs::temp_directory_path() / "nemar-bench-XXXXXX").string();
@@ -45,6 +65,7 @@ void BM_CreateProcessToWinMain(benchmark::State& state) {
     std::thread loop([&] { server.Run(); });
     nemar::SetDeviceEnvironment(root, server.SocketPath());
     std::u16string line = u"exit 0";
+    double cpuBefore = CpuSeconds();
     for (auto _ : state) {
         PROCESS_INFORMATION info{};
         if (!CreateProcessW(u"\\Windows\\nemar_test_child.exe", line.data(), nullptr, nullptr,
@@ -56,6 +77,7 @@ void BM_CreateProcessToWinMain(benchmark::State& state) {
         CloseHandle(info.hThread);
         CloseHandle(info.hProcess);
     }
+    ReportCpuPerIteration(state, cpuBefore);
     server.RequestStop();
     loop.join();
     nemar::SetDeviceEnvironment("", "");
@@ -65,6 +87,7 @@ BENCHMARK(BM_CreateProcessToWinMain)->Unit(benchmark::kMillisecond)->UseRealTime
 
 void BM_PosixSpawnTrue(benchmark::State& state) {
     char* argv[] = {const_cast<char*>("/bin/true"), nullptr};
+    double cpuBefore = CpuSeconds();
     for (auto _ : state) {
         pid_t pid = 0;
         if (posix_spawn(&pid, "/bin/true", nullptr, nullptr, argv, environ) != 0) {
@@ -74,6 +97,7 @@ void BM_PosixSpawnTrue(benchmark::State& state) {
         int status = 0;
         waitpid(pid, &status, 0);
     }
+    ReportCpuPerIteration(state, cpuBefore);
 }
 BENCHMARK(BM_PosixSpawnTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
