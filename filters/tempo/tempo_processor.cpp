@@ -21,9 +21,10 @@ constexpr int kOverlapMs = 8;
 
 constexpr float kToFloat = 1.0f / 32768.0f;
 
+// Rounds half away from zero with plain arithmetic, which the compiler turns into vector code.
 std::int16_t ToSample(float value) {
     float scaled = std::clamp(value * 32768.0f, -32768.0f, 32767.0f);
-    return std::int16_t(std::lrintf(scaled));
+    return std::int16_t(int(scaled + (scaled >= 0.0f ? 0.5f : -0.5f)));
 }
 
 }  // namespace

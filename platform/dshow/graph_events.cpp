@@ -6,11 +6,7 @@
 #include <evcode.h>
 #include <nemar/trace.h>
 #include <synchapi.h>
-
-#if __has_include(<winuser.h>)
 #include <winuser.h>
-#define NEMAR_GRAPH_POSTS_TO_WINDOWS 1
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -26,11 +22,8 @@ bool EndsPlayback(long code) {
 }
 
 void PostToNotifyWindow(OAHWND window, long message, LONG_PTR data) {
-#ifdef NEMAR_GRAPH_POSTS_TO_WINDOWS
-    PostMessageW(reinterpret_cast<HWND>(window), UINT(message), 0, data);
-#else
-    NEMAR_FIXME("windows are not provided yet: message %ld not posted", message);
-#endif
+    if (!PostMessageW(reinterpret_cast<HWND>(window), UINT(message), 0, data))
+        NEMAR_WARN("notify window %p is gone", reinterpret_cast<void*>(window));
 }
 
 }  // namespace
@@ -59,10 +52,12 @@ void FilterGraph::QueueEvent(long code, LONG_PTR param1, LONG_PTR param2) {
             data = m_notifyData;
         }
     }
-    m_eventArrived.notify_all();
     NEMAR_TRACE("event 0x%lx (%ld, %ld)", code, long(param1), long(param2));
+    // The window hears of the event before any waiter wakes, so a program that waited for
+    // completion finds the message already queued.
     if (window)
         PostToNotifyWindow(window, message, data);
+    m_eventArrived.notify_all();
 }
 
 STDMETHODIMP FilterGraph::Notify(long code, LONG_PTR param1, LONG_PTR param2) noexcept try {

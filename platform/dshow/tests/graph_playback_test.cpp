@@ -4,6 +4,7 @@
 #include "graph_test_support.h"
 
 #include <evcode.h>
+#include <windows.h>
 #include <nemar/trace.h>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,50 @@ TEST(GraphPlayback, EventsQueueOneCompletion) {
     EXPECT_EQ(graph.events->GetEventHandle(&handle), S_OK);
     EXPECT_NE(handle, 0);
     EXPECT_EQ(graph.events->SetNotifyFlags(2), E_INVALIDARG);
+}
+
+LRESULT CALLBACK PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST(GraphPlayback, NotifyWindowHearsOfEachEvent) {
+    MediaTestRoot root;
+    ASSERT_TRUE(MakeTone(root.MediaHostPath("a.wav"), "-c:a pcm_s16le", 0.3));
+    WavOutput out(root.Path() + "/out.wav");
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = PlainWindowProc;
+    windowClass.lpszClassName = u"GraphNotifyTest";
+    ASSERT_NE(RegisterClassW(&windowClass), 0);
+    HWND window = CreateWindowExW(0, u"GraphNotifyTest", u"", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    Graph graph = Graph::Create();
+    ASSERT_EQ(graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("a.wav").c_str(), nullptr),
+              S_OK);
+    const long kGraphEvent = 6025;  // the players' WM_GRAPH_EVENT
+    ASSERT_EQ(graph.events->SetNotifyWindow(reinterpret_cast<OAHWND>(window), kGraphEvent, 77),
+              S_OK);
+    ASSERT_EQ(graph.PlayToEnd(), EC_COMPLETE);
+    MSG message{};
+    ASSERT_TRUE(PeekMessageW(&message, window, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, UINT(kGraphEvent));
+    EXPECT_EQ(message.wParam, 0u);
+    EXPECT_EQ(message.lParam, 77);
+    long code = 0;
+    LONG_PTR p1 = 0, p2 = 0;
+    EXPECT_EQ(graph.events->GetEvent(&code, &p1, &p2, 0), S_OK);
+    EXPECT_EQ(code, EC_COMPLETE);
+
+    // Window 0 (as the players' Close sets) stops the messages.
+    ASSERT_EQ(graph.events->SetNotifyWindow(0, 0, 0), S_OK);
+    graph.control->Stop();
+    LONGLONG start = 0;
+    graph.seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0);
+    ASSERT_EQ(graph.PlayToEnd(), EC_COMPLETE);
+    EXPECT_FALSE(PeekMessageW(&message, window, 0, 0, PM_REMOVE));
+    DestroyWindow(window);
+    UnregisterClassW(u"GraphNotifyTest", nullptr);
 }
 
 TEST(GraphPlayback, StateChangesAreImmediate) {
