@@ -2,12 +2,9 @@
 // module is kept in a table, so creating many objects of a class loads its DLL once.
 #include "com/server_modules.h"
 
-#include "kernel/device_path.h"
-
+#include <libloaderapi.h>
 #include <nemar/trace.h>
 #include <nemar/utf.h>
-
-#include <dlfcn.h>
 
 #include <mutex>
 #include <string>
@@ -20,37 +17,36 @@ namespace nemar::com {
 namespace {
 
 struct LoadedServer {
-    std::u16string key;  // the case-folded device path
-    void* module;
+    std::u16string key;  // the case-folded name as registered
+    HMODULE module;
     ServerExports exports;
 };
 
 std::mutex g_mutex;
 std::vector<LoadedServer> g_servers;
 
-std::u16string DevicePathOf(std::u16string_view modulePath) {
-    bool hasFolder = modulePath.find_first_of(u"\\/") != std::u16string_view::npos;
-    return hasFolder ? std::u16string(modulePath) : u"\\Windows\\" + std::u16string(modulePath);
+// Loads a DLL as LoadLibrary does: a device path, or a bare name looked up in the program's
+// folder and then in \Windows.
+HMODULE OpenModule(const std::u16string& path) {
+    HMODULE module = LoadLibraryW(path.c_str());
+    if (!module)
+        NEMAR_WARN("%s: not loaded (%lu)", trace::DebugStr(path.c_str()).c_str(),
+                   static_cast<unsigned long>(GetLastError()));
+    return module;
 }
 
-// Opens a DLL of the device by its device path.
-void* OpenModule(const std::u16string& devicePath) {
-    std::string hostPath;
-    if (MapExistingDevicePath(devicePath, hostPath) != ERROR_SUCCESS) {
-        NEMAR_WARN("%s: not found", trace::DebugStr(devicePath.c_str()).c_str());
-        return nullptr;
-    }
-    void* module = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module)
-        NEMAR_ERR("%s: %s", trace::DebugStr(devicePath.c_str()).c_str(), dlerror());
-    return module;
+// An export as the function type it has (through the generic function type, as a cast between
+// unrelated function types would be refused).
+template <class Function>
+Function ExportOf(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddressA(module, name)));
 }
 
 }  // namespace
 
 HRESULT LoadServer(std::u16string_view modulePath, ServerExports* exports) {
-    std::u16string devicePath = DevicePathOf(modulePath);
-    std::u16string key = FoldCase(devicePath);
+    std::u16string path(modulePath);
+    std::u16string key = FoldCase(path);
     std::lock_guard lock(g_mutex);
     for (const LoadedServer& server : g_servers) {
         if (server.key == key) {
@@ -58,15 +54,15 @@ HRESULT LoadServer(std::u16string_view modulePath, ServerExports* exports) {
             return S_OK;
         }
     }
-    void* module = OpenModule(devicePath);
+    HMODULE module = OpenModule(path);
     if (!module)
         return CO_E_DLLNOTFOUND;
     ServerExports found;
-    found.getClassObject = reinterpret_cast<LPFNGETCLASSOBJECT>(dlsym(module, "DllGetClassObject"));
-    found.canUnloadNow = reinterpret_cast<LPFNCANUNLOADNOW>(dlsym(module, "DllCanUnloadNow"));
+    found.getClassObject = ExportOf<LPFNGETCLASSOBJECT>(module, "DllGetClassObject");
+    found.canUnloadNow = ExportOf<LPFNCANUNLOADNOW>(module, "DllCanUnloadNow");
     if (!found.getClassObject) {
-        NEMAR_WARN("%s has no DllGetClassObject", trace::DebugStr(devicePath.c_str()).c_str());
-        dlclose(module);
+        NEMAR_WARN("%s has no DllGetClassObject", trace::DebugStr(path.c_str()).c_str());
+        FreeLibrary(module);
         return CO_E_ERRORINDLL;
     }
     g_servers.push_back({std::move(key), module, found});
@@ -79,7 +75,7 @@ void FreeUnusedServers() {
     for (auto it = g_servers.begin(); it != g_servers.end();) {
         if (it->exports.canUnloadNow && it->exports.canUnloadNow() == S_OK) {
             NEMAR_TRACE("unloading %s", trace::DebugStr(it->key.c_str()).c_str());
-            dlclose(it->module);
+            FreeLibrary(it->module);
             it = g_servers.erase(it);
         } else {
             ++it;

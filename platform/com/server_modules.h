@@ -14,8 +14,8 @@ struct ServerExports {
     LPFNCANUNLOADNOW canUnloadNow = nullptr;  // may be null: such a server is never unloaded
 };
 
-// Loads the DLL an InprocServer32 value names (a device path, or a bare name looked up in
-// \Windows) and finds its exports. CO_E_DLLNOTFOUND when it does not load, CO_E_ERRORINDLL
+// Loads the DLL an InprocServer32 value names (a device path, or a bare name looked up as
+// LoadLibrary does) and finds its exports. CO_E_DLLNOTFOUND when it does not load, CO_E_ERRORINDLL
 // when it has no DllGetClassObject.
 HRESULT LoadServer(std::u16string_view modulePath, ServerExports* exports);
 
