@@ -30,7 +30,7 @@ struct FirmwarePackageSpec {
 
 struct FirmwareBuildResult {
     std::vector<BYTE> bytes;  // the package, empty on failure
-    std::string error;        // why the spec cannot be built, empty on success
+    std::string error;        // why the package cannot be built, empty on success
 };
 
 // Builds the package. Without an application zip the sections are followed by an end record
