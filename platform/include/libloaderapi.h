@@ -3,7 +3,7 @@
 // A DLL of the device is an ELF shared object under its device name in the root. A bare name
 // ("NM_LIST.dll"; ".dll" is added when the name has no extension) is looked for in the
 // program's own folder, then in \Windows; a name with a folder is a device path. Names match
-// without regard to case. An HMODULE is the dynamic loader's handle of the object.
+// without regard to case. An HMODULE is the module's image base (its first mapped byte).
 #pragma once
 
 #include <windef.h>

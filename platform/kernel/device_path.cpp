@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -61,6 +62,21 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
+// Whether a stored (UTF-8) name folds to wanted, which is already folded. ASCII names, the
+// usual case, are compared in place; others are converted and folded whole.
+bool FoldsTo(std::string_view stored, std::u16string_view wanted) {
+    const bool ascii = std::all_of(stored.begin(), stored.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii)
+        return FoldCase(Utf8ToUtf16(stored)) == wanted;
+    if (stored.size() != wanted.size())
+        return false;
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        if (FoldCase(static_cast<char16_t>(stored[i])) != wanted[i])
+            return false;
+    return true;
+}
+
 // The stored name in folder that equals name without regard to case, if any.
 std::optional<std::string> FindFoldedName(const std::string& folder, std::u16string_view name) {
     std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
@@ -72,7 +88,7 @@ std::optional<std::string> FindFoldedName(const std::string& folder, std::u16str
         std::string_view stored = entry->d_name;
         if (stored == "." || stored == "..")
             continue;
-        if (FoldCase(Utf8ToUtf16(stored)) != wanted)
+        if (!FoldsTo(stored, wanted))
             continue;
         // Two host names that differ only in case cannot come from the device; when a host
         // tool made them, the smallest one wins so that every lookup picks the same file.

@@ -1,6 +1,7 @@
 // LoadLibraryW, FreeLibrary, GetProcAddress, GetModuleHandleW and GetModuleFileName over the
-// dynamic loader. The process keeps the modules it handed out, with their use counts, so a
-// stale or foreign HMODULE is refused instead of reaching dlclose or dlsym.
+// dynamic loader. An HMODULE is the module's image base, as on the device; the process keeps
+// the modules it handed out with their loader handles and use counts, so a stale or foreign
+// HMODULE is refused instead of reaching dlclose or dlsym.
 #include "kernel/device_path.h"
 #include "kernel/errno_map.h"
 #include "kernel/guarded_call.h"
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <climits>
 #include <cstring>
 #include <mutex>
@@ -31,9 +34,15 @@ namespace nemar::kernel {
 
 namespace {
 
+// A module the process handed out: the loader's handle behind the HMODULE.
+struct ModuleEntry {
+    void* handle;
+    int uses;  // 0: known through GetModuleHandleW, not counted
+};
+
 struct ModuleTable {
     std::mutex mutex;
-    std::unordered_map<void*, int> uses;  // 0: known (GetModuleHandleW) but not counted
+    std::unordered_map<HMODULE, ModuleEntry> modules;
 };
 
 ModuleTable& Modules() {
@@ -41,17 +50,57 @@ ModuleTable& Modules() {
     return *table;
 }
 
-void* ProgramHandle() {
-    static void* program = dlopen(nullptr, RTLD_NOW);
-    return program;
+struct BaseSearch {
+    ElfW(Addr) bias;
+    std::uintptr_t base = 0;
+};
+
+// The lowest mapped address of the loaded object with the given load bias.
+int FindBase(dl_phdr_info* info, std::size_t, void* data) {
+    auto* search = static_cast<BaseSearch*>(data);
+    if (info->dlpi_addr != search->bias)
+        return 0;
+    std::uintptr_t lowest = UINTPTR_MAX;
+    for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i)
+        if (info->dlpi_phdr[i].p_type == PT_LOAD)
+            lowest = std::min<std::uintptr_t>(lowest, info->dlpi_phdr[i].p_vaddr);
+    search->base = lowest == UINTPTR_MAX ? 0 : info->dlpi_addr + lowest;
+    return 1;
 }
 
-bool IsKnownModule(void* handle) {
-    if (handle && handle == ProgramHandle())
-        return true;
+// A module's HMODULE is its image base, as on the device: for the program the address of its
+// first byte (the hInstance the platform's main() passes to WinMain), for a DLL the same.
+HMODULE ImageBaseOf(void* handle) {
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map)
+        return nullptr;
+    BaseSearch search{map->l_addr};
+    dl_iterate_phdr(&FindBase, &search);
+    return reinterpret_cast<HMODULE>(search.base);
+}
+
+struct ProgramModule {
+    void* handle = dlopen(nullptr, RTLD_NOW);
+    HMODULE base = ImageBaseOf(handle);
+};
+
+const ProgramModule& Program() {
+    static const ProgramModule* program = new ProgramModule;
+    return *program;
+}
+
+// The loader's handle of a module the process knows, or null with ERROR_INVALID_HANDLE.
+void* LoaderHandle(HMODULE module) {
+    if (module && module == Program().base)
+        return Program().handle;
     auto& table = Modules();
     std::lock_guard lock(table.mutex);
-    return table.uses.count(handle) != 0;
+    auto it = table.modules.find(module);
+    if (it == table.modules.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return it->second.handle;
 }
 
 // A loader failure for a file that exists: a missing dependency reads as the device's
@@ -75,15 +124,22 @@ HMODULE Load(std::u16string_view name) {
         SetLastError(LoadError(message));
         return nullptr;
     }
+    HMODULE base = ImageBaseOf(handle);
+    if (!base) {
+        dlclose(handle);
+        SetLastError(ERROR_BAD_EXE_FORMAT);
+        return nullptr;
+    }
     auto& table = Modules();
     std::lock_guard lock(table.mutex);
-    ++table.uses[handle];
-    return reinterpret_cast<HMODULE>(handle);
+    auto [it, added] = table.modules.try_emplace(base, ModuleEntry{handle, 0});
+    ++it->second.uses;
+    return base;
 }
 
 // The host path of a module: the program's from /proc, a DLL's from the loader.
 std::string ModuleHostPath(void* handle) {
-    if (handle != ProgramHandle()) {
+    if (handle != Program().handle) {
         link_map* map = nullptr;
         if (dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && *map->l_name)
             return map->l_name;
@@ -93,8 +149,12 @@ std::string ModuleHostPath(void* handle) {
     return length > 0 ? std::string(exe, static_cast<std::size_t>(length)) : std::string();
 }
 
-std::u16string ModuleFileName(HMODULE module) {
-    void* handle = module ? reinterpret_cast<void*>(module) : ProgramHandle();
+// The device path of a module (its host path when outside the root); nullopt for a module the
+// process does not know.
+std::optional<std::u16string> ModuleFileName(HMODULE module) {
+    void* handle = module ? LoaderHandle(module) : Program().handle;
+    if (!handle)
+        return std::nullopt;
     std::string hostPath = ModuleHostPath(handle);
     if (auto device = HostPathToDevicePath(hostPath))
         return *device;
@@ -119,11 +179,9 @@ DWORD StoreName(const std::basic_string<Char>& text, Char* buffer, DWORD size) {
 }
 
 FARPROC Lookup(HMODULE module, const char* name) {
-    void* handle = reinterpret_cast<void*>(module);
-    if (!IsKnownModule(handle)) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    void* handle = LoaderHandle(module);
+    if (!handle)
         return nullptr;
-    }
     void* symbol = dlsym(handle, name);
     if (!symbol) {
         SetLastError(ERROR_PROC_NOT_FOUND);
@@ -155,15 +213,16 @@ HMODULE LoadLibraryW(LPCWSTR fileName) {
 }
 
 BOOL FreeLibrary(HMODULE module) {
-    void* handle = reinterpret_cast<void*>(module);
+    void* handle = nullptr;
     {
         auto& table = Modules();
         std::lock_guard lock(table.mutex);
-        auto it = table.uses.find(handle);
-        if (it == table.uses.end() || it->second == 0)
+        auto it = table.modules.find(module);
+        if (it == table.modules.end() || it->second.uses == 0)
             return FailWith(ERROR_INVALID_HANDLE);
-        if (--it->second == 0)
-            table.uses.erase(it);
+        handle = it->second.handle;
+        if (--it->second.uses == 0)
+            table.modules.erase(it);
     }
     dlclose(handle);
     return TRUE;
@@ -188,46 +247,43 @@ FARPROC GetProcAddressW(HMODULE module, LPCWSTR procName) {
 
 HMODULE GetModuleHandleW(LPCWSTR moduleName) {
     if (!moduleName)
-        return reinterpret_cast<HMODULE>(ProgramHandle());
+        return Program().base;
     return Guarded(static_cast<HMODULE>(nullptr), [&]() -> HMODULE {
         std::string hostPath;
         void* handle = nullptr;
         if (FindModule(moduleName, ProgramFolder(), hostPath) == ERROR_SUCCESS)
             handle = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        if (!handle) {
+        HMODULE base = handle ? ImageBaseOf(handle) : nullptr;
+        if (handle)
+            dlclose(handle);  // RTLD_NOLOAD still counted one use; the module stays loaded
+        if (!base) {
             SetLastError(ERROR_MOD_NOT_FOUND);
             return nullptr;
         }
-        dlclose(handle);  // RTLD_NOLOAD still counted one use; the module stays loaded
         auto& table = Modules();
         std::lock_guard lock(table.mutex);
-        table.uses.try_emplace(handle, 0);
-        return reinterpret_cast<HMODULE>(handle);
+        table.modules.try_emplace(base, ModuleEntry{handle, 0});
+        return base;
     });
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
     return Guarded(DWORD{0}, [&]() -> DWORD {
-        if (module && !IsKnownModule(reinterpret_cast<void*>(module))) {
-            SetLastError(ERROR_INVALID_HANDLE);
-            return 0;
-        }
-        return StoreName(ModuleFileName(module), fileName, size);
+        auto name = ModuleFileName(module);
+        return name ? StoreName(*name, fileName, size) : 0;
     });
 }
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
     return Guarded(DWORD{0}, [&]() -> DWORD {
-        if (module && !IsKnownModule(reinterpret_cast<void*>(module))) {
-            SetLastError(ERROR_INVALID_HANDLE);
+        auto wide = ModuleFileName(module);
+        if (!wide)
             return 0;
-        }
-        std::u16string wide = ModuleFileName(module);
-        int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+        int bytes = WideCharToMultiByte(CP_ACP, 0, wide->data(), static_cast<int>(wide->size()),
                                         nullptr, 0, nullptr, nullptr);
         std::string narrow(static_cast<std::size_t>(std::max(bytes, 0)), '\0');
         if (bytes > 0)
-            WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+            WideCharToMultiByte(CP_ACP, 0, wide->data(), static_cast<int>(wide->size()),
                                 narrow.data(), bytes, nullptr, nullptr);
         return StoreName(narrow, fileName, size);
     });

@@ -6,9 +6,13 @@
 #include <libloaderapi.h>
 #include <winerror.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <climits>
+
+// The first byte of the test program's image; the platform's main() passes it as hInstance.
+extern "C" char __executable_start[];
 
 namespace nemar::kernel::testing {
 namespace {
@@ -148,6 +152,16 @@ TEST_F(ModulesTest, ProgramFileNameIsItsDevicePath) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
     EXPECT_EQ(std::u16string(small), expected.substr(0, 3));
     SetDeviceEnvironment(m_root.Path(), "");
+}
+
+TEST_F(ModulesTest, ModuleHandlesAreImageBases) {
+    EXPECT_EQ(GetModuleHandleW(nullptr), reinterpret_cast<HMODULE>(__executable_start));
+    HMODULE module = LoadLibraryW(u"TestMod.dll");
+    ASSERT_NE(module, nullptr);
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(GetProcAddressW(module, u"ModuleAnswer")), &info), 0);
+    EXPECT_EQ(info.dli_fbase, static_cast<void*>(module));
+    EXPECT_TRUE(FreeLibrary(module));
 }
 
 TEST_F(ModulesTest, LoadedDllFileNameIsItsDevicePath) {
