@@ -130,6 +130,11 @@ endfunction()
 # fuzzer; otherwise it replays the files of CORPUS (and any found crash files kept there) as a
 # CTest test, so the harness and past findings stay checked in every build.
 option(NEMAR_FUZZ "Build the fuzz targets with libFuzzer (clang only)" OFF)
+if(NEMAR_FUZZ)
+    # Coverage in every library a harness calls, not only in the harness: without it libFuzzer
+    # sees a handful of edges and cannot steer into the code under test.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 function(nemar_add_fuzzer target)
     cmake_parse_arguments(P "" "CORPUS" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${P_SOURCES})

@@ -13,6 +13,11 @@ std::uint32_t Le32(const std::uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+// K x R in unsigned arithmetic: two u16 fields multiply past the range of int.
+std::uint32_t DirectoryBytes(const DicSubTable& sub) {
+    return static_cast<std::uint32_t>(sub.recordCount) * sub.recordSize;
+}
+
 // Whether count bytes from offset lie inside the file.
 bool InFile(const DicDatabase* db, std::uint64_t offset, std::uint64_t count) {
     return offset + count <= db->fileSize;
@@ -34,7 +39,7 @@ DicStatus ReadExactly(DicEngine* engine, DicDatabase* db, void* buffer, std::uin
 // A word-index database keeps each directory as stored.
 DicStatus LoadRawDirectory(DicEngine* engine, DicDatabase* db, std::uint32_t i) {
     DicSubTable* sub = db->subTables[i];
-    const std::uint32_t bytes = sub->recordCount * sub->recordSize;
+    const std::uint32_t bytes = DirectoryBytes(*sub);
     if (bytes == 0)
         return kDicOk;
     sub->rawDirectory = static_cast<std::uint8_t*>(
@@ -78,7 +83,7 @@ DicStatus LoadDirectories(DicEngine* engine, DicDatabase* db) {
     std::uint64_t total = 0;
     std::uint32_t largest = 0;
     for (std::uint32_t i = 0; i < db->subTableCount; ++i) {
-        const std::uint32_t bytes = db->subTables[i]->recordCount * db->subTables[i]->recordSize;
+        const std::uint32_t bytes = DirectoryBytes(*db->subTables[i]);
         total += bytes;
         largest = bytes > largest ? bytes : largest;
     }

@@ -15,7 +15,7 @@ inline constexpr std::uint32_t kSiteWordPointers = 67;
 DicStatus ReadRecords(DicEngine* engine, DicDatabase* db, DicWordTable* table) {
     const DicHostFunctions& host = engine->host;
     const DicIndexInfo& info = *db->indexInfo;
-    const std::uint32_t bytes = info.recordCount * info.recordSize;
+    const std::uint32_t bytes = static_cast<std::uint32_t>(info.recordCount) * info.recordSize;
     // Records shorter than their block offset, or a table past the end of the file, cannot
     // be read as word records.
     if (info.recordSize < 4 ||

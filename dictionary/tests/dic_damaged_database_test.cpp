@@ -46,6 +46,9 @@ TEST_F(DicDamagedDatabaseTest, HeaderDamage) {
     Bytes noFields = m_written.bytes;
     noFields[0] = 20;  // ends inside the version text
     RewriteHeaderSum(noFields);
+    Bytes largestDirectory = WithField(sub0 + 11, 0xFFFF, 2);
+    PutLe(largestDirectory, sub0 + 13, 0xFFFF, 2);  // K x R past the range of int
+    RewriteHeaderSum(largestDirectory);
     Bytes magic = m_written.bytes;
     magic[5] = 'X';
     RewriteHeaderSum(magic);
@@ -75,6 +78,7 @@ TEST_F(DicDamagedDatabaseTest, HeaderDamage) {
         {"directory record size 3", WithField(sub0 + 13, 3, 2), kDicErrBadMagic},
         {"directory record size 0", WithField(sub0 + 13, 0, 2), kDicErrBadMagic},
         {"directory count past the file", WithField(sub0 + 11, 0xFFFF, 2), kDicErrRead},
+        {"directory count and record size at their largest", largestDirectory, kDicErrRead},
         {"directory offset past the file", WithField(sub0 + 4, 0x7FFFFFF0, 4), kDicErrRead},
         {"directory offset beyond 2 GiB", WithField(sub0 + 4, 0xFFFFFFF0, 4), kDicErrRead},
         {"SUID pair size 4", WithField(suid + 10, 4, 2), kDicErrBadMagic},
