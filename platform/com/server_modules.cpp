@@ -2,6 +2,7 @@
 // module is kept in a table, so creating many objects of a class loads its DLL once.
 #include "com/server_modules.h"
 
+#include <errhandlingapi.h>
 #include <libloaderapi.h>
 #include <nemar/trace.h>
 #include <nemar/utf.h>
