@@ -2,6 +2,7 @@
 // to the power manager's recorder ("PM"), when one listens, as the state word followed by the
 // device's name in UTF-16, and succeeds.
 #include "devices/stream_driver.h"
+#include "host/hardware_control.h"
 
 #include <nemar/crt_wide.h>
 #include <pm.h>
@@ -9,13 +10,6 @@
 
 #include <cstring>
 #include <vector>
-
-namespace nemar::devices {
-
-// Code of a SetDevicePower record on the "PM" connection.
-constexpr DWORD kPowerRequestRecord = 1;
-
-}  // namespace nemar::devices
 
 DWORD SetDevicePower(PVOID device, DWORD deviceFlags, CEDEVICE_POWER_STATE state) {
     if (!device || !(deviceFlags & POWER_NAME)) return ERROR_INVALID_PARAMETER;
@@ -29,7 +23,7 @@ DWORD SetDevicePower(PVOID device, DWORD deviceFlags, CEDEVICE_POWER_STATE state
     auto recorder = nemar::devices::OpenNamedConnection(u"PM", &error);
     if (recorder) {
         DWORD returned = 0;
-        recorder->IoControl(nemar::devices::kPowerRequestRecord, record.data(),
+        recorder->IoControl(nemar::host::PowerManagerCode::SetDevicePower, record.data(),
                             static_cast<DWORD>(record.size()), nullptr, 0, &returned);
     }
     return ERROR_SUCCESS;

@@ -25,7 +25,7 @@
 namespace nemar::host {
 
 // Bump on any change to the list or a record below.
-inline constexpr std::uint32_t kHostProtocolVersion = 2;
+inline constexpr std::uint32_t kHostProtocolVersion = 3;
 
 // Largest body devicehost accepts; a larger header means a broken or hostile peer, and the
 // connection is closed.
@@ -198,6 +198,85 @@ struct StopHostRequest {
 };
 static_assert(sizeof(StopHostRequest) == 4);
 
+// Stream drivers played by devicehost ("BTN1:", and the kernel's "HAL" and "PM"). DriverOpen's
+// trailing data: the device name (UTF-16, upper case). The reply names the open; it stays
+// valid until DriverClose or the end of the process that opened it.
+struct DriverOpenRequest {
+    std::uint32_t access;       // @0: CreateFile's access
+    std::uint32_t disposition;  // @4: CreateFile's disposition
+    std::uint32_t nameChars;    // @8
+};
+static_assert(sizeof(DriverOpenRequest) == 12);
+struct DriverOpenReply {
+    std::uint32_t handle;  // @0
+};
+static_assert(sizeof(DriverOpenReply) == 4);
+
+// One DeviceIoControl: trailing the input bytes (inBytes). The reply's trailing data is the
+// output, at most outBytes long.
+struct DriverControlRequest {
+    std::uint32_t handle;    // @0
+    std::uint32_t code;      // @4
+    std::uint32_t inBytes;   // @8
+    std::uint32_t outBytes;  // @12: the caller's output buffer size
+};
+static_assert(sizeof(DriverControlRequest) == 16);
+struct DriverControlReply {
+    std::uint32_t outBytes;  // @0: bytes of trailing output
+};
+static_assert(sizeof(DriverControlReply) == 4);
+
+struct DriverCloseRequest {
+    std::uint32_t handle;  // @0
+};
+static_assert(sizeof(DriverCloseRequest) == 4);
+
+// Changes to the simulated hardware from devicectl and tests (keys, cables, battery, displays);
+// trailing data as the operation needs (an EDID). The operations are in
+// host/hardware_control.h.
+struct HardwareControlRequest {
+    std::uint32_t op;         // @0: host::HardwareOp
+    std::uint32_t value;      // @4
+    std::uint32_t extra;      // @8
+    std::uint32_t dataBytes;  // @12
+};
+static_assert(sizeof(HardwareControlRequest) == 16);
+
+// The simulated hardware as devicectl state shows it. The reply's trailing data is the log of
+// driver calls since the last ReadHardware with clearCalls set: DriverCallRecords, each
+// followed by its input bytes.
+struct ReadHardwareRequest {
+    std::uint32_t clearCalls;  // @0
+};
+static_assert(sizeof(ReadHardwareRequest) == 4);
+struct HardwareReply {
+    std::uint32_t keyStatus;        // @0: BTN1: byte 2 (cable, card and hold bits)
+    std::uint32_t pressedKey;       // @4: BTN1: byte 0
+    std::uint32_t batteryPercent;   // @8
+    std::uint32_t acLine;           // @12
+    std::uint32_t backlightLevel;   // @16
+    std::uint32_t backlightOn;      // @20
+    std::uint32_t speakerRoute;     // @24
+    std::uint32_t amplifierLevel;   // @28
+    std::uint32_t spdif;            // @32
+    std::uint32_t wifiOn;           // @36
+    std::uint32_t tvMode;           // @40
+    std::uint32_t tvStarted;        // @44
+    std::uint32_t hdmiPowered;      // @48
+    std::uint32_t hdmiStarted;      // @52
+    std::uint32_t hdmiLinkMode;     // @56
+    std::uint32_t usbHost;          // @60: host::UsbHostKind
+    std::uint32_t edidBytes;        // @64: the attached display's EDID size, 0 for none
+    std::uint32_t callCount;        // @68: records in the trailing call log
+};
+static_assert(sizeof(HardwareReply) == 72);
+struct DriverCallRecord {
+    char16_t device[8];      // @0: "BKL1:", NUL-filled
+    std::uint32_t code;      // @16
+    std::uint32_t inBytes;   // @20: input bytes that follow this record
+};
+static_assert(sizeof(DriverCallRecord) == 24);
+
 // ---- the list ------------------------------------------------------------------------------
 
 //  name               request record             reply record
@@ -218,6 +297,11 @@ static_assert(sizeof(StopHostRequest) == 4);
     X(ListProcesses,     ListProcessesRequest,     ListProcessesReply)          \
     X(DebugOutput,       DebugOutputRequest,       NoReply)                     \
     X(ReadLog,           ReadLogRequest,           EmptyReply)                  \
+    X(DriverOpen,        DriverOpenRequest,        DriverOpenReply)             \
+    X(DriverControl,     DriverControlRequest,     DriverControlReply)          \
+    X(DriverClose,       DriverCloseRequest,       EmptyReply)                  \
+    X(HardwareControl,   HardwareControlRequest,   EmptyReply)                  \
+    X(ReadHardware,      ReadHardwareRequest,      HardwareReply)               \
     X(StopHost,          StopHostRequest,          EmptyReply)
 
 enum class Request : std::uint32_t {

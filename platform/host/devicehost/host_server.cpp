@@ -66,7 +66,8 @@ HostServer::HostServer(std::string root)
           auto it = m_sessions.find(connection);
           if (it != m_sessions.end())
               Reply<Request::Wait>(*it->second, WaitReply{result});
-      }) {}
+      }),
+      m_device(m_root) {}
 
 HostServer::~HostServer() {
     for (auto& [id, session] : m_sessions)
@@ -346,6 +347,7 @@ void HostServer::OnProcessEnded(std::uint32_t pid) {
     m_objects.ProcessEnded(pid);
     m_objects.StateChanged();
     m_log.ProcessEnded(pid);
+    m_device.ProcessEnded(pid);
 }
 
 void HostServer::StopDevice() {

@@ -11,6 +11,7 @@
 #include "host/devicehost/object_table.h"
 #include "host/devicehost/process_table.h"
 #include "host/devicehost/session.h"
+#include "host/devicehost/simulated_device.h"
 
 #include <windef.h>
 
@@ -46,6 +47,7 @@ public:
     ObjectTable& Objects() { return m_objects; }
     ProcessTable& Processes() { return m_processes; }
     DebugLog& Log() { return m_log; }
+    SimulatedDevice& Device() { return m_device; }
 
     // Ends the device: the loop stops once the replies queued so far are sent, and the programs
     // devicehost started are told to end (SIGTERM), as they are whenever the loop stops.
@@ -85,6 +87,7 @@ private:
     ObjectTable m_objects;
     ProcessTable m_processes;
     DebugLog m_log;
+    SimulatedDevice m_device;
 };
 
 }  // namespace nemar::host

@@ -1,0 +1,81 @@
+// The stream drivers' requests (open, DeviceIoControl, close) and the hardware controls of
+// devicectl and tests, served by the server's SimulatedDevice.
+#include "host/devicehost/handlers.h"
+#include "host/devicehost/host_server.h"
+#include "host/wire.h"
+
+#include <winerror.h>
+
+#include <cstring>
+
+namespace nemar::host {
+
+namespace {
+// Larger outputs than any driver answers are refused before a buffer is made for them.
+constexpr std::uint32_t kMaxDriverOutput = 64 * 1024;
+}  // namespace
+
+void HandleDriverOpen(HostServer& server, Session& session, const DriverOpenRequest& record,
+                      std::span<const std::byte> trailing) {
+    auto name = wire::TrailingItems<std::u16string>(trailing, record.nameChars);
+    if (!name) {
+        Fail<Request::DriverOpen>(session, ERROR_INVALID_PARAMETER);
+        return;
+    }
+    std::uint32_t handle = 0;
+    DWORD error = server.Device().Open(session.pid, *name, &handle);
+    if (error)
+        Fail<Request::DriverOpen>(session, error);
+    else
+        Reply<Request::DriverOpen>(session, DriverOpenReply{handle});
+}
+
+void HandleDriverControl(HostServer& server, Session& session, const DriverControlRequest& record,
+                         std::span<const std::byte> trailing) {
+    if (trailing.size() != record.inBytes || record.outBytes > kMaxDriverOutput) {
+        Fail<Request::DriverControl>(session, ERROR_INVALID_PARAMETER);
+        return;
+    }
+    std::span<const BYTE> in(reinterpret_cast<const BYTE*>(trailing.data()), trailing.size());
+    std::vector<BYTE> out(record.outBytes);
+    DWORD error = server.Device().Control(session.pid, record.handle, record.code, in, out);
+    if (error) {
+        Fail<Request::DriverControl>(session, error);
+        return;
+    }
+    Reply<Request::DriverControl>(session,
+                                  DriverControlReply{static_cast<std::uint32_t>(out.size())},
+                                  std::as_bytes(std::span(out)));
+}
+
+void HandleDriverClose(HostServer& server, Session& session, const DriverCloseRequest& record,
+                       std::span<const std::byte>) {
+    DWORD error = server.Device().Close(session.pid, record.handle);
+    if (error)
+        Fail<Request::DriverClose>(session, error);
+    else
+        Reply<Request::DriverClose>(session, EmptyReply{});
+}
+
+void HandleHardwareControl(HostServer& server, Session& session,
+                           const HardwareControlRequest& record,
+                           std::span<const std::byte> trailing) {
+    if (trailing.size() != record.dataBytes) {
+        Fail<Request::HardwareControl>(session, ERROR_INVALID_PARAMETER);
+        return;
+    }
+    DWORD error = server.Device().ApplyControl(record, trailing);
+    if (error)
+        Fail<Request::HardwareControl>(session, error);
+    else
+        Reply<Request::HardwareControl>(session, EmptyReply{});
+}
+
+void HandleReadHardware(HostServer& server, Session& session, const ReadHardwareRequest& record,
+                        std::span<const std::byte>) {
+    std::vector<std::byte> calls;
+    HardwareReply reply = server.Device().Read(record.clearCalls != 0, &calls);
+    Reply<Request::ReadHardware>(session, reply, calls);
+}
+
+}  // namespace nemar::host

@@ -1,0 +1,122 @@
+// The simulated device's hardware as its drivers see it: keys and cables, battery, backlight,
+// speaker amplifier, power unit, TV and HDMI outputs, the HDMI PHY and attached display, and
+// the USB function client. devicehost owns one; the drivers (one file each, *_driver.cpp)
+// read and change it.
+#pragma once
+
+#include "host/hardware_control.h"
+
+#include <windef.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace nemar::host {
+
+struct HardwareState {
+    using Clock = std::chrono::steady_clock;
+
+    // BTN1:
+    HardwareKey key = HardwareKey::None;
+    Clock::time_point keyReleasedAt{};
+    std::uint32_t keyStatus = 0;  // KeyStatus bits
+    bool buttonsBusy = false;
+    std::uint32_t vibrationMs = 0;
+
+    // Battery and charger.
+    std::uint32_t batteryPercent = 100;
+    bool acLine = false;
+
+    // BKL1:
+    std::uint32_t backlightLevel = 0;
+    bool backlightOn = true;
+    std::uint8_t backlightMode = 0;
+    std::uint8_t backlightSubMode = 0;
+    std::array<std::uint32_t, 6> colourTrim{};
+    std::uint32_t contrast = 0;
+
+    // SPK1:
+    std::uint32_t speakerRoute = 1;  // automatic by jack
+    std::uint32_t spdif = 0;
+    std::uint32_t amplifierLevel = 0;
+    std::uint32_t stereoWidening = 0;
+    std::uint32_t micGain = 0;
+    bool micOn = false;
+    bool amplifierOff = false;
+
+    // PMU1:
+    std::uint8_t bootMode = 0;  // 2 after an alarm wake
+    std::string serial = "NMR0000000000001";
+    std::uint32_t bootLoaderMajor = 1;
+    std::uint32_t bootLoaderMinor = 0;
+    bool wifiOn = false;
+    std::uint32_t decoderClockMode = 0;
+    bool stereoPanel = false;
+    bool hdmiDetectPower = false;
+    bool storageReady = false;
+
+    // TVO1:
+    std::uint32_t tvMode = 0;
+    bool tvStarted = false;
+    std::int8_t tvBrightness = 0;
+    std::int8_t tvContrast = 0;
+
+    // HDM1: the transmitter; every parameter call keeps its last input by code.
+    bool hdmiPowered = false;
+    bool hdmiStarted = false;
+    std::map<DWORD, std::vector<BYTE>> hdmiParameters;
+    std::uint32_t overlayWidth = 0;
+    std::uint32_t overlayHeight = 0;
+    std::uint32_t overlayAddress = 0;
+
+    // I2C1: the attached display's EDID on the DDC (channel 3), and the PHY (channel 5).
+    std::vector<BYTE> edid;
+    std::uint32_t ddcSegment = 0;
+    std::uint32_t ddcOffset = 0;
+    std::array<BYTE, 256> phyRegisters{};
+
+    // UFN1:
+    std::u16string usbClient = u"Serial_Class";
+    UsbHostKind usbHost = UsbHostKind::None;
+
+    // The key pressed now (a timed press ends by itself).
+    HardwareKey PressedKey() const {
+        return Clock::now() < keyReleasedAt ? key : HardwareKey::None;
+    }
+};
+
+// What one open of a driver keeps between its calls.
+struct DriverOpen {
+    std::u16string device;
+    std::uint32_t ownerPid = 0;
+    std::uint32_t nextClient = 0;  // UFN1: client enumeration
+};
+
+// A driver answers one DeviceIoControl: `out` comes sized to the caller's buffer and is cut
+// to what the driver answers. Returns 0 or the Windows error of the call.
+using DriverFunction = DWORD (*)(HardwareState& state, DriverOpen& open, DWORD code,
+                                 std::span<const BYTE> in, std::vector<BYTE>& out);
+
+// The driver of a device name ("BTN1:", "HAL", "PM"), or null when devicehost plays none.
+DriverFunction FindDriver(std::u16string_view device);
+
+// The USB function client that serves a kind of host ("Mass_Storage_Class", ...).
+std::u16string_view UsbClientFor(UsbHostKind host);
+
+DWORD ButtonsDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
+DWORD BacklightDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
+DWORD SpeakerDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
+DWORD PowerUnitDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
+DWORD TvOutDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
+DWORD HdmiDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
+DWORD I2cDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
+DWORD UsbFunctionDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
+DWORD HalDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
+DWORD PowerManagerDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
+
+}  // namespace nemar::host

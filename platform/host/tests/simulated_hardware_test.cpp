@@ -1,0 +1,380 @@
+// The drivers devicehost plays, reached as programs reach them (CreateFileW, DeviceIoControl,
+// KernelIoControl), with the hardware changed and read through devicectl's controls.
+#include "host/hardware_client.h"
+
+#include <nemar/i2c_transfer.h>
+#include <nemar/testing.h>
+
+#include <errhandlingapi.h>
+#include <fileapi.h>
+#include <handleapi.h>
+#include <pkfuncs.h>
+#include <pm.h>
+#include <winerror.h>
+#include <winioctl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nemar::host::testing {
+namespace {
+
+using nemar::testing::DeviceTest;
+using nemar::testing::UniqueHandle;
+using Bytes = std::vector<BYTE>;
+
+using SimulatedHardware = DeviceTest;
+
+UniqueHandle OpenDevice(const char16_t* name) {
+    HANDLE handle = CreateFileW(name, 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+struct Result {
+    bool ok;
+    DWORD error;  // the last error when !ok
+    Bytes output;
+};
+
+// One DeviceIoControl on a fresh open, as most callers do it.
+Result Ioctl(const char16_t* device, DWORD code, Bytes in, DWORD outSize) {
+    UniqueHandle handle = OpenDevice(device);
+    EXPECT_TRUE(handle) << "open failed";
+    if (!handle)
+        return {false, GetLastError(), {}};
+    Bytes out(outSize, 0xCC);
+    DWORD returned = 0;
+    SetLastError(0);
+    BOOL ok = DeviceIoControl(handle.get(), code, in.empty() ? nullptr : in.data(),
+                              static_cast<DWORD>(in.size()), out.empty() ? nullptr : out.data(),
+                              outSize, &returned, nullptr);
+    out.resize(ok ? returned : 0);
+    return {ok != FALSE, ok ? 0 : GetLastError(), out};
+}
+
+Bytes Word(std::uint32_t value) {
+    Bytes bytes(4);
+    std::memcpy(bytes.data(), &value, 4);
+    return bytes;
+}
+
+std::uint32_t WordAt(const Bytes& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+HardwareReply State() {
+    HardwareReply state{};
+    EXPECT_EQ(ReadHardwareState(&state), 0u);
+    return state;
+}
+
+TEST_F(SimulatedHardware, UnknownCodesShortBuffersAndUnknownDevicesAreRefused) {
+    struct Case {
+        const char16_t* device;
+        DWORD code;
+        Bytes in;
+        DWORD outSize;
+        DWORD error;
+    };
+    const Case kCases[] = {
+        {u"BTN1:", 0x80001099, {}, 10, ERROR_INVALID_PARAMETER},     // unknown code
+        {u"BTN1:", 0x80001000, {}, 1, ERROR_INVALID_PARAMETER},      // key read into 1 byte
+        {u"BTN1:", 0x80001007, {}, 0, ERROR_INVALID_PARAMETER},      // busy without its byte
+        {u"BKL1:", 0x80005001, {1, 2}, 0, ERROR_INVALID_PARAMETER},  // brightness in 2 bytes
+        {u"BKL1:", 0x80005004, {}, 3, ERROR_INVALID_PARAMETER},      // status into 3 bytes
+        {u"BKL1:", 0x80005006, Bytes(20), 0, ERROR_INVALID_PARAMETER},  // colour of 5 words
+        {u"SPK1:", 0x80002001, Word(3), 0, ERROR_INVALID_PARAMETER},    // route 3
+        {u"SPK1:", 0x80002001, Word(0x02000019), 0, ERROR_INVALID_PARAMETER},  // level 25
+        {u"SPK1:", 0x80002001, Word(0x08000000), 0, ERROR_INVALID_PARAMETER},  // no such setting
+        {u"PMU1:", 0x80003011, {}, 127, ERROR_INVALID_PARAMETER},    // identity into 127
+        {u"PMU1:", 0x80003015, {1}, 0, ERROR_INVALID_PARAMETER},     // WiFi word cut short
+        {u"TVO1:", 0x00223AD0, {}, 0, ERROR_INVALID_PARAMETER},      // brightness, no byte
+        {u"HDM1:", 0x40286803, Bytes(39), 0, ERROR_INVALID_PARAMETER},  // timing cut short
+        {u"HDM1:", 0x00006800, {}, 0, ERROR_NOT_READY},              // start, unpowered
+        {u"HDM1:", 0x40046802, Word(1), 0, ERROR_NOT_READY},         // link mode, unpowered
+        {u"UFN1:", 0x00220010, Bytes(200), 0, ERROR_INVALID_PARAMETER},  // name cut short
+        {u"UFN1:", 0x0022000C, {}, 755, ERROR_INVALID_PARAMETER},    // client into 755
+        {u"I2C1:", 0x00222FE4, {}, 0, ERROR_INVALID_PARAMETER},      // unknown code
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.code);
+        Result result = Ioctl(c.device, c.code, c.in, c.outSize);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, c.error);
+    }
+    SetLastError(0);
+    EXPECT_EQ(CreateFileW(u"XYZ1:", 0, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(SimulatedHardware, KeysHoldAndCablesShowInTheButtonStatus) {
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Earphone, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::SetHold, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::PressKey,
+                              static_cast<std::uint32_t>(HardwareKey::VolumeUp), 60'000),
+              0u);
+    Result read = Ioctl(u"BTN1:", 0x80001000, {}, 10);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.output, (Bytes{3, 0, 0x01 | 0x20 | 0x40, 0, 0, 0, 0, 0, 0, 0}));
+
+    // A caller that wants only the key asks for two bytes.
+    EXPECT_EQ(Ioctl(u"BTN1:", 0x80001000, {}, 2).output, (Bytes{3, 0}));
+
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Earphone, 0), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::SetHold, 0), 0u);
+    EXPECT_EQ(Ioctl(u"BTN1:", 0x80001000, {}, 10).output[2], 0x20);
+    // Only the cable and card bits plug; keys and unknown bits are refused.
+    EXPECT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Hold, 1),
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb | KeyStatus::Hdmi, 1),
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(ControlHardware(HardwareOp::PressKey, 2), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(SimulatedHardware, AShortKeyPressEndsByItself) {
+    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, static_cast<std::uint32_t>(HardwareKey::Power),
+                              1),
+              0u);
+    // Pressed for one millisecond: by the time devicehost is asked again it is up.
+    for (int i = 0; i < 1000 && State().pressedKey != 0; ++i) {
+    }
+    EXPECT_EQ(State().pressedKey, 0u);
+    EXPECT_EQ(Ioctl(u"BTN1:", 0x80001000, {}, 10).output[0], 0);
+}
+
+TEST_F(SimulatedHardware, SettingsAreKeptAndEveryCallIsLogged) {
+    HardwareReply cleared{};
+    ASSERT_EQ(ReadHardwareState(&cleared, nullptr, true), 0u);
+
+    EXPECT_TRUE(Ioctl(u"BKL1:", 0x80005001, Word(7), 0).ok);
+    EXPECT_TRUE(Ioctl(u"BKL1:", 0x80005003, {}, 0).ok);
+    EXPECT_EQ(Ioctl(u"BKL1:", 0x80005004, {}, 4).output, Word(0));
+    EXPECT_TRUE(Ioctl(u"BKL1:", 0x80005005, {2, 1}, 0).ok);  // the two-byte form
+    EXPECT_TRUE(Ioctl(u"SPK1:", 0x80002001, Word(2), 0).ok);
+    EXPECT_TRUE(Ioctl(u"SPK1:", 0x80002001, Word(0x02000010), 0).ok);
+    EXPECT_TRUE(Ioctl(u"PMU1:", 0x80003015, Word(1), 0).ok);
+    EXPECT_EQ(Ioctl(u"PMU1:", 0x80003016, {}, 4).output, Word(1));
+    EXPECT_TRUE(Ioctl(u"TVO1:", 0x00223AC0, Word(288), 0).ok);
+    EXPECT_TRUE(Ioctl(u"TVO1:", 0x00223AC4, {}, 0).ok);
+    EXPECT_TRUE(Ioctl(u"HDM1:", 0x00006828, {}, 0).ok);
+    EXPECT_EQ(Ioctl(u"HDM1:", 0x80016800, {}, 1).output, Bytes{1});
+    EXPECT_TRUE(Ioctl(u"HDM1:", 0x40046802, Word(1), 0).ok);
+    EXPECT_TRUE(Ioctl(u"HDM1:", 0x00006800, {}, 0).ok);
+
+    HardwareReply state{};
+    std::vector<devices::DriverCall> calls;
+    ASSERT_EQ(ReadHardwareState(&state, &calls), 0u);
+    EXPECT_EQ(state.backlightLevel, 7u);
+    EXPECT_EQ(state.backlightOn, 0u);
+    EXPECT_EQ(state.speakerRoute, 2u);
+    EXPECT_EQ(state.amplifierLevel, 16u);
+    EXPECT_EQ(state.wifiOn, 1u);
+    EXPECT_EQ(state.tvMode, 288u);
+    EXPECT_EQ(state.tvStarted, 1u);
+    EXPECT_EQ(state.hdmiPowered, 1u);
+    EXPECT_EQ(state.hdmiStarted, 1u);
+    EXPECT_EQ(state.hdmiLinkMode, 1u);
+
+    ASSERT_EQ(calls.size(), 14u);
+    EXPECT_EQ(calls[0].device, u"BKL1:");
+    EXPECT_EQ(calls[0].code, 0x80005001u);
+    EXPECT_EQ(calls[0].input, Word(7));
+    EXPECT_EQ(calls[3].input, (Bytes{2, 1}));
+    EXPECT_EQ(calls[13].device, u"HDM1:");
+    EXPECT_EQ(calls[13].code, 0x6800u);
+
+    // Powering down stops the output too.
+    EXPECT_TRUE(Ioctl(u"HDM1:", 0x00006829, {}, 0).ok);
+    EXPECT_EQ(State().hdmiStarted, 0u);
+}
+
+TEST_F(SimulatedHardware, PowerUnitIdentityRecord) {
+    Result identity = Ioctl(u"PMU1:", 0x80003011, {}, 128);
+    ASSERT_TRUE(identity.ok);
+    ASSERT_EQ(identity.output.size(), 128u);
+    std::string serial(identity.output.begin() + 80, identity.output.begin() + 96);
+    EXPECT_EQ(serial.size(), 16u);
+    EXPECT_NE(serial[0], '\0');
+    EXPECT_EQ(WordAt(identity.output, 108), 1u);
+    EXPECT_EQ(WordAt(identity.output, 112), 0u);
+    for (std::size_t i : {0u, 79u, 96u, 107u, 116u, 127u})
+        EXPECT_EQ(identity.output[i], 0) << "byte " << i;
+    EXPECT_EQ(Ioctl(u"PMU1:", 0x8000300E, {}, 1).output, Bytes{0});
+}
+
+std::u16string ClientName(const Bytes& record) {
+    std::u16string name;
+    for (std::size_t i = 0; i + 1 < 256 && (record[i] || record[i + 1]); i += 2)
+        name += static_cast<char16_t>(record[i] | record[i + 1] << 8);
+    return name;
+}
+
+Bytes ChangeRecord(std::u16string_view name) {
+    Bytes record(256);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        record[i * 2] = static_cast<BYTE>(name[i]);
+        record[i * 2 + 1] = static_cast<BYTE>(name[i] >> 8);
+    }
+    return record;
+}
+
+TEST_F(SimulatedHardware, UsbFunctionClientsEnumerateAndSwitch) {
+    UniqueHandle ufn = OpenDevice(u"UFN1:");
+    ASSERT_TRUE(ufn);
+    EXPECT_TRUE(DeviceIoControl(ufn.get(), 0x00220004, nullptr, 0, nullptr, 0, nullptr, nullptr));
+    std::vector<std::u16string> names;
+    Bytes record(756);
+    DWORD returned = 0;
+    while (DeviceIoControl(ufn.get(), 0x00220008, nullptr, 0, record.data(), 756, &returned,
+                           nullptr)) {
+        EXPECT_EQ(returned, 756u);
+        names.push_back(ClientName(record));
+    }
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Mass_Storage_Class", u"MtpClient",
+                                                  u"Serial_Class"}));
+
+    EXPECT_TRUE(Ioctl(u"UFN1:", 0x00220010, ChangeRecord(u"mtpclient"), 0).ok);
+    EXPECT_EQ(ClientName(Ioctl(u"UFN1:", 0x0022000C, {}, 756).output), u"MtpClient");
+    EXPECT_EQ(Ioctl(u"UFN1:", 0x00220010, ChangeRecord(u"Printer_Class"), 0).error,
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+    // A mass-storage host plugs the cable and is served by its client; unplugging the cable
+    // detaches it.
+    ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
+                              static_cast<std::uint32_t>(UsbHostKind::MassStorage)),
+              0u);
+    EXPECT_EQ(ClientName(Ioctl(u"UFN1:", 0x0022000C, {}, 756).output), u"Mass_Storage_Class");
+    EXPECT_EQ(State().keyStatus & KeyStatus::Usb, KeyStatus::Usb);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 0), 0u);
+    EXPECT_EQ(State().usbHost, 0u);
+}
+
+// The bus transfers of the DDC and the PHY, as the device's callers fill them.
+Result Transfer(HANDLE bus, BYTE channel, BYTE address, BYTE kind, Bytes write) {
+    I2C_TRANSFER_DESCRIPTOR d{address, channel, kind, 0, static_cast<DWORD>(write.size()), 0,
+                              write.data(), nullptr, 100};
+    BOOL ok = DeviceIoControl(bus, IOCTL_I2C_TRANSFER, &d, sizeof d, nullptr, 0, nullptr,
+                              nullptr);
+    return {ok != FALSE, ok ? 0 : GetLastError(), {}};
+}
+
+Result ReadEdid(HANDLE bus, BYTE segment, BYTE offset, DWORD length) {
+    if (segment) {
+        Result r = Transfer(bus, 3, 0x60, I2C_KIND_WRITE, {segment});
+        if (!r.ok)
+            return r;
+    }
+    Result r = Transfer(bus, 3, 0xA0, I2C_KIND_WRITE, {offset});
+    if (!r.ok)
+        return r;
+    Bytes data(length);
+    I2C_TRANSFER_DESCRIPTOR d{0xA1, 3, I2C_KIND_READ, 0, 0, length, nullptr, data.data(), 100};
+    BYTE unused[8];
+    BOOL ok = DeviceIoControl(bus, IOCTL_I2C_READ, &d, sizeof d, unused, sizeof unused, nullptr,
+                              nullptr);
+    return {ok != FALSE, ok ? 0 : GetLastError(), data};
+}
+
+TEST_F(SimulatedHardware, DdcServesEveryBlockOfTheAttachedDisplay) {
+    UniqueHandle bus = OpenDevice(u"I2C1:");
+    ASSERT_TRUE(bus);
+    EXPECT_EQ(ReadEdid(bus.get(), 0, 0, 128).error, static_cast<DWORD>(ERROR_GEN_FAILURE));
+
+    Bytes edid(512);
+    std::iota(edid.begin(), edid.end(), 0);  // byte i is i mod 256 ...
+    for (std::size_t block = 0; block < 4; ++block)
+        edid[block * 128] = static_cast<BYTE>(0xB0 + block);  // ... and each block says which
+    ASSERT_EQ(ControlHardware(HardwareOp::AttachDisplay, 0, 0, std::as_bytes(std::span(edid))),
+              0u);
+    EXPECT_EQ(State().keyStatus & KeyStatus::Hdmi, KeyStatus::Hdmi);
+    EXPECT_EQ(State().edidBytes, 512u);
+
+    struct Case {
+        BYTE segment, offset;
+        std::size_t block;
+    };
+    for (Case c : {Case{0, 0, 0}, Case{0, 128, 1}, Case{1, 0, 2}, Case{1, 128, 3}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(c.block);
+        Result block = ReadEdid(bus.get(), c.segment, c.offset, 128);
+        ASSERT_TRUE(block.ok);
+        EXPECT_EQ(block.output, Bytes(edid.begin() + c.block * 128,
+                                      edid.begin() + (c.block + 1) * 128));
+    }
+    // A segment past the display's blocks reads as an idle bus.
+    EXPECT_EQ(ReadEdid(bus.get(), 2, 0, 4).output, Bytes(4, 0xFF));
+
+    // The PHY's bus takes its register writes; addresses nobody answers are not acknowledged.
+    EXPECT_TRUE(Transfer(bus.get(), 5, 0x70, I2C_KIND_PHY, {0x28, 0}).ok);
+    EXPECT_EQ(Transfer(bus.get(), 5, 0x72, I2C_KIND_PHY, {0x28, 0}).error,
+              static_cast<DWORD>(ERROR_GEN_FAILURE));
+
+    // An EDID must be whole blocks, at most four.
+    EXPECT_EQ(ControlHardware(HardwareOp::AttachDisplay, 0, 0,
+                              std::as_bytes(std::span(edid).first(100))),
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    ASSERT_EQ(ControlHardware(HardwareOp::AttachDisplay, 0), 0u);  // detach
+    EXPECT_EQ(State().keyStatus & KeyStatus::Hdmi, 0u);
+    EXPECT_EQ(ReadEdid(bus.get(), 0, 0, 128).error, static_cast<DWORD>(ERROR_GEN_FAILURE));
+}
+
+TEST_F(SimulatedHardware, TheSdCardFolderComesAndGoesWithItsFiles) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::path(Root()) / "SD Card";
+    EXPECT_FALSE(fs::exists(folder));
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::SdCard, 1), 0u);
+    ASSERT_TRUE(fs::is_directory(folder));
+    std::ofstream(folder / "song.mp3") << "music";
+
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::SdCard, 0), 0u);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(State().keyStatus & KeyStatus::SdCard, 0u);
+
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::SdCard, 1), 0u);
+    std::ifstream kept(folder / "song.mp3");
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "music");
+    EXPECT_EQ(State().keyStatus & KeyStatus::SdCard, KeyStatus::SdCard);
+}
+
+TEST_F(SimulatedHardware, KernelAndPowerManagerRequestsAreAnsweredAndLogged) {
+    HardwareReply cleared{};
+    ASSERT_EQ(ReadHardwareState(&cleared, nullptr, true), 0u);
+
+    Bytes request(112);
+    std::memcpy(request.data(), "\xE8\x29\x22\x00", 4);
+    Bytes reply(328, 0xCC);
+    DWORD returned = 0;
+    ASSERT_TRUE(KernelIoControl(0x01010FA0, request.data(), 112, reply.data(), 328, &returned));
+    EXPECT_EQ(returned, 328u);
+    EXPECT_EQ(WordAt(reply, 136), 0u);  // "on"
+    EXPECT_FALSE(KernelIoControl(0x01010FA0, request.data(), 100, nullptr, 0, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+    EXPECT_EQ(SetDevicePower(const_cast<char16_t*>(u"{98C5250D-C29A-4985-AE5F-AFE5367E5006}\\W"),
+                             POWER_NAME, D4),
+              static_cast<DWORD>(ERROR_SUCCESS));
+
+    HardwareReply state{};
+    std::vector<devices::DriverCall> calls;
+    ASSERT_EQ(ReadHardwareState(&state, &calls), 0u);
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].device, u"HAL");
+    EXPECT_EQ(calls[0].input, request);
+    EXPECT_EQ(calls[2].device, u"PM");
+    EXPECT_EQ(WordAt(calls[2].input, 0), static_cast<std::uint32_t>(D4));
+    EXPECT_EQ(calls[2].input.size(), 4 + 2 * 40u);
+}
+
+}  // namespace
+}  // namespace nemar::host::testing
