@@ -25,12 +25,12 @@
 
 namespace nemar::host {
 
-namespace {
-
 int Fail(const std::string& message) {
     std::fprintf(stderr, "devicectl: %s\n", message.c_str());
     return 1;
 }
+
+namespace {
 
 // Names of the errors a device command commonly meets, for a readable message.
 const char* ErrorName(DWORD error) {
@@ -53,12 +53,13 @@ const char* ErrorName(DWORD error) {
     return "error";
 }
 
+}  // namespace
+
 int FailWith(const char* what, DWORD error) {
     return Fail(std::string(what) + " failed: " + ErrorName(error) + " (" +
                 std::to_string(error) + ")");
 }
 
-// Points this process at the root's device; false (with a message) when no devicehost runs.
 bool JoinDevice(const CommandContext& context) {
     if (!HostRunning(context.root)) {
         Fail("no devicehost runs for " + context.root + " (devicectl start)");
@@ -67,6 +68,8 @@ bool JoinDevice(const CommandContext& context) {
     SetDeviceEnvironment(context.root, SocketOf(context.root));
     return true;
 }
+
+namespace {
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

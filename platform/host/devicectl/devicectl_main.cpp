@@ -27,6 +27,10 @@ const Command kCommands[] = {
     {"stop", &nemar::host::RunStop},   {"ps", &nemar::host::RunPs},
     {"run", &nemar::host::RunProgram}, {"reg", &nemar::host::RunReg},
     {"log", &nemar::host::RunLog},
+    {"key", &nemar::host::RunKey},     {"hold", &nemar::host::RunHold},
+    {"plug", &nemar::host::RunPlug},   {"usbhost", &nemar::host::RunUsbHost},
+    {"battery", &nemar::host::RunBattery}, {"display", &nemar::host::RunDisplay},
+    {"state", &nemar::host::RunState},
 };
 
 int Usage() {
@@ -38,7 +42,14 @@ int Usage() {
                  "  ps\n"
                  "  run [--wait] PATH [ARGS...]\n"
                  "  reg get PATH [NAME] | reg set PATH NAME TYPE VALUE | reg delete PATH [NAME]\n"
-                 "  log [PID|NAME]\n");
+                 "  log [PID|NAME]\n"
+                 "  key power|volup|voldown [--hold MS]\n"
+                 "  hold on|off\n"
+                 "  plug usb|earphone|tv|hdmi|sd on|off\n"
+                 "  usbhost mass-storage|mtp|serial|none\n"
+                 "  battery PERCENT [--ac]\n"
+                 "  display hdmi --edid FILE|builtin-NAME | display hdmi off\n"
+                 "  state\n");
     return 2;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -101,6 +102,50 @@ TEST_F(Devicectl, InitRefusesUnknownModelsAndLocales) {
     EXPECT_EQ(Run("init --locale xx").exitCode, 1);
     EXPECT_FALSE(fs::exists(m_root + "/registry.db"));
     EXPECT_EQ(Run("start --headless").exitCode, 1);  // not a root yet
+}
+
+TEST_F(Devicectl, HardwareCommandsChangeWhatTheDeviceSees) {
+    ASSERT_EQ(Run("init").exitCode, 0);
+    ASSERT_EQ(Run("start --headless").exitCode, 0);
+
+    struct Case {
+        const char* arguments;
+        int exitCode;
+    };
+    const Case kCases[] = {
+        {"plug usb on", 0},          {"usbhost mass-storage", 0},
+        {"battery 3 --ac", 0},       {"hold on", 0},
+        {"plug sd on", 0},           {"key volup --hold 60000", 0},
+        {"display hdmi --edid builtin-hdmi-tv", 0},
+        {"plug firewire on", 1},     {"plug usb maybe", 1},
+        {"battery 101", 1},          {"battery 50 --dc", 1},
+        {"key menu", 1},             {"key power --hold soon", 1},
+        {"usbhost printer", 1},      {"display hdmi --edid builtin-projector", 1},
+        {"display hdmi --edid /nonexistent.bin", 1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.arguments);
+        Result result = Run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    }
+    EXPECT_TRUE(fs::is_directory(m_root + "/SD Card"));
+
+    Result state = Run("state");
+    ASSERT_EQ(state.exitCode, 0) << state.output;
+    for (const char* line : {"key: 3  hold: on\n", "usb: on  earphone: off  tv: off  hdmi: on  sd: on\n",
+                             "usbhost: mass-storage\n", "battery: 3% ac\n",
+                             "display edid 256 bytes\n"})
+        EXPECT_NE(state.output.find(line), std::string::npos) << line << state.output;
+
+    // A display EDID from a file: whole blocks only.
+    std::string edidFile = fs::path(m_root).parent_path().string() + "/short.bin";
+    std::ofstream(edidFile) << std::string(100, 'x');
+    EXPECT_EQ(Run("display hdmi --edid '" + edidFile + "'").exitCode, 1);
+
+    ASSERT_EQ(Run("plug sd off").exitCode, 0);
+    EXPECT_FALSE(fs::exists(m_root + "/SD Card"));
+    EXPECT_EQ(Run("stop").exitCode, 0);
+    EXPECT_EQ(Run("battery 50").exitCode, 1);  // no device runs
 }
 
 }  // namespace

@@ -376,5 +376,30 @@ TEST_F(SimulatedHardware, KernelAndPowerManagerRequestsAreAnsweredAndLogged) {
     EXPECT_EQ(calls[2].input.size(), 4 + 2 * 40u);
 }
 
+TEST_F(SimulatedHardware, PowerStatusFollowsTheBattery) {
+    struct Case {
+        std::uint32_t percent;
+        bool ac;
+        BYTE flag;
+    };
+    const Case kCases[] = {{100, false, BATTERY_FLAG_HIGH}, {11, false, BATTERY_FLAG_HIGH},
+                           {10, true, BATTERY_FLAG_LOW},    {6, false, BATTERY_FLAG_LOW},
+                           {5, false, BATTERY_FLAG_CRITICAL}, {3, true, BATTERY_FLAG_CRITICAL},
+                           {0, false, BATTERY_FLAG_CRITICAL}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.percent);
+        ASSERT_EQ(ControlHardware(HardwareOp::SetBattery, c.percent, c.ac ? 1 : 0), 0u);
+        SYSTEM_POWER_STATUS_EX status;
+        std::memset(&status, 0xCC, sizeof status);
+        ASSERT_TRUE(GetSystemPowerStatusEx(&status, FALSE));
+        EXPECT_EQ(status.BatteryLifePercent, c.percent);
+        EXPECT_EQ(status.ACLineStatus, c.ac ? AC_LINE_ONLINE : AC_LINE_OFFLINE);
+        EXPECT_EQ(status.BatteryFlag, c.flag);
+        EXPECT_EQ(status.Reserved1, 0);
+    }
+    EXPECT_EQ(ControlHardware(HardwareOp::SetBattery, 101), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(GetSystemPowerStatusEx(nullptr, FALSE));
+}
+
 }  // namespace
 }  // namespace nemar::host::testing
