@@ -1,6 +1,7 @@
 // The study player's host services: the code page 949 conversions and the detector, and the
 // engine running over the file callbacks on a device root with the table file and a database
 // written by the test writer.
+#include "host/arena_alloc.h"
 #include "host/cp949_text.h"
 #include "host/dic_host_files.h"
 
@@ -88,6 +89,31 @@ TEST(StudyHostTest, DetectCodePage) {
     EXPECT_EQ(DetectCodePage(nullptr, -1, &position), -1);
     EXPECT_EQ(position, nullptr);
     EXPECT_EQ(DetectCodePage(u"\uAC00", 0, nullptr), -1);
+}
+
+// Each test runs in a process of its own, so the arena starts empty here.
+TEST(StudyHostTest, ArenaCommitsAsTheRequestsNeed) {
+    auto* first = static_cast<BYTE*>(ArenaAlloc(33800));
+    auto* second = static_cast<BYTE*>(ArenaAlloc(33800));
+    auto* third = static_cast<BYTE*>(ArenaAlloc(16));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(second, first + 33800);
+    EXPECT_EQ(third, second + 33800);
+    const ArenaState& arena = GetArenaState();
+    EXPECT_EQ(arena.base, first);
+    EXPECT_EQ(arena.end - arena.base, 128 * 1024);
+    EXPECT_EQ(third[0], 0);
+    second[33799] = 0x5A;  // the whole block is committed and writable
+    EXPECT_EQ(third[15], 0);
+
+    // A request over 64 KiB, or past the reserved megabyte, gets no block.
+    EXPECT_EQ(ArenaAlloc(0x10001), nullptr);
+    int blocks = 0;
+    while (ArenaAlloc(0x10000) != nullptr)
+        ++blocks;
+    EXPECT_EQ(blocks, (0x100000 - 67616) / 0x10000);
+    EXPECT_LE(arena.next - arena.base, 0x100000);
+    EXPECT_EQ(arena.end - arena.base, 0x100000);
 }
 
 class StudyHostFilesTest : public ::testing::Test {
