@@ -5,23 +5,16 @@
 
 #include "gdi/device_context.h"
 #include "gdi/gdi_object.h"
-
-#include <errhandlingapi.h>
-#include <winerror.h>
-
-#include <new>
+#include "kernel/guarded_call.h"
 
 namespace nemar::gdi {
 
 template <class Result, class Body>
 Result Guarded(Result failure, Body&& body) noexcept {
-    try {
+    return kernel::Guarded<Result>(failure, [&]() -> Result {
         auto lock = GdiLock();
         return body();
-    } catch (const std::bad_alloc&) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-        return failure;
-    }
+    });
 }
 
 // Guarded, for calls on one DC: `body` gets the DC the handle names; a handle that names none

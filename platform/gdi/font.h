@@ -1,10 +1,14 @@
-// Font objects: the LOGFONT a program asked for. Which face file and size it resolves to is
-// decided when text is drawn or measured (see font_matcher.h).
+// Font objects: the LOGFONT a program asked for, and the face and size it resolved to when
+// last used (resolved again when fonts are added or removed).
 #pragma once
 
 #include "gdi/gdi_object.h"
+#include "gdi/text_layout.h"
 
 #include <wingdi.h>
+
+#include <cstdint>
+#include <optional>
 
 namespace nemar::gdi {
 
@@ -12,9 +16,12 @@ class Font : public GdiObject {
 public:
     explicit Font(const LOGFONTW& font) : GdiObject(ObjectKind::Font), m_font(font) {}
     const LOGFONTW& Log() const { return m_font; }
+    const TextFont& Resolved() const;
 
 private:
     LOGFONTW m_font;
+    mutable std::optional<TextFont> m_resolved;
+    mutable std::uint64_t m_version = 0;
 };
 
 }  // namespace nemar::gdi

@@ -435,6 +435,144 @@ int GetClipBox(HDC dc, LPRECT rect);
 // 1 and a copy of the clip region in *region, 0 when the DC has none, -1 on error.
 int GetClipRgn(HDC dc, HRGN region);
 
+// Text. Glyphs come from the fonts in \Windows of the device root and those added with
+// AddFontResource; a character the chosen face lacks is drawn from a face that has it.
+#define TA_NOUPDATECP 0
+#define TA_UPDATECP 1
+#define TA_LEFT 0
+#define TA_RIGHT 2
+#define TA_CENTER 6
+#define TA_TOP 0
+#define TA_BOTTOM 8
+#define TA_BASELINE 24
+#define TA_RTLREADING 256
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+#define ETO_GLYPH_INDEX 0x0010
+#define ETO_RTLREADING 0x0080
+#define TMPF_FIXED_PITCH 0x01
+#define TMPF_VECTOR 0x02
+#define TMPF_TRUETYPE 0x04
+#define TRUETYPE_FONTTYPE 0x004
+#define RASTER_FONTTYPE 0x0001
+#define DEVICE_FONTTYPE 0x0002
+#define LF_FULLFACESIZE 64
+
+struct TEXTMETRICW {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    WCHAR tmFirstChar;
+    WCHAR tmLastChar;
+    WCHAR tmDefaultChar;
+    WCHAR tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+};
+typedef TEXTMETRICW TEXTMETRIC;
+typedef TEXTMETRICW* LPTEXTMETRICW;
+typedef TEXTMETRICW* LPTEXTMETRIC;
+
+struct NEWTEXTMETRICW : TEXTMETRICW {
+    DWORD ntmFlags;
+    UINT ntmSizeEM;
+    UINT ntmCellHeight;
+    UINT ntmAvgWidth;
+};
+struct FONTSIGNATURE {
+    DWORD fsUsb[4];
+    DWORD fsCsb[2];
+};
+struct NEWTEXTMETRICEXW {
+    NEWTEXTMETRICW ntmTm;
+    FONTSIGNATURE ntmFontSig;
+};
+struct ENUMLOGFONTW {
+    LOGFONTW elfLogFont;
+    WCHAR elfFullName[LF_FULLFACESIZE];
+    WCHAR elfStyle[LF_FACESIZE];
+};
+struct ENUMLOGFONTEXW {
+    LOGFONTW elfLogFont;
+    WCHAR elfFullName[LF_FULLFACESIZE];
+    WCHAR elfStyle[LF_FACESIZE];
+    WCHAR elfScript[LF_FACESIZE];
+};
+typedef NEWTEXTMETRICW NEWTEXTMETRIC;
+typedef ENUMLOGFONTW ENUMLOGFONT;
+typedef ENUMLOGFONTEXW ENUMLOGFONTEX;
+// The callback gets an ENUMLOGFONTEXW and a NEWTEXTMETRICEXW (for EnumFontFamiliesW, the
+// leading ENUMLOGFONTW and NEWTEXTMETRICW parts of them); returning 0 stops the enumeration.
+typedef int(CALLBACK* FONTENUMPROCW)(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM);
+typedef FONTENUMPROCW FONTENUMPROC;
+
+UINT SetTextAlign(HDC dc, UINT align);
+UINT GetTextAlign(HDC dc);
+// ETO_OPAQUE fills `rect` with the background colour; ETO_CLIPPED keeps the glyphs inside it.
+// `dx`, when given, holds the advance of each character.
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                 const INT* dx);
+BOOL TextOutW(HDC dc, int x, int y, LPCWSTR text, int count);
+BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
+BOOL GetTextExtentPointW(HDC dc, LPCWSTR text, int count, LPSIZE size);
+// `fit` receives how many characters fit in maxExtent, `extents` the width of the first 1, 2,
+// ... characters (both optional).
+BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, LPINT fit,
+                           LPINT extents, LPSIZE size);
+BOOL GetTextMetricsW(HDC dc, LPTEXTMETRICW metrics);
+int GetTextFaceW(HDC dc, int count, LPWSTR face);
+BOOL GetCharWidth32W(HDC dc, UINT first, UINT last, LPINT widths);
+// Adds the faces of a font file (a device path) for this process; returns how many.
+int AddFontResourceW(LPCWSTR path);
+BOOL RemoveFontResourceW(LPCWSTR path);
+// One call per family (EnumFontFamilies with a null family) or per face of one family, for
+// the installed and added TrueType fonts.
+int EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW callback, LPARAM param);
+int EnumFontFamiliesExW(HDC dc, LPLOGFONTW font, FONTENUMPROCW callback, LPARAM param,
+                        DWORD flags);
+
+inline BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCWSTR text,
+                       UINT count, const INT* dx) {
+    return ExtTextOutW(dc, x, y, options, rect, text, count, dx);
+}
+inline BOOL TextOut(HDC dc, int x, int y, LPCWSTR text, int count) {
+    return TextOutW(dc, x, y, text, count);
+}
+inline BOOL GetTextExtentPoint32(HDC dc, LPCWSTR text, int count, LPSIZE size) {
+    return GetTextExtentPoint32W(dc, text, count, size);
+}
+inline BOOL GetTextExtentExPoint(HDC dc, LPCWSTR text, int count, int maxExtent, LPINT fit,
+                                 LPINT extents, LPSIZE size) {
+    return GetTextExtentExPointW(dc, text, count, maxExtent, fit, extents, size);
+}
+inline BOOL GetTextMetrics(HDC dc, LPTEXTMETRICW metrics) {
+    return GetTextMetricsW(dc, metrics);
+}
+inline int AddFontResource(LPCWSTR path) {
+    return AddFontResourceW(path);
+}
+inline BOOL RemoveFontResource(LPCWSTR path) {
+    return RemoveFontResourceW(path);
+}
+inline int EnumFontFamilies(HDC dc, LPCWSTR family, FONTENUMPROCW callback, LPARAM param) {
+    return EnumFontFamiliesW(dc, family, callback, param);
+}
+inline int EnumFontFamiliesEx(HDC dc, LPLOGFONTW font, FONTENUMPROCW callback, LPARAM param,
+                              DWORD flags) {
+    return EnumFontFamiliesExW(dc, font, callback, param, flags);
+}
+
 inline int GetObject(HGDIOBJ object, int bufferBytes, LPVOID buffer) {
     return GetObjectW(object, bufferBytes, buffer);
 }
