@@ -173,6 +173,7 @@ void RasterBlit(Surface& dest, const RegionData& clip, const Surface* source,
                 const MonoColors& colors, bool bilinear) {
     if (clip.Empty())
         return;
+    dest.NoteDamage(clip.Extents());
     const std::uint32_t mask = PixelMask(dest.Format().bitsPerPixel);
     const bool usesSource = source && Rop3UsesSource(code);
     const bool usesDest = Rop3UsesDest(code);

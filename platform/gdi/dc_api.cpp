@@ -99,10 +99,6 @@ int GetDeviceCaps(HDC dc, int index) {
     });
 }
 
-BOOL GdiFlush() {
-    return TRUE;
-}
-
 COLORREF SetTextColor(HDC dc, COLORREF color) {
     return WithState<COLORREF>(dc, CLR_INVALID,
                                [&](DcState& s) { return Exchange(s.textColor, color); });

@@ -13,6 +13,14 @@ std::shared_ptr<T> Stock(int index) {
     return std::static_pointer_cast<T>(StockObject(index));
 }
 
+// What a window DC draws on while its window has no pixels: one pixel nobody sees, with
+// nothing of it visible, so drawing is a quiet no-op.
+std::shared_ptr<Surface> NowhereSurface() {
+    static std::shared_ptr<Surface>* surface =
+        new std::shared_ptr<Surface>(Surface::Allocate(1, 1, PixelFormat::Xrgb32()));
+    return *surface;
+}
+
 DcState DefaultState() {
     DcState state;
     state.pen = Stock<Pen>(BLACK_PEN);
@@ -32,6 +40,14 @@ DeviceContext::DeviceContext(std::shared_ptr<Surface> surface, POINT origin, Reg
     : GdiObject(ObjectKind::Dc), m_type(DcType::Window) {
     m_state = DefaultState();
     SetWindowTarget(std::move(surface), origin, std::move(visible));
+}
+
+DeviceContext::DeviceContext(HWND window, user::SurfaceArea area)
+    : GdiObject(ObjectKind::Dc), m_type(DcType::Window), m_window(window), m_area(area) {
+    m_state = DefaultState();
+    SetWindowTarget(nullptr, POINT{0, 0}, RegionData());
+    // Not a generation the window system gives out, so the first use takes a view.
+    m_viewGeneration = ~std::uint64_t{0};
 }
 
 DeviceContext::~DeviceContext() {
@@ -85,11 +101,24 @@ bool DeviceContext::SelectBitmap(const std::shared_ptr<Bitmap>& bitmap,
 void DeviceContext::SetWindowTarget(std::shared_ptr<Surface> surface, POINT origin,
                                     RegionData visible) {
     assert(m_type == DcType::Window);
-    m_windowSurface = std::move(surface);
     m_origin = origin;
+    if (!surface) {
+        m_windowSurface = NowhereSurface();
+        m_visible = RegionData();
+        return;
+    }
+    m_windowSurface = std::move(surface);
     m_visible = std::move(visible);
-    if (m_windowSurface)
-        m_visible.IntersectRect(0, 0, m_windowSurface->Width(), m_windowSurface->Height());
+    m_visible.IntersectRect(0, 0, m_windowSurface->Width(), m_windowSurface->Height());
+}
+
+void DeviceContext::MoveClips(int dx, int dy) {
+    if (m_state.clip)
+        m_state.clip->Translate(dx, dy);
+    for (DcState& saved : m_saved) {
+        if (saved.clip)
+            saved.clip->Translate(dx, dy);
+    }
 }
 
 int DeviceContext::Save() {
@@ -116,7 +145,11 @@ bool DeviceContext::Restore(int level) {
 }
 
 std::shared_ptr<DeviceContext> FindDc(HDC dc) {
-    return FindObjectAs<DeviceContext>(reinterpret_cast<HGDIOBJ>(dc), ObjectKind::Dc);
+    std::shared_ptr<DeviceContext> context =
+        FindObjectAs<DeviceContext>(reinterpret_cast<HGDIOBJ>(dc), ObjectKind::Dc);
+    if (context && context->Window())
+        context->RefreshWindowView();
+    return context;
 }
 
 }  // namespace nemar::gdi

@@ -8,6 +8,7 @@
 
 #include "gdi/drawing_objects.h"
 #include "gdi/region_data.h"
+#include "user/window_surface.h"
 
 #include <memory>
 #include <optional>
@@ -43,9 +44,11 @@ class DeviceContext : public GdiObject {
 public:
     // A memory DC with the stock 1x1 monochrome bitmap selected.
     DeviceContext();
-    // A DC over a surface someone else owns (a window's), drawn at `origin` and limited to
+    // A DC over a surface someone else owns (the screen's), drawn at `origin` and limited to
     // `visible` (device coordinates).
     DeviceContext(std::shared_ptr<Surface> surface, POINT origin, RegionData visible);
+    // A DC of one area of a window; its surface comes from the window system (window_dc.cpp).
+    DeviceContext(HWND window, user::SurfaceArea area);
     ~DeviceContext() override;
 
     DcType Type() const { return m_type; }
@@ -77,11 +80,18 @@ public:
     // window moved or was resized); the owner updates them.
     void SetWindowTarget(std::shared_ptr<Surface> surface, POINT origin, RegionData visible);
 
+    // For a window's DC: takes a new view of the window's surface when the window system says
+    // the old one is out of date. False when the window is gone (the DC then draws nowhere).
+    bool RefreshWindowView();
+    HWND Window() const { return m_window; }
+
     int Save();
     bool Restore(int level);
 
 private:
     void ReleaseBitmap();
+    // Moves the program's clip regions (current and saved) by (dx, dy) device pixels.
+    void MoveClips(int dx, int dy);
 
     DcType m_type;
     DcState m_state;
@@ -89,6 +99,9 @@ private:
     POINT m_origin{0, 0};
     RegionData m_visible;
     std::vector<DcState> m_saved;
+    HWND m_window = nullptr;
+    user::SurfaceArea m_area = user::SurfaceArea::Client;
+    std::uint64_t m_viewGeneration = 0;
 };
 
 // The DC a handle names, or null with ERROR_INVALID_HANDLE.

@@ -4,6 +4,8 @@
 #include "gdi/blit.h"
 #include "gdi/raster.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -56,10 +58,18 @@ PenPainter::PenPainter(DeviceContext& dc)
         m_gapPixel = m_target.PixelFromColor(state.bkColor);
 }
 
+PenPainter::~PenPainter() {
+    m_target.NoteDamage(m_drawn);
+}
+
 void PenPainter::Plot(int x, int y, std::uint32_t pixel) {
     if (!pixman_region32_contains_point(const_cast<pixman_region32_t*>(m_clip.Get()), x, y,
                                         nullptr))
         return;
+    m_drawn.left = std::min<LONG>(m_drawn.left, x);
+    m_drawn.top = std::min<LONG>(m_drawn.top, y);
+    m_drawn.right = std::max<LONG>(m_drawn.right, x + 1);
+    m_drawn.bottom = std::max<LONG>(m_drawn.bottom, y + 1);
     std::uint32_t value = pixel;
     if (m_rop2 != R2_COPYPEN) {
         std::uint32_t dest;

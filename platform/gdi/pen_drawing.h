@@ -16,6 +16,10 @@ class PenPainter {
 public:
     // Nothing is drawn when the DC's pen is the null pen.
     explicit PenPainter(DeviceContext& dc);
+    // Reports the area drawn as damage.
+    ~PenPainter();
+    PenPainter(const PenPainter&) = delete;
+    PenPainter& operator=(const PenPainter&) = delete;
 
     bool Visible() const { return m_visible; }
     // A line from (x0, y0) to (x1, y1), the end point left out as the device does.
@@ -34,6 +38,7 @@ private:
     std::optional<std::uint32_t> m_gapPixel;  // styled pens in OPAQUE mode
     std::vector<bool> m_dashes;               // on/off per step; empty for solid pens
     std::size_t m_dashPosition = 0;
+    RECT m_drawn{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 };
 
 // The brush of a DC as a raw pixel of its target, with the DC's binary raster operation

@@ -59,8 +59,9 @@ std::uint32_t ApplyRop2(int rop2, std::uint32_t pen, std::uint32_t dest) {
 void FillRegion(Surface& target, const RegionData& region, std::uint32_t pixel, int rop2) {
     const int bits = target.Format().bitsPerPixel;
     const std::uint32_t mask = PixelMask(bits);
-    if (rop2 == R2_NOP)
+    if (rop2 == R2_NOP || region.Empty())
         return;
+    target.NoteDamage(region.Extents());
     if (rop2 == R2_COPYPEN && (bits == 32 || bits == 16 || bits == 8)) {
         ForEachSpan(region, [&](int y, int x0, int x1) {
             std::uint8_t* row = target.Row(y);

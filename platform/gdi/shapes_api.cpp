@@ -79,6 +79,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
         Surface& target = context.Target();
         std::uint32_t pixel = target.PixelFromColor(color);
         target.WriteRawRow(dx, dy, 1, &pixel);
+        target.NoteDamage(RECT{dx, dy, dx + 1, dy + 1});
         // The colour actually set, after the layout's rounding.
         return target.ColorFromPixel(pixel);
     });

@@ -13,6 +13,7 @@ void DrawWithPixman(Surface& dest, const RegionData& clip,
                     const std::function<void(pixman_image_t*, int, int)>& draw) {
     if (clip.Empty())
         return;
+    dest.NoteDamage(clip.Extents());
     if (pixman_image_t* image = dest.Image(true)) {
         ScopedClip scopedClip(image, clip);
         draw(image, 0, 0);

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,14 @@ public:
     std::uint32_t ArgbFromPixel(std::uint32_t pixel) const;
     std::uint32_t PixelFromArgb(std::uint32_t argb) const;
 
+    // Who hears of the areas drawing changed (a window's surface tells the panel); every
+    // writer of pixels reports through NoteDamage.
+    void SetDamageSink(std::function<void(const RECT&)> sink) { m_damageSink = std::move(sink); }
+    void NoteDamage(const RECT& rect) const {
+        if (m_damageSink && rect.right > rect.left && rect.bottom > rect.top)
+            m_damageSink(rect);
+    }
+
     // The pixman image over this memory, or null when the layout is not native to pixman.
     // `withAlpha` false gives the 32-bit layout as x8r8g8b8, so a blend treats it as opaque.
     // The images live as long as the surface; callers reset any clip they set.
@@ -95,6 +104,7 @@ private:
     std::ptrdiff_t m_stride = 0;
     std::vector<RGBQUAD> m_palette;
     std::shared_ptr<void> m_memory;
+    std::function<void(const RECT&)> m_damageSink;
     pixman_image_t* m_image = nullptr;
     pixman_image_t* m_opaqueImage = nullptr;
     // The last colour matched against the palette, since fills repeat one colour many times.

@@ -50,6 +50,7 @@ BOOL KeyedCopy(DeviceContext& dest, int x, int y, int width, int height,
     clip.IntersectRect(g->dstX, g->dstY, g->dstX + g->dstW, g->dstY + g->dstH);
     clip.Intersect(CoveredBySource(*g, *source));
     MonoColors colors{dest.State().textColor, dest.State().bkColor, sourceBk};
+    target.NoteDamage(clip.Extents());
     SourceSampler sampler(*source, target, *g, colors);
     const std::uint32_t keyArgb = KeyInSource(*source, key);
     std::vector<std::uint32_t> span;
