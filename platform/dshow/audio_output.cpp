@@ -5,6 +5,7 @@
 // by default every output takes PCM at the speed it would play, device or not.
 #include "dshow/audio_output.h"
 
+#include <nemar/master_volume.h>
 #include <nemar/trace.h>
 
 #include <algorithm>
@@ -18,8 +19,12 @@ NEMAR_TRACE_CHANNEL(dshow);
 namespace nemar::dshow {
 
 void ApplyGains(BYTE* pcm, std::size_t bytes, unsigned channels, const OutputGains& gains) {
-    float left = gains.left.load(std::memory_order_relaxed);
-    float right = gains.right.load(std::memory_order_relaxed);
+    float masterLeft = 1.0f, masterRight = 1.0f;
+    audio::MasterGains(&masterLeft, &masterRight);
+    if (channels == 1)
+        masterLeft = (masterLeft + masterRight) / 2;  // mono: the mean of the two
+    float left = gains.left.load(std::memory_order_relaxed) * masterLeft;
+    float right = gains.right.load(std::memory_order_relaxed) * masterRight;
     if (left == 1.0f && right == 1.0f)
         return;
     std::size_t samples = bytes / 2;

@@ -29,7 +29,7 @@ public:
     virtual void Pause() = 0;
 };
 
-// Applies the gains to 16-bit interleaved PCM in place.
+// Applies the gains, and the device's master volume, to 16-bit interleaved PCM in place.
 void ApplyGains(BYTE* pcm, std::size_t bytes, unsigned channels, const OutputGains& gains);
 
 // Opens the output for one renderer. playedOut is called (from the output's thread) each time

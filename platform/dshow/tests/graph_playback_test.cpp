@@ -4,6 +4,7 @@
 #include "graph_test_support.h"
 
 #include <evcode.h>
+#include <mmsystem.h>
 #include <windows.h>
 #include <nemar/trace.h>
 
@@ -273,12 +274,15 @@ TEST(GraphPlayback, VolumeAndBalanceReachTheWav) {
     const struct {
         const char* what;
         long volume, balance;
+        DWORD master;
         bool leftAudible, rightAudible;
     } kCases[] = {
-        {"full", 0, 0, true, true},
-        {"muted", -10000, 0, false, false},
-        {"left only", 0, -10000, true, false},
-        {"right only", 0, 10000, false, true},
+        {"full", 0, 0, 0xFFFFFFFF, true, true},
+        {"muted", -10000, 0, 0xFFFFFFFF, false, false},
+        {"left only", 0, -10000, 0xFFFFFFFF, true, false},
+        {"right only", 0, 10000, 0xFFFFFFFF, false, true},
+        {"master right off", 0, 0, 0x0000FFFF, true, false},
+        {"master at a quarter", 0, 0, 0x40004000, false, false},
     };
     int fullPeak = 0;
     for (const auto& c : kCases) {
@@ -288,6 +292,7 @@ TEST(GraphPlayback, VolumeAndBalanceReachTheWav) {
         ASSERT_EQ(
             graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("a.wav").c_str(), nullptr),
             S_OK);
+        ASSERT_EQ(waveOutSetVolume(nullptr, c.master), MMSYSERR_NOERROR);
         ASSERT_EQ(graph.audio->put_Volume(c.volume), S_OK);
         ASSERT_EQ(graph.audio->put_Balance(c.balance), S_OK);
         long volume = 1;
@@ -304,6 +309,7 @@ TEST(GraphPlayback, VolumeAndBalanceReachTheWav) {
         EXPECT_EQ(wav.Peak(0) > fullPeak / 2, c.leftAudible);
         EXPECT_EQ(wav.Peak(1) > fullPeak / 2, c.rightAudible);
     }
+    waveOutSetVolume(nullptr, 0xFFFFFFFF);
 }
 
 TEST(GraphPlayback, BasicAudioWithoutRendererIsNotProvided) {
