@@ -1,13 +1,18 @@
 // The extension table of the tag readers and the reading sequence around a reader.
 #include "tag_reader_factory.h"
 
+#include "ape_tag_reader.h"
 #include "asf_tag_reader.h"
 #include "byte_source.h"
 #include "flac_tag_reader.h"
 #include "ogg_tag_reader.h"
 #include "m4a_tag_reader.h"
+#include "mpc_tag_reader.h"
 #include "mpeg_tag_reader.h"
 #include "tag_reader.h"
+#include "tta_tag_reader.h"
+#include "wav_tag_reader.h"
+#include "wavpack_tag_reader.h"
 
 namespace tunora {
 namespace {
@@ -30,6 +35,11 @@ const ReaderByExtension kReaders[] = {
     {u"M4A", Make<M4aTagReader>},
     {u"OGG", Make<OggTagReader>},
     {u"FLAC", Make<FlacTagReader>},
+    {u"APE", Make<ApeTagReader>},
+    {u"MPC", Make<MpcTagReader>},
+    {u"TTA", Make<TtaTagReader>},
+    {u"WAV", Make<WavTagReader>},
+    {u"WV", Make<WavPackTagReader>},
 };
 
 // The text after the last '.' of the file name (not of a folder), or null.

@@ -2,6 +2,7 @@
 // stays within a few hundred bytes.
 #include "support/seed_files.h"
 
+#include "support/ape_writer.h"
 #include "support/asf_writer.h"
 #include "support/id3_writer.h"
 #include "support/mp4_writer.h"
@@ -82,6 +83,29 @@ void AddVorbisSeeds(std::vector<SeedFile>& seeds) {
                               40)});
 }
 
+void AddApeFamilySeeds(std::vector<SeedFile>& seeds) {
+    Bytes tag = ApeTag({{"Title", AsciiBytes("Title")},
+                        {"Artist", AsciiBytes("Artist")},
+                        {"Cover Art (front)", ApeCover("c", Bytes{0xFF, 0xD8, 0xFF, 0xD9})}});
+    Bytes id3v1 = Id3v1Tag("T", "A", "B", 1);
+    seeds.push_back({"ape", "new.ape",
+                     Concat({MacHeader(3990, 2, 44100, 294912, 1000, 10), Bytes(16, 0), tag})});
+    seeds.push_back({"ape", "old_id3v1.ape",
+                     Concat({OldMacHeader(3970, 2000, 2, 44100, 10, 1000), tag, id3v1})});
+    DWORD first = WavPackFlags(2, false, 16, 9, true, false);
+    DWORD second = WavPackFlags(2, false, 16, 9, false, true);
+    seeds.push_back({"wv", "unknown_total.wv",
+                     Concat({WavPackBlock(0xFFFFFFFF, 0, 4410, first, 8),
+                             WavPackBlock(0xFFFFFFFF, 0, 4410, second, 8), tag})});
+    seeds.push_back({"wv", "known_total.wv",
+                     Concat({WavPackBlock(4410, 0, 4410, WavPackFlags(2, true, 16, 9), 8), tag})});
+    seeds.push_back({"mpc", "sv7.mpc", Concat({MpcHeader(7, 10, 0, true, 100), Bytes(8, 0), tag})});
+    Bytes id3 = Id3v2Writer(3).Text("TIT2", Id3Encoding::Ansi, u"T").Build();
+    seeds.push_back({"tta", "tagged.tta", Concat({id3, TtaHeader(2, 16, 44100, 4410), id3v1})});
+    seeds.push_back({"wav", "odd_chunk.wav", WavFile(1, 2, 44100, 176400, {{"LIST", Bytes(3, 'x')}}, 8)});
+    seeds.push_back({"wav", "ima.wav", WavFile(17, 1, 22050, 11100, {}, 8)});
+}
+
 }  // namespace
 
 std::vector<SeedFile> SeedFiles() {
@@ -90,6 +114,7 @@ std::vector<SeedFile> SeedFiles() {
     AddAsfSeeds(seeds);
     AddMp4Seeds(seeds);
     AddVorbisSeeds(seeds);
+    AddApeFamilySeeds(seeds);
     return seeds;
 }
 
