@@ -131,7 +131,8 @@ void BM_XzLzmaDecodeSameBlocks(benchmark::State& state) {
         decodedPerRun += info.unpackedSize;
     }
     const std::string command =
-        "find '" + folder + "' -name '*.lzma' -print0 | xargs -0 xz --format=lzma -d -c > /dev/null";
+        "find '" + folder +
+        "' -name '*.lzma' -print0 | xargs -0 xz --format=lzma -d -c > /dev/null";
     std::uint64_t decoded = 0;
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)

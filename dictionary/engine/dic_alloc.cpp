@@ -10,8 +10,8 @@ void DicFree(DicFreeFn freeRoutine, void** slot) {
     *slot = nullptr;
 }
 
-void* DicReplaceBlock(DicMallocFn allocator, DicFreeFn freeRoutine, void** slot,
-                      std::uint32_t size, std::uint32_t site) {
+void* DicReplaceBlock(DicMallocFn allocator, DicFreeFn freeRoutine, void** slot, std::uint32_t size,
+                      std::uint32_t site) {
     // The device freed the old block before asking for the new one, so a failed request left
     // the slot empty and anything that pointed into the old block dangling. Asking first keeps
     // the old block usable when memory is short.
@@ -30,10 +30,9 @@ std::uint32_t DicGetAllocSize(std::uint32_t site) {
     };
     // The record sizes of the device's 32-bit engine; callers only report them.
     static constexpr SiteSize kSizes[] = {
-        {kDicSiteEngine, 3412},     {kDicSiteEntryText, 0x14000},
-        {kDicSiteDisplay, 55376},   {kDicSiteDisplayWords, 39212},
-        {kDicSiteDisplayStyles, 80008}, {kDicSiteDatabase, 144},
-        {kDicSiteSuidInfo, 20},     {kDicSiteSubTable, 40},
+        {kDicSiteEngine, 3412},        {kDicSiteEntryText, 0x14000},   {kDicSiteDisplay, 55376},
+        {kDicSiteDisplayWords, 39212}, {kDicSiteDisplayStyles, 80008}, {kDicSiteDatabase, 144},
+        {kDicSiteSuidInfo, 20},        {kDicSiteSubTable, 40},
     };
     for (const SiteSize& entry : kSizes) {
         if (entry.site == site)

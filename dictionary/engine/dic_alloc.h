@@ -48,8 +48,8 @@ void DicFreeAs(DicFreeFn freeRoutine, T*& slot) {
 // only when that succeeds is the old block freed and the new one stored in *slot, so a failed
 // allocation leaves the caller's block (and whatever points into it) as it was. The old
 // contents are not kept. Returns the new block, or null when the allocation failed.
-void* DicReplaceBlock(DicMallocFn allocator, DicFreeFn freeRoutine, void** slot,
-                      std::uint32_t size, std::uint32_t site);
+void* DicReplaceBlock(DicMallocFn allocator, DicFreeFn freeRoutine, void** slot, std::uint32_t size,
+                      std::uint32_t site);
 
 // The fixed sizes the engine reports for its allocation sites (the device's record sizes):
 // 1 -> 3412, 2 -> 0x14000, 3 -> 55376, 4 -> 39212, 5 -> 80008, 6 -> 144, 7 -> 20, 20 -> 40,

@@ -3,8 +3,7 @@
 
 namespace {
 
-const DicTagForm kInlineTags[] = {
-    {"%I", "%i"}, {"%B", "%b"}, {"%Z1", "%z1"}, {"%L05", "%l05"}};
+const DicTagForm kInlineTags[] = {{"%I", "%i"}, {"%B", "%b"}, {"%Z1", "%z1"}, {"%L05", "%l05"}};
 const DicTagForm kHiddenSections[] = {{"%L06", "%l06"}};
 
 std::uint32_t FormLength(const char* form) {
@@ -71,8 +70,8 @@ std::uint32_t StripTags(Char* out, const Char* in, std::uint32_t units, const Di
 }
 
 template <typename Char>
-std::uint32_t RemoveSections(Char* out, const Char* in, std::uint32_t units,
-                             const DicTagForm* list, std::uint32_t count) {
+std::uint32_t RemoveSections(Char* out, const Char* in, std::uint32_t units, const DicTagForm* list,
+                             std::uint32_t count) {
     units = Units(in, units);
     std::uint32_t written = 0;
     for (std::uint32_t i = 0; i < units;) {
@@ -94,8 +93,8 @@ std::uint32_t RemoveSections(Char* out, const Char* in, std::uint32_t units,
 
 }  // namespace
 
-int DicFindTag(const void* text, const DicTagForm* list, std::uint32_t count, int wide,
-               int* index, int which) {
+int DicFindTag(const void* text, const DicTagForm* list, std::uint32_t count, int wide, int* index,
+               int which) {
     // A tag has at most four characters; the text's terminator ends a shorter match.
     int found = -1;
     if (wide) {
@@ -126,8 +125,8 @@ std::uint32_t DicRemoveSections(void* out, const void* in, std::uint32_t lengthB
         return 2 * RemoveSections(static_cast<char16_t*>(out), static_cast<const char16_t*>(in),
                                   lengthBytes / 2, list, count);
     }
-    return RemoveSections(static_cast<char*>(out), static_cast<const char*>(in), lengthBytes,
-                          list, count);
+    return RemoveSections(static_cast<char*>(out), static_cast<const char*>(in), lengthBytes, list,
+                          count);
 }
 
 std::uint32_t DicPlainBlockText(void* out, const void* in, std::uint32_t* lengthBytes, int wide,

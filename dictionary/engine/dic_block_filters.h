@@ -20,8 +20,8 @@ inline constexpr int kDicTagEither = -1;
 
 // Whether the text at a '%' continues as one of the list's forms: 1 with *index the first
 // matching entry, else 0 and *index -1 (when index is given).
-int DicFindTag(const void* text, const DicTagForm* list, std::uint32_t count, int wide,
-               int* index, int which);
+int DicFindTag(const void* text, const DicTagForm* list, std::uint32_t count, int wide, int* index,
+               int which);
 
 // Copies in without every matching tag (their content stays) and without LF characters.
 // Returns the output length in bytes.

@@ -25,18 +25,18 @@ std::uint32_t Le(const std::uint8_t* p, std::uint32_t bytes) {
 // The LZMA decoder's result as an engine code.
 DicStatus LzmaStatus(int result) {
     switch (result) {
-    case 0:
-        return kDicOk;
-    case -1:
-        return kDicErrLzmaArgument;
-    case -2:
-        return kDicErrLzma2;
-    case -3:
-        return kDicErrLzma3;
-    case -4:
-        return kDicErrLzma4;
-    default:
-        return kDicErrUnexpected;
+        case 0:
+            return kDicOk;
+        case -1:
+            return kDicErrLzmaArgument;
+        case -2:
+            return kDicErrLzma2;
+        case -3:
+            return kDicErrLzma3;
+        case -4:
+            return kDicErrLzma4;
+        default:
+            return kDicErrUnexpected;
     }
 }
 
@@ -79,8 +79,8 @@ DicStatus DicUnpack(DicEngine* engine, std::uint32_t method, const std::uint8_t*
     if (method != kDicPackLzma)
         return kDicErrUnpack;
     std::uint32_t produced = unpackedSize;
-    const int result =
-        DicLzmaDecode(engine->host.malloc, engine->host.free, packed, packedSize, output, &produced);
+    const int result = DicLzmaDecode(engine->host.malloc, engine->host.free, packed, packedSize,
+                                     output, &produced);
     if (result == 0 && produced != unpackedSize)
         return kDicErrUnexpected;  // the stream holds less than the block header states
     return LzmaStatus(result);
@@ -94,8 +94,8 @@ DicStatus DicReadBlock(DicEngine* engine, DicFileRec* file, std::uint32_t fileOf
     std::uint32_t fileSize = 0;
     if (DicStatus status = DicFileSize(engine, file, &fileSize))
         return status;
-    if (fileOffset > 0x7FFFFFFFu || !host.seek(file, static_cast<std::int32_t>(fileOffset),
-                                               kDicSeekStart, 0))
+    if (fileOffset > 0x7FFFFFFFu ||
+        !host.seek(file, static_cast<std::int32_t>(fileOffset), kDicSeekStart, 0))
         return kDicErrSeek;
     const std::uint32_t fieldBytes = headerKind == 4 ? 4 : 2;
     std::uint8_t raw[12];
@@ -108,15 +108,15 @@ DicStatus DicReadBlock(DicEngine* engine, DicFileRec* file, std::uint32_t fileOf
     if (DicStatus status = CheckSizes(header, method, available))
         return status;
 
-    auto* packed = static_cast<std::uint8_t*>(
-        DicAlloc(host.malloc, header.packedSize, kDicSiteReadBuffer));
+    auto* packed =
+        static_cast<std::uint8_t*>(DicAlloc(host.malloc, header.packedSize, kDicSiteReadBuffer));
     auto* data = static_cast<std::uint8_t*>(
         DicAlloc(host.malloc, header.unpackedSize + 2, kDicSiteDecodedBlock));
     DicStatus status = kDicOk;
     if ((packed == nullptr && header.packedSize > 0) || data == nullptr)
         status = kDicErrNoMemory;
-    else if (header.packedSize > 0 && host.read(file, packed, header.packedSize, 0) !=
-                                          header.packedSize)
+    else if (header.packedSize > 0 &&
+             host.read(file, packed, header.packedSize, 0) != header.packedSize)
         status = kDicErrRead;
     else
         status = DicUnpack(engine, method, packed, header.packedSize, data, header.unpackedSize);

@@ -17,10 +17,10 @@ inline constexpr std::uint32_t kDicPackLzma = 1;
 // A block read into memory. The caller owns data and frees it through the host's free
 // callback.
 struct DicBlockRecord {
-    std::uint8_t* data;          // unpackedSize + 2 bytes, the last two zero
+    std::uint8_t* data;  // unpackedSize + 2 bytes, the last two zero
     std::uint32_t unpackedSize;
-    std::uint32_t recordCount;   // the header's third field
-    std::uint32_t reserved;      // 0
+    std::uint32_t recordCount;  // the header's third field
+    std::uint32_t reserved;     // 0
 };
 
 // Reads the block at fileOffset of an open database file and unpacks it by method (0 stored,

@@ -82,31 +82,32 @@ std::uint32_t Cp949Upper(std::uint8_t lead, std::uint8_t t) {
     if (In(lead, 0xCA, 0xFD))
         return kDicClassHan;
     switch (lead) {
-    case 0xA1:
-    case 0xA3:
-    case 0xA8:
-    case 0xA9:
-        return kDicClassSymbol;
-    case 0xA2:
-        return t <= 0xE7 ? kDicClassSymbol : kDicClassOther;
-    case 0xA4:
-        return t == 0xD4 ? kDicClassSymbol : kDicClassHangul;
-    case 0xA5:
-        return (In(t, 0xA1, 0xAA) || In(t, 0xB0, 0xB9) || In(t, 0xC1, 0xD8) || In(t, 0xE1, 0xF8))
-                   ? kDicClassSymbol
-                   : kDicClassOther;
-    case 0xA6:
-        return t <= 0xE4 ? kDicClassSymbol : kDicClassOther;
-    case 0xA7:
-        return t <= 0xEF ? kDicClassSymbol : kDicClassOther;
-    case 0xAA:
-        return t <= 0xF3 ? kDicClassKana : kDicClassOther;
-    case 0xAB:
-        return t <= 0xF6 ? kDicClassKana : kDicClassOther;
-    case 0xAC:
-        return (In(t, 0xA1, 0xC1) || In(t, 0xD1, 0xF1)) ? kDicClassCyrillic : kDicClassOther;
-    default:
-        return kDicClassOther;
+        case 0xA1:
+        case 0xA3:
+        case 0xA8:
+        case 0xA9:
+            return kDicClassSymbol;
+        case 0xA2:
+            return t <= 0xE7 ? kDicClassSymbol : kDicClassOther;
+        case 0xA4:
+            return t == 0xD4 ? kDicClassSymbol : kDicClassHangul;
+        case 0xA5:
+            return (In(t, 0xA1, 0xAA) || In(t, 0xB0, 0xB9) || In(t, 0xC1, 0xD8) ||
+                    In(t, 0xE1, 0xF8))
+                       ? kDicClassSymbol
+                       : kDicClassOther;
+        case 0xA6:
+            return t <= 0xE4 ? kDicClassSymbol : kDicClassOther;
+        case 0xA7:
+            return t <= 0xEF ? kDicClassSymbol : kDicClassOther;
+        case 0xAA:
+            return t <= 0xF3 ? kDicClassKana : kDicClassOther;
+        case 0xAB:
+            return t <= 0xF6 ? kDicClassKana : kDicClassOther;
+        case 0xAC:
+            return (In(t, 0xA1, 0xC1) || In(t, 0xD1, 0xF1)) ? kDicClassCyrillic : kDicClassOther;
+        default:
+            return kDicClassOther;
     }
 }
 
@@ -117,33 +118,34 @@ std::uint32_t Cp936SymbolRows(std::uint8_t lead, std::uint8_t t) {
         return kDicClassOther;
     bool symbol = false;
     switch (lead) {
-    case 0xA1:
-    case 0xA3:
-        symbol = In(t, 0xA1, 0xFE);
-        break;
-    case 0xA2:
-        symbol = In(t, 0xA1, 0xAA) || In(t, 0xB1, 0xE2) || In(t, 0xE5, 0xEE) || In(t, 0xF1, 0xFC);
-        break;
-    case 0xA4:
-        return In(t, 0xA1, 0xF3) ? kDicClassKana : kDicClassOther;
-    case 0xA5:
-        return In(t, 0xA1, 0xF6) ? kDicClassKana : kDicClassOther;
-    case 0xA6:
-        symbol = In(t, 0xA1, 0xB8) || In(t, 0xC1, 0xD8) || In(t, 0xE0, 0xEB) ||
-                 In(t, 0xEE, 0xF2) || t == 0xF4 || t == 0xF5;
-        break;
-    case 0xA7:
-        return (In(t, 0xA1, 0xC1) || In(t, 0xD1, 0xF1)) ? kDicClassCyrillic : kDicClassOther;
-    case 0xA8:
-        symbol = In(t, 0x40, 0x7E) || In(t, 0x80, 0x95) || In(t, 0xA1, 0xBB) || t == 0xBD ||
-                 t == 0xBE || t == 0xC0 || In(t, 0xC5, 0xE9);
-        break;
-    case 0xA9:
-        symbol = In(t, 0x40, 0x57) || t == 0x59 || t == 0x5A || t == 0x5C || In(t, 0x60, 0x7E) ||
-                 In(t, 0x80, 0x88) || t == 0x96 || In(t, 0xA4, 0xEF);
-        break;
-    default:
-        break;
+        case 0xA1:
+        case 0xA3:
+            symbol = In(t, 0xA1, 0xFE);
+            break;
+        case 0xA2:
+            symbol =
+                In(t, 0xA1, 0xAA) || In(t, 0xB1, 0xE2) || In(t, 0xE5, 0xEE) || In(t, 0xF1, 0xFC);
+            break;
+        case 0xA4:
+            return In(t, 0xA1, 0xF3) ? kDicClassKana : kDicClassOther;
+        case 0xA5:
+            return In(t, 0xA1, 0xF6) ? kDicClassKana : kDicClassOther;
+        case 0xA6:
+            symbol = In(t, 0xA1, 0xB8) || In(t, 0xC1, 0xD8) || In(t, 0xE0, 0xEB) ||
+                     In(t, 0xEE, 0xF2) || t == 0xF4 || t == 0xF5;
+            break;
+        case 0xA7:
+            return (In(t, 0xA1, 0xC1) || In(t, 0xD1, 0xF1)) ? kDicClassCyrillic : kDicClassOther;
+        case 0xA8:
+            symbol = In(t, 0x40, 0x7E) || In(t, 0x80, 0x95) || In(t, 0xA1, 0xBB) || t == 0xBD ||
+                     t == 0xBE || t == 0xC0 || In(t, 0xC5, 0xE9);
+            break;
+        case 0xA9:
+            symbol = In(t, 0x40, 0x57) || t == 0x59 || t == 0x5A || t == 0x5C ||
+                     In(t, 0x60, 0x7E) || In(t, 0x80, 0x88) || t == 0x96 || In(t, 0xA4, 0xEF);
+            break;
+        default:
+            break;
     }
     return symbol ? kDicClassSymbol : kDicClassOther;
 }
@@ -168,7 +170,8 @@ std::uint32_t DicClassifyCp949(std::uint8_t lead, std::uint8_t trail) {
     if (trail >= 0xA1)
         return Cp949Upper(lead, trail);
     // Trails below 0xA1: the extended Hangul syllables of the Unified Hangul Code.
-    const bool hangulTrail = In(trail, 0x41, 0x5A) || In(trail, 0x61, 0x7A) || In(trail, 0x81, 0xA0);
+    const bool hangulTrail =
+        In(trail, 0x41, 0x5A) || In(trail, 0x61, 0x7A) || In(trail, 0x81, 0xA0);
     if (lead <= 0xC5)
         return hangulTrail ? kDicClassHangul : kDicClassOther;
     if (lead == 0xC6)
@@ -198,22 +201,22 @@ std::uint32_t DicClassifyCp950(std::uint8_t lead, std::uint8_t trail) {
     if (lead < 0xA1 || lead == 0xC7 || lead == 0xC8 || lead >= 0xFA)
         return kDicClassOther;
     switch (lead) {
-    case 0xA1:
-    case 0xA2:
-        return kDicClassSymbol;
-    case 0xA3:
-        if (In(trail, 0x40, 0x73))
+        case 0xA1:
+        case 0xA2:
             return kDicClassSymbol;
-        if (In(trail, 0x74, 0x7E) || In(trail, 0xA1, 0xBA))
+        case 0xA3:
+            if (In(trail, 0x40, 0x73))
+                return kDicClassSymbol;
+            if (In(trail, 0x74, 0x7E) || In(trail, 0xA1, 0xBA))
+                return kDicClassHan;
+            if (In(trail, 0xBB, 0xBF) || trail == 0xE1)
+                return kDicClassSymbol;
+            return kDicClassOther;
+        case 0xC6:
+            return In(trail, 0x40, 0x7E) ? kDicClassHan : kDicClassOther;
+        case 0xF9:
+            return trail <= 0xDC ? kDicClassHan : kDicClassSymbol;
+        default:
             return kDicClassHan;
-        if (In(trail, 0xBB, 0xBF) || trail == 0xE1)
-            return kDicClassSymbol;
-        return kDicClassOther;
-    case 0xC6:
-        return In(trail, 0x40, 0x7E) ? kDicClassHan : kDicClassOther;
-    case 0xF9:
-        return trail <= 0xDC ? kDicClassHan : kDicClassSymbol;
-    default:
-        return kDicClassHan;
     }
 }

@@ -10,8 +10,8 @@ struct ClassRange {
 };
 
 struct JoiningPairs {
-    std::uint32_t first;           // class of the first character
-    std::uint32_t seconds[8];      // classes that join it, 0-terminated
+    std::uint32_t first;       // class of the first character
+    std::uint32_t seconds[8];  // classes that join it, 0-terminated
 };
 
 // clang-format off

@@ -15,12 +15,15 @@ DicStatus ReadTable(DicEngine* engine, DicFileRec* file, std::uint16_t** table) 
     std::uint8_t header[kDicCodePageFileHeaderBytes];
     if (host.read(file, header, sizeof(header), 0) != sizeof(header))
         return kDicErrRead;
-    const std::uint32_t unpacked = header[kUnpackedSizeOffset] | (header[kUnpackedSizeOffset + 1] << 8);
-    const std::uint32_t packedSize = header[kPackedSizeOffset] | (header[kPackedSizeOffset + 1] << 8);
+    const std::uint32_t unpacked =
+        header[kUnpackedSizeOffset] | (header[kUnpackedSizeOffset + 1] << 8);
+    const std::uint32_t packedSize =
+        header[kPackedSizeOffset] | (header[kPackedSizeOffset + 1] << 8);
     if (unpacked != kDicCodePageTableBytes)
         return kDicErrTableSize;
 
-    auto* packed = static_cast<std::uint8_t*>(DicAlloc(host.malloc, packedSize, kDicSiteReadBuffer));
+    auto* packed =
+        static_cast<std::uint8_t*>(DicAlloc(host.malloc, packedSize, kDicSiteReadBuffer));
     auto* decoded = static_cast<std::uint8_t*>(
         DicAlloc(host.malloc, kDicCodePageTableBytes, kDicSiteDecodedBlock));
     DicStatus status = kDicOk;

@@ -40,59 +40,59 @@ struct DicDirectoryPair {
 
 // One sub-dictionary of a database.
 struct DicSubTable {
-    std::uint32_t value;             // DicGetSubTableValue
-    std::uint32_t directoryOffset;   // only the first sub-table's is used
+    std::uint32_t value;            // DicGetSubTableValue
+    std::uint32_t directoryOffset;  // only the first sub-table's is used
     std::uint16_t value16;
     std::uint8_t value8;
-    std::uint16_t recordCount;       // K: one directory record per headword block
-    std::uint16_t recordSize;        // R
+    std::uint16_t recordCount;  // K: one directory record per headword block
+    std::uint16_t recordSize;   // R
     std::uint32_t headwordBlockBase;
     std::uint32_t value2;
-    std::uint8_t* rawDirectory;      // K x R bytes as stored (word-index databases)
-    DicDirectoryPair* pairs;         // K pairs (other databases)
-    std::uint8_t* headwordPool;      // (R - 2) x K bytes: slot j holds pair j's headword
+    std::uint8_t* rawDirectory;  // K x R bytes as stored (word-index databases)
+    DicDirectoryPair* pairs;     // K pairs (other databases)
+    std::uint8_t* headwordPool;  // (R - 2) x K bytes: slot j holds pair j's headword
 };
 
 // Word table of a word-index database, loaded at open.
 struct DicWordTable {
-    std::uint8_t* data;          // count x record size bytes, then two zero bytes
+    std::uint8_t* data;  // count x record size bytes, then two zero bytes
     std::uint32_t count;
     const std::uint8_t** words;  // count pointers: the text of each record
 };
 
 struct DicDatabase {
-    char16_t* path;               // owned copy
+    char16_t* path;  // owned copy
     DicFileRec file;
-    std::uint32_t tablesLoaded;   // 1: directories and SUID table owned, read at open
-    std::uint32_t headerLength;   // L
+    std::uint32_t tablesLoaded;  // 1: directories and SUID table owned, read at open
+    std::uint32_t headerLength;  // L
     std::uint32_t blockHeaderDigit;
-    char* versionText;            // owned
+    char* versionText;  // owned
     std::uint8_t byteV;
     std::uint16_t databaseId;
-    char* optionsText;            // owned
-    std::uint8_t charset;         // 0 to 7
-    std::uint8_t attribute[4];    // attribute bytes 1 to 4
-    std::uint8_t compression;     // 0 stored, 1 LZMA
-    std::uint8_t hasWordIndex;    // flag 0x08
-    std::uint8_t hasSuidTable;    // flag 0x02
+    char* optionsText;             // owned
+    std::uint8_t charset;          // 0 to 7
+    std::uint8_t attribute[4];     // attribute bytes 1 to 4
+    std::uint8_t compression;      // 0 stored, 1 LZMA
+    std::uint8_t hasWordIndex;     // flag 0x08
+    std::uint8_t hasSuidTable;     // flag 0x02
     std::uint8_t extendedRecords;  // flag 0x01
     std::uint32_t value1;
     std::uint16_t value2;
     std::uint16_t value3;
     std::uint32_t largestBlock;
     std::uint8_t value4;
-    DicIndexInfo* indexInfo;      // owned; null without flag 0x08
-    DicWordTable* wordTable;      // owned; null when absent
+    DicIndexInfo* indexInfo;  // owned; null without flag 0x08
+    DicWordTable* wordTable;  // owned; null when absent
     std::uint32_t subTableCount;
     std::uint32_t value5;
-    DicSubTable** subTables;      // owned array of subTableCount
-    DicSuidInfo* suidInfo;        // owned
-    DicSuidPair* suidTable;       // pairCount pairs; owned when tablesLoaded
+    DicSubTable** subTables;  // owned array of subTableCount
+    DicSuidInfo* suidInfo;    // owned
+    DicSuidPair* suidTable;   // pairCount pairs; owned when tablesLoaded
     std::uint32_t value6;
     std::uint32_t value7;
     std::uint32_t entryAreaBase;
     std::uint32_t value8;
-    std::uint32_t fileSize;       // bytes, asked of the host at open
+    std::uint32_t fileSize;  // bytes, asked of the host at open
     DicDatabase* next;
 };
 

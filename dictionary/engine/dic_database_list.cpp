@@ -38,7 +38,8 @@ const IdMapping kIdMappings[] = {
 // Allocates a zeroed record with a copy of the path and opens the file.
 DicStatus CreateRecord(DicEngine* engine, const char16_t* path, DicDatabase** out) {
     const DicHostFunctions& host = engine->host;
-    auto* db = static_cast<DicDatabase*>(DicAlloc(host.malloc, sizeof(DicDatabase), kDicSiteDatabase));
+    auto* db =
+        static_cast<DicDatabase*>(DicAlloc(host.malloc, sizeof(DicDatabase), kDicSiteDatabase));
     if (db == nullptr)
         return kDicErrNoMemory;
     DicMemSet(db, 0, sizeof(DicDatabase));

@@ -17,8 +17,8 @@ inline constexpr std::uint32_t kDicTextUtf16Id = 0xFF01;
 // Tables a caller loaded already, handed to DicAddDatabase instead of reading them from the
 // file; the database uses but does not own them.
 struct DicPreloadedTables {
-    std::int32_t count;                          // n >= 1
-    DicDirectoryPair* const* directories;        // n directory-pair tables, one per sub-table
+    std::int32_t count;                    // n >= 1
+    DicDirectoryPair* const* directories;  // n directory-pair tables, one per sub-table
     DicSuidPair* suidTable;
 };
 

@@ -148,17 +148,17 @@ DicStatus DicClassifyText(DicEngine* engine, std::uint32_t id, const void* text,
     if (DicStatus status = DicGetCharset(engine, id, out == nullptr ? nullptr : &charset))
         return status;
     switch (charset) {
-    case 0:
-    case 2:
-    case 4:
-    case 5:
-    case 6:
-        // Charset codes 0, 2, 4, 5 and 6 are the text kinds of the same numbers.
-        *out = DicFirstCharClass(charset, text);
-        break;
-    default:
-        *out = kDicClassOther;
-        break;
+        case 0:
+        case 2:
+        case 4:
+        case 5:
+        case 6:
+            // Charset codes 0, 2, 4, 5 and 6 are the text kinds of the same numbers.
+            *out = DicFirstCharClass(charset, text);
+            break;
+        default:
+            *out = kDicClassOther;
+            break;
     }
     return kDicOk;
 }
@@ -174,8 +174,7 @@ int DicIsUtf16(DicEngine* engine, std::uint32_t id) {
 
 int DicIsMultiByte(DicEngine* engine, std::uint32_t id) {
     std::uint32_t charset = 0;
-    return (DicGetCharset(engine, id, &charset) == kDicOk && charset >= 4 && charset <= 7) ? 1
-                                                                                            : 0;
+    return (DicGetCharset(engine, id, &charset) == kDicOk && charset >= 4 && charset <= 7) ? 1 : 0;
 }
 
 int DicIsAttribute1(DicEngine* engine, std::uint32_t id, std::uint32_t value) {

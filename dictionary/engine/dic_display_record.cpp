@@ -7,8 +7,8 @@
 
 DicStatus DicCreateDisplay(DicEngine* engine) {
     const DicHostFunctions& host = engine->host;
-    auto* display = static_cast<DicDisplay*>(
-        DicAlloc(host.malloc, sizeof(DicDisplay), kDicSiteDisplay));
+    auto* display =
+        static_cast<DicDisplay*>(DicAlloc(host.malloc, sizeof(DicDisplay), kDicSiteDisplay));
     void* words = DicAlloc(host.malloc, kDicDisplayWordTableSize, kDicSiteDisplayWords);
     void* styles = DicAlloc(host.malloc, kDicDisplayStyleTableSize, kDicSiteDisplayStyles);
     if (display == nullptr || words == nullptr || styles == nullptr) {

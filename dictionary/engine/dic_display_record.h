@@ -19,11 +19,11 @@ struct DicDisplay {
     std::uint32_t dbcs;
     std::int32_t direction;
     std::uint32_t directionLock;
-    const void* text;            // the entry body in the engine's entry text buffer
-    const void* freeText;        // caller text shown instead of an entry
+    const void* text;      // the entry body in the engine's entry text buffer
+    const void* freeText;  // caller text shown instead of an entry
     std::uint16_t textLength;
     std::uint16_t anchor;
-    void* wordTable;             // side tables of the layout
+    void* wordTable;  // side tables of the layout
     void* styleTable;
 };
 

@@ -21,8 +21,8 @@ bool HasRequiredCallbacks(const DicHostCallbacks& c) {
 }
 
 DicHostFunctions CopyFunctions(const DicHostCallbacks& c) {
-    return DicHostFunctions{c.open,           c.close,  c.read, c.seek, c.tell, c.unused,
-                            c.codePageToWide, c.malloc, c.free, c.rand};
+    return DicHostFunctions{c.open,   c.close,          c.read,   c.seek, c.tell,
+                            c.unused, c.codePageToWide, c.malloc, c.free, c.rand};
 }
 
 // Releases what a failed open obtained, in reverse order.
@@ -52,8 +52,8 @@ DicStatus DicEngineOpen(DicEngine** out, const DicHostCallbacks* callbacks) {
     engine->littleEndian = 1;
     engine->host = CopyFunctions(*callbacks);
 
-    engine->entryText =
-        static_cast<std::uint8_t*>(DicAlloc(engine->host.malloc, kDicEntryTextSize, kDicSiteEntryText));
+    engine->entryText = static_cast<std::uint8_t*>(
+        DicAlloc(engine->host.malloc, kDicEntryTextSize, kDicSiteEntryText));
     if (engine->entryText == nullptr) {
         ReleasePartial(engine);
         return kDicErrNoMemory;
@@ -70,8 +70,8 @@ DicStatus DicEngineOpen(DicEngine** out, const DicHostCallbacks* callbacks) {
     if (callbacks->codePageTablePath != nullptr) {
         // The table stays the engine's own: a second engine, or this one closing, never
         // changes what another engine's lookups see.
-        if (DicStatus status =
-                DicLoadCodePageTable(engine, callbacks->codePageTablePath, &engine->codePageTable)) {
+        if (DicStatus status = DicLoadCodePageTable(engine, callbacks->codePageTablePath,
+                                                    &engine->codePageTable)) {
             ReleasePartial(engine);
             return status;
         }
@@ -140,8 +140,8 @@ std::uint32_t DicEntryTextCapacity(const DicEngine* engine) {
 
 DicStatus DicEnlargeEntryText(DicEngine* engine, std::uint32_t size) {
     void* slot = engine->entryText;
-    if (DicReplaceBlock(engine->host.malloc, engine->host.free, &slot, size,
-                        kDicSiteEntryText) == nullptr)
+    if (DicReplaceBlock(engine->host.malloc, engine->host.free, &slot, size, kDicSiteEntryText) ==
+        nullptr)
         return kDicErrNoMemory;
     engine->entryText = static_cast<std::uint8_t*>(slot);
     engine->enlargedBufferSize = size;

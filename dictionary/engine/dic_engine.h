@@ -16,15 +16,15 @@ inline constexpr std::uint32_t kDicNoEntryId = 0xFF02;
 
 struct DicEngine {
     char versionText[40];
-    std::uint32_t tag;                  // kDicEngineTag while valid
-    std::uint32_t littleEndian;         // 1: file numbers are used as read
+    std::uint32_t tag;           // kDicEngineTag while valid
+    std::uint32_t littleEndian;  // 1: file numbers are used as read
     std::uint32_t checkTrailer;
     std::uint32_t checkFileSum;
     std::uint32_t databaseCount;
-    DicDatabase* databases;             // newest first
-    std::uint16_t* codePageTable;       // decoded code page 949 table, null when none
-    std::uint8_t* entryText;            // work buffer of DicEntryTextCapacity bytes
-    DicDatabase* currentDatabase;       // of the entry last loaded
+    DicDatabase* databases;        // newest first
+    std::uint16_t* codePageTable;  // decoded code page 949 table, null when none
+    std::uint8_t* entryText;       // work buffer of DicEntryTextCapacity bytes
+    DicDatabase* currentDatabase;  // of the entry last loaded
     DicResultEntry currentEntry;
     std::uint32_t currentDictionaryId;  // kDicNoEntryId when none
     std::uint32_t enlargedBufferSize;   // 0 until a database enlarges the entry text buffer
@@ -32,7 +32,7 @@ struct DicEngine {
     DicHostFunctions host;
     std::uint32_t userWord;
     DicDisplay* display;
-    DicDatabase* lookupCache;           // found by the last lookup by database id
+    DicDatabase* lookupCache;  // found by the last lookup by database id
     DicClusterTables clusterTables;
 };
 

@@ -127,8 +127,8 @@ DicStatus ReadIndexInfo(const DicHostFunctions& host, HeaderCursor& cursor, DicD
     if (db->indexInfo == nullptr)
         return kDicErrNoMemory;
     const LocatorRecord r = ReadLocatorRecord(cursor, extended);
-    *db->indexInfo = DicIndexInfo{r.tableOffset, r.value1, r.count, r.recordSize, r.blockBase,
-                                  r.value2};
+    *db->indexInfo =
+        DicIndexInfo{r.tableOffset, r.value1, r.count, r.recordSize, r.blockBase, r.value2};
     return kDicOk;
 }
 
@@ -139,8 +139,8 @@ DicStatus ReadSuidInfo(const DicHostFunctions& host, HeaderCursor& cursor, DicDa
     if (db->suidInfo == nullptr)
         return kDicErrNoMemory;
     const LocatorRecord r = ReadLocatorRecord(cursor, extended);
-    *db->suidInfo = DicSuidInfo{r.tableOffset, r.value1, r.count, r.recordSize, r.blockBase,
-                                r.value2};
+    *db->suidInfo =
+        DicSuidInfo{r.tableOffset, r.value1, r.count, r.recordSize, r.blockBase, r.value2};
     // Pairs are two u32; the device read them in 8-byte steps whatever size the file stated.
     if (r.count > 0 && r.recordSize != sizeof(DicSuidPair))
         return kDicErrBadMagic;

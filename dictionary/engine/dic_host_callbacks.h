@@ -39,11 +39,11 @@ struct DicHostCallbacks {
     DicReadFn read;
     DicSeekFn seek;
     DicTellFn tell;
-    void* unused;                       // word 9
+    void* unused;                        // word 9
     DicCodePageToWideFn codePageToWide;  // word 10: optional
-    DicMallocFn malloc;                 // words 11 and 12: required
+    DicMallocFn malloc;                  // words 11 and 12: required
     DicFreeFn free;
-    DicRandFn rand;                     // word 13: optional (random entries)
+    DicRandFn rand;  // word 13: optional (random entries)
 };
 
 // The engine's copy of callback words 4 to 13, in that order.

@@ -57,9 +57,9 @@ int DicLzmaDecode(DicMallocFn allocator, DicFreeFn freeRoutine, const std::uint8
     SizeT produced = sizeGiven ? declared : capacity;
     SizeT streamBytes = packedSize - kDicLzmaHeaderBytes;
     ELzmaStatus status = LZMA_STATUS_NOT_SPECIFIED;
-    SRes result = LzmaDecode(output, &produced, packed + kDicLzmaHeaderBytes, &streamBytes,
-                             packed, LZMA_PROPS_SIZE,
-                             sizeGiven ? LZMA_FINISH_ANY : LZMA_FINISH_END, &status, &host.base);
+    SRes result = LzmaDecode(output, &produced, packed + kDicLzmaHeaderBytes, &streamBytes, packed,
+                             LZMA_PROPS_SIZE, sizeGiven ? LZMA_FINISH_ANY : LZMA_FINISH_END,
+                             &status, &host.base);
     *outputSize = static_cast<std::uint32_t>(produced);
     if (result != SZ_OK)
         return result;

@@ -123,8 +123,8 @@ const DicIdRange kBytesLatinDigits[] = {{0x0106, 0x0106}, {0x0108, 0x010F}};
 
 // Signs the Latin dictionaries with signs accept beside letters and digits.
 const char16_t kLatinSigns[] = {
-    u'$',   u'@',   0x00A9, 0x00AE, 0xFFE0, 0x00A3, 0xFFE1, 0x24D2, 0xFF20,
-    u'#',   u'%',   u'\'',  u'<',   u'=',   u'>',   0x00A7, 0x2260, 0x00B0,
+    u'$', u'@', 0x00A9, 0x00AE, 0xFFE0, 0x00A3, 0xFFE1, 0x24D2, 0xFF20,
+    u'#', u'%', u'\'',  u'<',   u'=',   u'>',   0x00A7, 0x2260, 0x00B0,
 };
 
 // Han ideographs of the private and compatibility areas the CJK dictionaries accept besides
@@ -138,17 +138,17 @@ bool IsHanExtra(std::uint16_t c) {
         return c != 0xF80B && c != 0xF80C && c != 0xF80E;
     if (c >= 0xF897 && c <= 0xF8FF) {
         switch (c) {
-        case 0xF8C2:
-        case 0xF8C3:
-        case 0xF8C7:
-        case 0xF8D1:
-        case 0xF8EE:
-        case 0xF8EF:
-        case 0xF8F2:
-        case 0xF8F3:
-            return false;
-        default:
-            return true;
+            case 0xF8C2:
+            case 0xF8C3:
+            case 0xF8C7:
+            case 0xF8D1:
+            case 0xF8EE:
+            case 0xF8EF:
+            case 0xF8F2:
+            case 0xF8F3:
+                return false;
+            default:
+                return true;
         }
     }
     return false;
@@ -167,38 +167,38 @@ bool Accepted(Accepts accepts, std::uint32_t cls, std::uint16_t c) {
     const bool digit = cls == kDicClassDigit;
     const bool han = cls == kDicClassHan || IsHanExtra(c);
     switch (accepts) {
-    case Accepts::LatinAndSigns:
-        return latin || digit || IsLatinSign(c);
-    case Accepts::LatinAndDigits:
-        return latin || digit;
-    case Accepts::LatinOnly:
-        return latin;
-    case Accepts::Hangul:
-        return cls == kDicClassHangul;
-    case Accepts::JamoOnly:
-        return (c >= 0x3130 && c <= 0x318F) || (c >= 0x1100 && c <= 0x11FE);
-    case Accepts::HangulLatinDigits:
-        return cls == kDicClassHangul || latin || digit;
-    case Accepts::HanAndKana:
-        return han || cls == kDicClassKana;
-    case Accepts::KanaOnly:
-        return cls == kDicClassKana;
-    case Accepts::HanAndLatin:
-        return han || latin || cls == kDicClassGreek;
-    case Accepts::LatinAndGreek:
-        return latin || cls == kDicClassGreek;
-    case Accepts::CyrillicDigitsAring:
-        return cls == kDicClassCyrillic || digit || c == 0x00C5;
-    case Accepts::CyrillicLatinDigits:
-        return cls == kDicClassCyrillic || digit || latin || c == 0x00C5;
-    case Accepts::Thai:
-        return cls == kDicClassThai;
-    case Accepts::Greek:
-        return cls == kDicClassGreek;
-    case Accepts::Arabic:
-        return cls == kDicClassArabic;
-    case Accepts::Devanagari:
-        return cls == kDicClassDevanagari;
+        case Accepts::LatinAndSigns:
+            return latin || digit || IsLatinSign(c);
+        case Accepts::LatinAndDigits:
+            return latin || digit;
+        case Accepts::LatinOnly:
+            return latin;
+        case Accepts::Hangul:
+            return cls == kDicClassHangul;
+        case Accepts::JamoOnly:
+            return (c >= 0x3130 && c <= 0x318F) || (c >= 0x1100 && c <= 0x11FE);
+        case Accepts::HangulLatinDigits:
+            return cls == kDicClassHangul || latin || digit;
+        case Accepts::HanAndKana:
+            return han || cls == kDicClassKana;
+        case Accepts::KanaOnly:
+            return cls == kDicClassKana;
+        case Accepts::HanAndLatin:
+            return han || latin || cls == kDicClassGreek;
+        case Accepts::LatinAndGreek:
+            return latin || cls == kDicClassGreek;
+        case Accepts::CyrillicDigitsAring:
+            return cls == kDicClassCyrillic || digit || c == 0x00C5;
+        case Accepts::CyrillicLatinDigits:
+            return cls == kDicClassCyrillic || digit || latin || c == 0x00C5;
+        case Accepts::Thai:
+            return cls == kDicClassThai;
+        case Accepts::Greek:
+            return cls == kDicClassGreek;
+        case Accepts::Arabic:
+            return cls == kDicClassArabic;
+        case Accepts::Devanagari:
+            return cls == kDicClassDevanagari;
     }
     return false;
 }

@@ -15,8 +15,7 @@ struct Pair {
 };
 
 const Pair kPairs8[] = {{u'(', u')'}, {u'{', u'}'}, {u'[', u']'}, {u'<', u'>'}};
-const Pair kPairs16[] = {
-    {u'(', u')'}, {u'{', u'}'}, {u'[', u']'}, {u'<', u'>'}, {0xFF08, 0xFF09}};
+const Pair kPairs16[] = {{u'(', u')'}, {u'{', u'}'}, {u'[', u']'}, {u'<', u'>'}, {0xFF08, 0xFF09}};
 
 template <std::size_t N>
 const Pair* OpeningPair(char16_t c, const Pair (&pairs)[N]) {
@@ -204,8 +203,8 @@ char16_t* DicSearchText16(char16_t* out, std::uint32_t capacity, const char16_t*
     });
 }
 
-char16_t* DicSearchTextNoLengthMarks16(char16_t* out, std::uint32_t capacity,
-                                       const char16_t* in, int lower) {
+char16_t* DicSearchTextNoLengthMarks16(char16_t* out, std::uint32_t capacity, const char16_t* in,
+                                       int lower) {
     // Superscript digits, the degree sign and the length mark go; escapes stay.
     return WalkSearchText16(out, capacity, in, lower, [](const char16_t* p) -> std::uint32_t {
         return (IsSuperscriptDigit(*p) || *p == 0x00B0 || *p == 0x02D0) ? 1 : 0;
@@ -268,8 +267,8 @@ char* DicStripEscapesAndJoiners8(char* out, std::uint32_t capacity, const char* 
 
 char16_t* DicStripPunctuation16(char16_t* out, std::uint32_t capacity, const char16_t* in) {
     static constexpr char16_t kDropped[] = {
-        0x00B9, 0x00B2, 0x00B3, u' ', u'\'', u'_', u'-', 0x2013, u'.', u'!', u'/',
-        0x00B7, 0x02D9, 0x2022, 0x2016, 0x2019, 0x2026,
+        0x00B9, 0x00B2, 0x00B3, u' ',   u'\'',  u'_',   u'-',   0x2013, u'.',
+        u'!',   u'/',   0x00B7, 0x02D9, 0x2022, 0x2016, 0x2019, 0x2026,
     };
     DicTextWriter<char16_t> writer(out, capacity);
     for (const char16_t* p = in; p != nullptr && *p != 0 && *p != u',' && *p != u'|'; ++p) {

@@ -23,15 +23,14 @@ char16_t* DicSearchText16(char16_t* out, std::uint32_t capacity, const char16_t*
 // UTF-16 search text of the variant choice: as DicSearchText16 for brackets and ',', then
 // superscript digits, U+00B0 and the length mark U+02D0 go and every other character (escapes
 // included) stays.
-char16_t* DicSearchTextNoLengthMarks16(char16_t* out, std::uint32_t capacity,
-                                       const char16_t* in, int lower);
+char16_t* DicSearchTextNoLengthMarks16(char16_t* out, std::uint32_t capacity, const char16_t* in,
+                                       int lower);
 
 // 8-bit key text: double-byte characters stay unless they are code page 949 symbols; with
 // expandAmpersand '&' after the first kept character and before another becomes "and";
 // escapes go; letters, digits, '*' and '?' stay; a '(' copies through the next ')'; the walk
 // stops at ',' or '[' once something was kept.
-char* DicKeyText8(char* out, std::uint32_t capacity, const char* in, int expandAmpersand,
-                  int dbcs);
+char* DicKeyText8(char* out, std::uint32_t capacity, const char* in, int expandAmpersand, int dbcs);
 
 // 8-bit text without "%U...?" escapes and without '-', ' ' and '_'.
 char* DicStripEscapesAndJoiners8(char* out, std::uint32_t capacity, const char* in);
@@ -42,8 +41,7 @@ char16_t* DicStripPunctuation16(char16_t* out, std::uint32_t capacity, const cha
 
 // UTF-16 text without '(' and ')' (their content stays), without ':' and without "%S ... %s"
 // style sections (from "%S" through the character after the next '%').
-char16_t* DicStripParenthesesAndStyles16(char16_t* out, std::uint32_t capacity,
-                                         const char16_t* in);
+char16_t* DicStripParenthesesAndStyles16(char16_t* out, std::uint32_t capacity, const char16_t* in);
 
 // UTF-16 text without its "( ... )" parts (not nested; an unclosed one runs to the end).
 char16_t* DicStripParenthesised16(char16_t* out, std::uint32_t capacity, const char16_t* in);

@@ -116,8 +116,7 @@ bool EarNosePrefix(const Char* text, std::uint32_t id) {
 }
 
 template <typename Char>
-Char* WriteForm(Char* out, std::uint32_t capacity, const SpecialHeadword* entry,
-                const Char* text) {
+Char* WriteForm(Char* out, std::uint32_t capacity, const SpecialHeadword* entry, const Char* text) {
     DicTextWriter<Char> writer(out, capacity);
     if (entry != nullptr && entry->form != nullptr) {
         for (const char* p = entry->form; *p != '\0'; ++p)
@@ -215,8 +214,8 @@ int DicIsSpecialHeadword8(char* text, std::uint32_t capacity, std::uint32_t id) 
         return EarNosePrefix(text, id) ? 1 : 0;
     // A "9/11" query of the two Chinese-English dictionaries is searched as spelled out.
     static constexpr char kNineEleven[] = "nineeleven";
-    if ((id == 0x0513 || id == 0x0516) && entry->form != nullptr &&
-        entry->bytes[0] == '9' && capacity >= sizeof(kNineEleven)) {
+    if ((id == 0x0513 || id == 0x0516) && entry->form != nullptr && entry->bytes[0] == '9' &&
+        capacity >= sizeof(kNineEleven)) {
         for (std::uint32_t i = 0; i < sizeof(kNineEleven); ++i)
             text[i] = kNineEleven[i];
     }

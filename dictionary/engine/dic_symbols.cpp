@@ -129,12 +129,11 @@ struct SmallCapital {
 
 // Phonetic small capitals and the private-use ones of the dictionary fonts.
 const SmallCapital kSmallCapitals[] = {
-    {0x1D00, u'A'}, {0x0299, u'B'}, {0x1D04, u'C'}, {0x1D05, u'D'}, {0x1D07, u'E'},
-    {0xE0BE, u'F'}, {0x0262, u'G'}, {0x029C, u'H'}, {0x026A, u'I'}, {0x1D0A, u'J'},
-    {0x1D0B, u'K'}, {0x029F, u'L'}, {0x1D0D, u'M'}, {0x0274, u'N'}, {0x1D0F, u'O'},
-    {0x1D18, u'P'}, {0xE0BF, u'Q'}, {0x0280, u'R'}, {0xE0C0, u'S'}, {0x1D1B, u'T'},
-    {0x1D1C, u'U'}, {0x1D20, u'V'}, {0x1D21, u'W'}, {0xE0C1, u'X'}, {0x028F, u'Y'},
-    {0x1D22, u'Z'},
+    {0x1D00, u'A'}, {0x0299, u'B'}, {0x1D04, u'C'}, {0x1D05, u'D'}, {0x1D07, u'E'}, {0xE0BE, u'F'},
+    {0x0262, u'G'}, {0x029C, u'H'}, {0x026A, u'I'}, {0x1D0A, u'J'}, {0x1D0B, u'K'}, {0x029F, u'L'},
+    {0x1D0D, u'M'}, {0x0274, u'N'}, {0x1D0F, u'O'}, {0x1D18, u'P'}, {0xE0BF, u'Q'}, {0x0280, u'R'},
+    {0xE0C0, u'S'}, {0x1D1B, u'T'}, {0x1D1C, u'U'}, {0x1D20, u'V'}, {0x1D21, u'W'}, {0xE0C1, u'X'},
+    {0x028F, u'Y'}, {0x1D22, u'Z'},
 };
 
 // Superscript digits 0 to 9 are codes 161 to 170; subscript digits 0 to 9 are codes 256, 257,
@@ -201,14 +200,14 @@ char16_t DigitOfCode(std::uint32_t code, bool latin1) {
 // The escape code of a superscript or subscript digit character, or 0.
 std::uint32_t CodeOfDigit(std::uint16_t c) {
     switch (c) {
-    case 0x00B9:
-        return 162;
-    case 0x00B2:
-        return 163;
-    case 0x00B3:
-        return 164;
-    default:
-        break;
+        case 0x00B9:
+            return 162;
+        case 0x00B2:
+            return 163;
+        case 0x00B3:
+            return 164;
+        default:
+            break;
     }
     if (c >= 0x2070 && c <= 0x2079)
         return 161 + (c - 0x2070);

@@ -42,8 +42,8 @@ DicStatus LoadRawDirectory(DicEngine* engine, DicDatabase* db, std::uint32_t i) 
     const std::uint32_t bytes = DirectoryBytes(*sub);
     if (bytes == 0)
         return kDicOk;
-    sub->rawDirectory = static_cast<std::uint8_t*>(
-        DicAlloc(engine->host.malloc, bytes, kDicSiteDirectoryText + i));
+    sub->rawDirectory =
+        static_cast<std::uint8_t*>(DicAlloc(engine->host.malloc, bytes, kDicSiteDirectoryText + i));
     if (sub->rawDirectory == nullptr)
         return kDicErrNoMemory;
     return ReadExactly(engine, db, sub->rawDirectory, bytes);
@@ -62,8 +62,8 @@ DicStatus LoadDirectoryPairs(DicEngine* engine, DicDatabase* db, std::uint32_t i
     const std::uint32_t slot = size - 2;
     sub->pairs = static_cast<DicDirectoryPair*>(
         DicAlloc(host.malloc, count * sizeof(DicDirectoryPair), kDicSiteDirectoryPairs + i));
-    sub->headwordPool = static_cast<std::uint8_t*>(
-        DicAlloc(host.malloc, slot * count, kDicSiteDirectoryText + i));
+    sub->headwordPool =
+        static_cast<std::uint8_t*>(DicAlloc(host.malloc, slot * count, kDicSiteDirectoryText + i));
     if (sub->pairs == nullptr || sub->headwordPool == nullptr)
         return kDicErrNoMemory;
     DicMemSet(sub->headwordPool, 0, slot * count);
@@ -117,7 +117,8 @@ DicStatus LoadSuidTable(DicEngine* engine, DicDatabase* db) {
         return kDicOk;
     if (!InFile(db, info.suidTableOffset, bytes))
         return kDicErrRead;
-    db->suidTable = static_cast<DicSuidPair*>(DicAlloc(engine->host.malloc, bytes, kDicSiteSuidTable));
+    db->suidTable =
+        static_cast<DicSuidPair*>(DicAlloc(engine->host.malloc, bytes, kDicSiteSuidTable));
     void* buffer = DicAlloc(engine->host.malloc, bytes, kDicSiteReadBuffer);
     DicStatus status = kDicOk;
     if (db->suidTable == nullptr || buffer == nullptr)

@@ -90,17 +90,17 @@ std::uint32_t DicTextKindOfId(std::uint32_t id) {
 
 int DicIsLatinLetterByte(std::uint8_t byte) {
     switch (byte) {
-    case 0x83:
-    case 0x8A:
-    case 0x8C:
-    case 0x8E:
-    case 0x9A:
-    case 0x9C:
-    case 0x9E:
-    case 0x9F:
-        return 1;
-    default:
-        break;
+        case 0x83:
+        case 0x8A:
+        case 0x8C:
+        case 0x8E:
+        case 0x9A:
+        case 0x9C:
+        case 0x9E:
+        case 0x9F:
+            return 1;
+        default:
+            break;
     }
     if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'))
         return 1;

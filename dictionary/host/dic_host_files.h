@@ -8,7 +8,8 @@
 #include <windows.h>
 
 // Path of the code page 949 table file the study player loads with the engine.
-inline constexpr WCHAR kCodePageTablePath[] = u"\\NAND\\Program Files\\Lexora\\DB\\UHCPTable_7z.dat";
+inline constexpr WCHAR kCodePageTablePath[] =
+    u"\\NAND\\Program Files\\Lexora\\DB\\UHCPTable_7z.dat";
 
 // The record as the study player fills it: trailer check on, whole-file checksum off, the
 // code-page table at codePageTablePath (null: none), the callbacks below; words 0 and 9 zero.

@@ -47,8 +47,10 @@ EncodedBlock EncodeBlock(const DatabaseSpec& spec, const Bytes& data, std::uint3
     const std::uint32_t width = spec.blockHeaderDigit == 4 ? 4 : 2;
     if (width == 2 && (packed.size() > 0xFFFF || data.size() > 0xFFFF))
         throw std::runtime_error("block too large for 6-byte block headers");
-    EncodedBlock block{{}, static_cast<std::uint32_t>(packed.size()),
-                       static_cast<std::uint32_t>(data.size()), records};
+    EncodedBlock block{{},
+                       static_cast<std::uint32_t>(packed.size()),
+                       static_cast<std::uint32_t>(data.size()),
+                       records};
     Append(block.bytes, block.packedSize, width);
     Append(block.bytes, block.unpackedSize, width);
     Append(block.bytes, records, width);
@@ -107,8 +109,7 @@ private:
                 Bytes headword = EncodeText(entry.headword, m_spec.charset);
                 if (headword.size() > 255)
                     headword.resize(m_spec.charset == 0 ? 254 : 255);
-                m_planned[s].push_back(
-                    PlannedEntry{number | (entry.category << 28), headword, {}});
+                m_planned[s].push_back(PlannedEntry{number | (entry.category << 28), headword, {}});
                 m_bodies.push_back(EncodeText(entry.body, m_spec.charset));
                 ++number;
             }
@@ -314,9 +315,9 @@ private:
     static void AppendArea(Bytes& out, const BlockArea& area, BlockKind kind,
                            std::uint32_t subTable, DatabaseLayout& layout) {
         for (const EncodedBlock& block : area.blocks) {
-            layout.blocks.push_back(BlockInfo{kind, subTable, static_cast<std::uint32_t>(out.size()),
-                                              block.packedSize, block.unpackedSize,
-                                              block.recordCount});
+            layout.blocks.push_back(
+                BlockInfo{kind, subTable, static_cast<std::uint32_t>(out.size()), block.packedSize,
+                          block.unpackedSize, block.recordCount});
             AppendBytes(out, block.bytes);
         }
     }
@@ -388,8 +389,8 @@ std::vector<std::uint8_t> EncodeText(const std::u16string& text, std::uint8_t ch
         return out;
     const UINT codePage = charset == 4 ? 949 : charset == 3 ? 1251 : 1252;
     const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr,
-                                           nullptr);
+    const int needed =
+        WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
     out.resize(static_cast<std::size_t>(needed));
     WideCharToMultiByte(codePage, 0, text.data(), length, reinterpret_cast<char*>(out.data()),
                         needed, nullptr, nullptr);

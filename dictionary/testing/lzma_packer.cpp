@@ -33,9 +33,9 @@ std::vector<std::uint8_t> LzmaPack(const std::uint8_t* data, std::size_t size,
     std::vector<std::uint8_t> out(13 + size + size / 3 + 256);
     SizeT streamSize = out.size() - 13;
     SizeT propsSize = LZMA_PROPS_SIZE;
-    const SRes result = LzmaEncode(out.data() + 13, &streamSize, data, size, &props, out.data(),
-                                   &propsSize, options.sizeNotGiven ? 1 : 0, nullptr, &g_alloc,
-                                   &g_alloc);
+    const SRes result =
+        LzmaEncode(out.data() + 13, &streamSize, data, size, &props, out.data(), &propsSize,
+                   options.sizeNotGiven ? 1 : 0, nullptr, &g_alloc, &g_alloc);
     if (result != SZ_OK || propsSize != LZMA_PROPS_SIZE)
         throw std::runtime_error("LZMA encoder failed");
     const std::uint64_t stated = options.sizeNotGiven ? ~0ull : size;

@@ -92,8 +92,7 @@ bool MemoryHost::Trip(Call call) {
     return true;
 }
 
-int MemoryHost::Open(const char16_t* path, DicFileRec* file, std::uint32_t write,
-                     std::uint32_t) {
+int MemoryHost::Open(const char16_t* path, DicFileRec* file, std::uint32_t write, std::uint32_t) {
     MemoryHost& host = Active();
     if (path == nullptr || file == nullptr)
         return 0;
@@ -122,8 +121,7 @@ int MemoryHost::Close(DicFileRec* file) {
     return 0;
 }
 
-std::uint32_t MemoryHost::Read(DicFileRec* file, void* buffer, std::uint32_t count,
-                               std::uint32_t) {
+std::uint32_t MemoryHost::Read(DicFileRec* file, void* buffer, std::uint32_t count, std::uint32_t) {
     MemoryHost& host = Active();
     ++host.m_reads;
     auto* open = static_cast<OpenFile*>(file->handle);
@@ -138,8 +136,7 @@ std::uint32_t MemoryHost::Read(DicFileRec* file, void* buffer, std::uint32_t cou
     return got;
 }
 
-int MemoryHost::Seek(DicFileRec* file, std::int32_t offset, std::uint32_t origin,
-                     std::uint32_t) {
+int MemoryHost::Seek(DicFileRec* file, std::int32_t offset, std::uint32_t origin, std::uint32_t) {
     MemoryHost& host = Active();
     auto* open = static_cast<OpenFile*>(file->handle);
     if (open == nullptr || origin > 2 || host.Trip(Call::Seek))
@@ -159,8 +156,7 @@ std::int32_t MemoryHost::Tell(DicFileRec* file) {
     return open == nullptr ? -1 : static_cast<std::int32_t>(open->position);
 }
 
-void* MemoryHost::Malloc(std::uint32_t size, std::uint32_t site, std::uint32_t,
-                         std::uint32_t) {
+void* MemoryHost::Malloc(std::uint32_t size, std::uint32_t site, std::uint32_t, std::uint32_t) {
     MemoryHost& host = Active();
     if (host.Trip(Call::Alloc))
         return nullptr;

@@ -42,8 +42,7 @@ TEST(DicBlockFiltersTest, FindTag) {
 TEST(DicBlockFiltersTest, StripAndRemove) {
     char out[64];
     const std::string in = "a%Ib%i\nc%Z1d%z1";
-    EXPECT_EQ(DicStripTags(out, in.data(), static_cast<std::uint32_t>(in.size()), kList, 3, 0),
-              4u);
+    EXPECT_EQ(DicStripTags(out, in.data(), static_cast<std::uint32_t>(in.size()), kList, 3, 0), 4u);
     EXPECT_STREQ(out, "abcd");
 
     const std::string sections = "a%L06hidden%l06b%L06rest";

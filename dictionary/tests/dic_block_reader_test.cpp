@@ -51,8 +51,10 @@ TEST_F(DicBlockReaderTest, StoredAndPackedBlocks) {
         {"stored, 6-byte header", BlockFile(2, size, size, 3, text), 0, 2},
         {"stored with slack after the data", BlockFile(4, size + 2, size, 3, text), 0, 4},
         {"LZMA", BlockFile(4, static_cast<std::uint32_t>(packed.size()), size, 3, packed), 1, 4},
-        {"LZMA, size not given", BlockFile(2, static_cast<std::uint32_t>(packedWithMarker.size()),
-                                           size, 3, packedWithMarker), 1, 2},
+        {"LZMA, size not given",
+         BlockFile(2, static_cast<std::uint32_t>(packedWithMarker.size()), size, 3,
+                   packedWithMarker),
+         1, 2},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -100,8 +102,8 @@ TEST_F(DicBlockReaderTest, SizesNoValidBlockHas) {
          kDicErrUnexpected},
         {"stream holds less than the block", BlockFile(4, packedSize, 120, 1, packed), 1,
          kDicErrUnexpected},
-        {"stream cut short", BlockFile(4, packedSize - 5, 100, 1,
-                                       Bytes(packed.begin(), packed.end() - 5)), 1,
+        {"stream cut short",
+         BlockFile(4, packedSize - 5, 100, 1, Bytes(packed.begin(), packed.end() - 5)), 1,
          kDicErrUnexpected},
         {"impossible LZMA properties", BlockFile(4, packedSize, 100, 1, badProperties), 1,
          kDicErrUnexpected},
@@ -126,9 +128,12 @@ TEST_F(DicBlockReaderTest, HostFailures) {
     // The reader asks the file size (two seeks), seeks to the block, reads its header and
     // data, and allocates two buffers.
     const Case kCases[] = {
-        {MemoryHost::Call::Seek, 1, kDicErrSeek}, {MemoryHost::Call::Seek, 3, kDicErrSeek},
-        {MemoryHost::Call::Read, 1, kDicErrRead}, {MemoryHost::Call::Read, 2, kDicErrRead},
-        {MemoryHost::Call::Alloc, 1, kDicErrNoMemory}, {MemoryHost::Call::Alloc, 2, kDicErrNoMemory},
+        {MemoryHost::Call::Seek, 1, kDicErrSeek},
+        {MemoryHost::Call::Seek, 3, kDicErrSeek},
+        {MemoryHost::Call::Read, 1, kDicErrRead},
+        {MemoryHost::Call::Read, 2, kDicErrRead},
+        {MemoryHost::Call::Alloc, 1, kDicErrNoMemory},
+        {MemoryHost::Call::Alloc, 2, kDicErrNoMemory},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.call)) + " #" + std::to_string(c.nth));

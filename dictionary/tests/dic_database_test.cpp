@@ -53,9 +53,9 @@ std::vector<std::uint8_t> BodyOf(DicEngine* engine, DicDatabase* db, std::uint32
     EXPECT_LT(pair, info.pairCount);
     DicStatus status = kDicOk;
     std::uint32_t records = 0;
-    const auto suid = ReadBlockBytes(engine, &db->file,
-                                     info.suidBlockBase + db->suidTable[pair].blockOffset,
-                                     db->compression, db->blockHeaderDigit, &status, &records);
+    const auto suid =
+        ReadBlockBytes(engine, &db->file, info.suidBlockBase + db->suidTable[pair].blockOffset,
+                       db->compression, db->blockHeaderDigit, &status, &records);
     EXPECT_EQ(status, kDicOk);
     const std::uint32_t digit = db->blockHeaderDigit == 4 ? 4 : 2;
     const std::uint32_t recordSize = digit + 8;
@@ -70,7 +70,8 @@ std::vector<std::uint8_t> BodyOf(DicEngine* engine, DicDatabase* db, std::uint32
         const std::uint32_t offset = Le(record + 4, digit);
         const std::uint32_t unit = db->charset == 0 ? 2 : 1;
         std::uint32_t end = offset;
-        while (end + unit <= block.size() && (block[end] != 0 || (unit == 2 && block[end + 1] != 0)))
+        while (end + unit <= block.size() &&
+               (block[end] != 0 || (unit == 2 && block[end + 1] != 0)))
             end += unit;
         return std::vector<std::uint8_t>(block.begin() + offset, block.begin() + end);
     }
@@ -149,10 +150,9 @@ TEST_F(DicDatabaseTest, DirectoriesAndEveryBlockReadBack) {
             for (std::uint32_t b = 0; b < sub.recordCount; ++b) {
                 DicStatus status = kDicOk;
                 std::uint32_t records = 0;
-                const auto block = ReadBlockBytes(m_engine, &db->file,
-                                                  sub.headwordBlockBase + sub.pairs[b].blockOffset,
-                                                  db->compression, db->blockHeaderDigit, &status,
-                                                  &records);
+                const auto block = ReadBlockBytes(
+                    m_engine, &db->file, sub.headwordBlockBase + sub.pairs[b].blockOffset,
+                    db->compression, db->blockHeaderDigit, &status, &records);
                 ASSERT_EQ(status, kDicOk);
                 std::size_t at = 0;
                 std::vector<std::uint8_t> last;

@@ -26,38 +26,44 @@ std::u16string FromCp949(const char* bytes) {
 }
 
 TEST(DicEngineTest, RequiredCallbacks) {
+    struct Case {
+        int word;
+        void (*clear)(DicHostCallbacks&);
+        bool required;
+    };
+    // Tell is required although the engine only calls it to learn a file's size; words 9, 10
+    // and 13 are not.
+    const Case kCases[] = {
+        {4, [](DicHostCallbacks& c) { c.open = nullptr; }, true},
+        {5, [](DicHostCallbacks& c) { c.close = nullptr; }, true},
+        {6, [](DicHostCallbacks& c) { c.read = nullptr; }, true},
+        {7, [](DicHostCallbacks& c) { c.seek = nullptr; }, true},
+        {8, [](DicHostCallbacks& c) { c.tell = nullptr; }, true},
+        {9, [](DicHostCallbacks& c) { c.unused = nullptr; }, false},
+        {10, [](DicHostCallbacks& c) { c.codePageToWide = nullptr; }, false},
+        {11, [](DicHostCallbacks& c) { c.malloc = nullptr; }, true},
+        {12, [](DicHostCallbacks& c) { c.free = nullptr; }, true},
+        {13, [](DicHostCallbacks& c) { c.rand = nullptr; }, false},
+    };
     MemoryHost host;
-    DicEngine* engine = nullptr;
-    // Each required word missing on its own is refused, with nothing allocated.
-    for (int word = 4; word <= 12; ++word) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.word);
         DicHostCallbacks callbacks = host.Callbacks();
-        bool required = true;
-        switch (word) {
-        case 4: callbacks.open = nullptr; break;
-        case 5: callbacks.close = nullptr; break;
-        case 6: callbacks.read = nullptr; break;
-        case 7: callbacks.seek = nullptr; break;
-        case 8: callbacks.tell = nullptr; break;
-        case 9: callbacks.unused = nullptr; required = false; break;
-        case 10: callbacks.codePageToWide = nullptr; required = false; break;
-        case 11: callbacks.malloc = nullptr; break;
-        case 12: callbacks.free = nullptr; break;
-        }
-        SCOPED_TRACE(word);
+        c.clear(callbacks);
+        DicEngine* engine = nullptr;
         const DicStatus status = DicEngineOpen(&engine, &callbacks);
-        if (required) {
+        if (c.required) {
             EXPECT_EQ(status, kDicErrNullArgument);
+            EXPECT_EQ(engine, nullptr);
             EXPECT_EQ(host.LiveAllocations(), 0u);
         } else {
             ASSERT_EQ(status, kDicOk);
             EXPECT_EQ(DicEngineClose(&engine), kDicOk);
         }
     }
-    DicHostCallbacks noRand = host.Callbacks();
-    noRand.rand = nullptr;
-    ASSERT_EQ(DicEngineOpen(&engine, &noRand), kDicOk);
-    EXPECT_EQ(DicEngineClose(&engine), kDicOk);
-    EXPECT_EQ(DicEngineOpen(nullptr, &noRand), kDicErrNullArgument);
+    const DicHostCallbacks callbacks = host.Callbacks();
+    DicEngine* engine = nullptr;
+    EXPECT_EQ(DicEngineOpen(nullptr, &callbacks), kDicErrNullArgument);
     EXPECT_EQ(DicEngineOpen(&engine, nullptr), kDicErrNullArgument);
 }
 
@@ -139,8 +145,8 @@ TEST(DicEngineTest, CodePageTableProblemsFailTheOpen) {
         DicStatus expected;
     };
     const Case kCases[] = {
-        {u"good", kDicOk},           {u"missing", kDicErrOpen},  {u"smaller", kDicErrTableSize},
-        {u"truncated", kDicErrRead}, {u"short", kDicErrRead},    {u"damaged", kDicErrUnpack},
+        {u"good", kDicOk},           {u"missing", kDicErrOpen}, {u"smaller", kDicErrTableSize},
+        {u"truncated", kDicErrRead}, {u"short", kDicErrRead},   {u"damaged", kDicErrUnpack},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));

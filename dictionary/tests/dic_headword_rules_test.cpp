@@ -68,17 +68,12 @@ TEST(DicHeadwordRulesTest, FirstCharacterOfADictionary) {
         const char* bytes;
     };
     const Case kCases[] = {
-        {0x0000, u"@", "@"},
-        {0x0001, u"\u3131", "\xA4\xA1"},
+        {0x0000, u"@", "@"},          {0x0001, u"\u3131", "\xA4\xA1"},
         {0x0604, u"\u3131", "11"},  // a UTF-16 value written low byte first
-        {0x0607, u"\u4E00", ""},
-        {0x060A, u"\u3042", "B0"},
-        {0x0105, u"ace", "ace"},
-        {0x0401, u"\xA1B0", "\xB0\xA1"},
-        {0xFE07, u"\x40A4", "\xA4@"},
-        {0x0600, u"a", "a"},
-        {0x0A04, u"1", "1"},
-        {0x0FFF, u"", ""},
+        {0x0607, u"\u4E00", ""},      {0x060A, u"\u3042", "B0"},
+        {0x0105, u"ace", "ace"},      {0x0401, u"\xA1B0", "\xB0\xA1"},
+        {0xFE07, u"\x40A4", "\xA4@"}, {0x0600, u"a", "a"},
+        {0x0A04, u"1", "1"},          {0x0FFF, u"", ""},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.id));
@@ -98,12 +93,12 @@ TEST(DicHeadwordRulesTest, QueryCharactersPerDictionary) {
         int allowed;
     };
     const Case kCases[] = {
-        {0x0600, u'a', 1},    {0x0600, u'7', 1},    {0x0600, 0x00A9, 1}, {0x0600, 0xAC00, 0},
-        {0x0612, u'$', 0},    {0x0612, u'7', 1},    {0x0608, u'7', 0},   {0x0601, 0xAC00, 1},
-        {0x0601, u'a', 0},    {0x0605, 0x3131, 1},  {0x0605, 0xAC00, 0}, {0x0607, 0x4E00, 1},
-        {0x0607, u'a', 1},    {0x0607, 0x3042, 0},  {0x060B, 0x3042, 1}, {0x060B, 0xF80B, 0},
-        {0x060B, 0xF80D, 1},  {0x060A, 0x4E00, 0},  {0x0202, 0x00C5, 1}, {0x0202, u'a', 0},
-        {0x0201, u'a', 1},    {0x0A0A, 0x0915, 1},  {0x0FFF, u'a', 0},   {0x0FFF, u'*', 1},
+        {0x0600, u'a', 1},   {0x0600, u'7', 1},   {0x0600, 0x00A9, 1}, {0x0600, 0xAC00, 0},
+        {0x0612, u'$', 0},   {0x0612, u'7', 1},   {0x0608, u'7', 0},   {0x0601, 0xAC00, 1},
+        {0x0601, u'a', 0},   {0x0605, 0x3131, 1}, {0x0605, 0xAC00, 0}, {0x0607, 0x4E00, 1},
+        {0x0607, u'a', 1},   {0x0607, 0x3042, 0}, {0x060B, 0x3042, 1}, {0x060B, 0xF80B, 0},
+        {0x060B, 0xF80D, 1}, {0x060A, 0x4E00, 0}, {0x0202, 0x00C5, 1}, {0x0202, u'a', 0},
+        {0x0201, u'a', 1},   {0x0A0A, 0x0915, 1}, {0x0FFF, u'a', 0},   {0x0FFF, u'*', 1},
         {0x0601, u'?', 1},
     };
     for (const Case& c : kCases) {
@@ -119,17 +114,17 @@ TEST(DicHeadwordRulesTest, EightBitQueryCharactersAndClasses) {
         int allowed;
     };
     const Case kCases[] = {
-        {0x0000, "a", 1},        {0x0000, "7", 1},   {0x0000, "\xA1\xCC", 1}, {0x0000, "&", 1},
-        {0x0000, "\xB0\xA1", 0}, {0x0001, "\xB0\xA1", 1}, {0x0001, "a", 0},
-        {0x0401, "\xB0\xA1", 1}, {0x0400, "a", 1},   {0x0107, "\xD1", 1},     {0x0106, "5", 1},
-        {0x0106, "-", 0},        {0x0FFF, "a", 0},   {0x0FFF, "?", 1},
+        {0x0000, "a", 1},    {0x0000, "7", 1},        {0x0000, "\xA1\xCC", 1},
+        {0x0000, "&", 1},    {0x0000, "\xB0\xA1", 0}, {0x0001, "\xB0\xA1", 1},
+        {0x0001, "a", 0},    {0x0401, "\xB0\xA1", 1}, {0x0400, "a", 1},
+        {0x0107, "\xD1", 1}, {0x0106, "5", 1},        {0x0106, "-", 0},
+        {0x0FFF, "a", 0},    {0x0FFF, "?", 1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.id) + " " + c.bytes);
-        const std::uint32_t kind = DicTextKindOfId(c.id) == kDicKindUtf16 ? kDicKindLatin
-                                                                          : DicTextKindOfId(c.id);
-        EXPECT_EQ(DicQueryCharAllowed8(c.id, DicFirstCharClass(kind, c.bytes), c.bytes),
-                  c.allowed);
+        const std::uint32_t kind =
+            DicTextKindOfId(c.id) == kDicKindUtf16 ? kDicKindLatin : DicTextKindOfId(c.id);
+        EXPECT_EQ(DicQueryCharAllowed8(c.id, DicFirstCharClass(kind, c.bytes), c.bytes), c.allowed);
     }
 }
 
@@ -150,10 +145,18 @@ TEST(DicHeadwordRulesTest, TextKindsAndFirstCharacterClass) {
         std::uint32_t expected;
     };
     const Case kCases[] = {
-        {kDicKindLatin, "\xE9", 0}, {kDicKindLatin, "\xF7", 2}, {kDicKindLatin, "9", 1},
-        {kDicKindLatin, " ", 2},    {kDicKindLatin, "\x8A", 0}, {kDicKindCp949, "\xB0\xA1", 3},
-        {kDicKindCp949, "\xE9", 13}, {kDicKindCp936, "\xB0\xA1", 4}, {kDicKindCp950, "\xA1\x40", 8},
-        {kDicKindUtf16, u"\u0E01", 10}, {7, "a", 13},      {kDicKindLatin, nullptr, 13},
+        {kDicKindLatin, "\xE9", 0},
+        {kDicKindLatin, "\xF7", 2},
+        {kDicKindLatin, "9", 1},
+        {kDicKindLatin, " ", 2},
+        {kDicKindLatin, "\x8A", 0},
+        {kDicKindCp949, "\xB0\xA1", 3},
+        {kDicKindCp949, "\xE9", 13},
+        {kDicKindCp936, "\xB0\xA1", 4},
+        {kDicKindCp950, "\xA1\x40", 8},
+        {kDicKindUtf16, u"\u0E01", 10},
+        {7, "a", 13},
+        {kDicKindLatin, nullptr, 13},
     };
     for (const Case& c : kCases)
         EXPECT_EQ(DicFirstCharClass(c.kind, c.text), c.expected);

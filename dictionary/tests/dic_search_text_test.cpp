@@ -34,7 +34,7 @@ TEST(DicSearchTextTest, EightBitForm) {
         // ...while a parenthesis later in the headword removes them.
         {"go (to)", 0, 0, 1, "go "},
         {"a(b(c)d)e", 0, 0, 1, "ade"},  // the skip ends at the first closer: no nesting
-        {",a,b", 0, 0, 1, "a"},  // a leading comma does not stop the text
+        {",a,b", 0, 0, 1, "a"},         // a leading comma does not stop the text
         {"a, b", 0, 0, 1, "a"},
         {"R&B", 1, 0, 1, "randb"},
         {"R&", 1, 0, 1, "r&"},
@@ -44,7 +44,11 @@ TEST(DicSearchTextTest, EightBitForm) {
         {"x%U161?y", 0, 0, 1, "xy"},
         {"x%U161y", 0, 0, 1, "xu161y"},  // no '?': only the '%' goes
         {"a:b;c!d", 0, 0, 1, "abcd"},
-        {"\xB0\xA1" "A", 0, 1, 1, "\xB0\xA1" "a"},
+        {"\xB0\xA1"
+         "A",
+         0, 1, 1,
+         "\xB0\xA1"
+         "a"},
         {"\xB0\xA1", 0, 0, 1, ""},  // without dbcs the bytes are not letters
         {"x\xD7y\xF7", 0, 0, 1, "xy"},
     };
@@ -92,7 +96,11 @@ TEST(DicSearchTextTest, KeyText8) {
         {"ab[1]", 0, "ab"},
         {"[1]ab", 0, "1ab"},
         {"x%U12?y", 0, "xy"},
-        {"\xB0\xA1\xA1\xA1" "b", 0, "\xB0\xA1" "b"},
+        {"\xB0\xA1\xA1\xA1"
+         "b",
+         0,
+         "\xB0\xA1"
+         "b"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.in);

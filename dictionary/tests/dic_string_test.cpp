@@ -71,7 +71,7 @@ TEST(DicStringTest, ByteComparisonIsUnsignedWithNullsOrdered) {
         int expected;
     };
     const Case kCases[] = {
-        {"ab", "abc", -1}, {"abc", "ab", 1}, {"ab", "ab", 0},  {"\xB0", "a", 1},
+        {"ab", "abc", -1},     {"abc", "ab", 1},  {"ab", "ab", 0},  {"\xB0", "a", 1},
         {nullptr, nullptr, 0}, {nullptr, "", -1}, {"", nullptr, 1},
     };
     for (const Case& c : kCases) {
@@ -83,8 +83,14 @@ TEST(DicStringTest, ByteComparisonIsUnsignedWithNullsOrdered) {
 }
 
 TEST(DicStringTest, CharacterCountAndLowerCaseUnderDoubleByte) {
-    EXPECT_EQ(DicStrCharCount("a\xB0\xA1" "b", 1), 3u);
-    EXPECT_EQ(DicStrCharCount("a\xB0\xA1" "b", 0), 4u);
+    EXPECT_EQ(DicStrCharCount("a\xB0\xA1"
+                              "b",
+                              1),
+              3u);
+    EXPECT_EQ(DicStrCharCount("a\xB0\xA1"
+                              "b",
+                              0),
+              4u);
     EXPECT_EQ(DicStrCharCount("a\xB0", 1), 2u);  // a lead byte cut off by the end
 
     char mixed[] = "AB\xC1\x41Z";  // the trail byte 0x41 ('A') stays
@@ -103,7 +109,7 @@ TEST(DicWideStringTest, ComparisonAndSearch) {
         int expected;
     };
     const Case kCases[] = {
-        {u"ab", u"abc", -1}, {u"abc", u"ab", 1},   {u"ab", u"ab", 0},
+        {u"ab", u"abc", -1},   {u"abc", u"ab", 1}, {u"ab", u"ab", 0},
         {nullptr, nullptr, 0}, {nullptr, u"", -1}, {u"\xAC00", u"a", 1},
     };
     for (const Case& c : kCases)

@@ -28,11 +28,10 @@ TEST(DicSymbolsTest, PlainTexts) {
         const char* text;
     };
     const Case kCases[] = {
-        {0, "A"},     {7, "AE"},         {150, "z"},     {161, "0"},    {170, "9"},
-        {175, "20"},  {243, "emphasis"}, {254, "2"},     {256, "0"},    {258, "3"},
-        {264, "9"},   {292, "A"},        {317, "Z"},     {407, "\""},   {410, "'"},
-        {437, "[ORIGN]"}, {913, "Gh"},   {151, ""},      {205, ""},     {270, ""},
-        {914, ""},    {100000, ""},
+        {0, "A"},          {7, "AE"},   {150, "z"}, {161, "0"},       {170, "9"},  {175, "20"},
+        {243, "emphasis"}, {254, "2"},  {256, "0"}, {258, "3"},       {264, "9"},  {292, "A"},
+        {317, "Z"},        {407, "\""}, {410, "'"}, {437, "[ORIGN]"}, {913, "Gh"}, {151, ""},
+        {205, ""},         {270, ""},   {914, ""},  {100000, ""},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.code);
@@ -96,9 +95,9 @@ TEST(DicSymbolsTest, Strip8KeepsDigitEscapes) {
     const Case kCases[] = {
         {"x%U161?y", 0, "x%U161?y"},
         {"x%U12?y", 0, "xy"},
-        {"x%U12", 0, "x"},  // an escape without '?' ends at the end of the text
-        {"a%U2a5?b", 0, "ab"},  // the digits 2 and 5 make code 25, which goes
-        {"a%U2a54?b", 0, "a%U2a54?b"},  // other characters are skipped: code 254 stays
+        {"x%U12", 0, "x"},                      // an escape without '?' ends at the end of the text
+        {"a%U2a5?b", 0, "ab"},                  // the digits 2 and 5 make code 25, which goes
+        {"a%U2a54?b", 0, "a%U2a54?b"},          // other characters are skipped: code 254 stays
         {"\xB0\xA1\xA1\xA1z", 1, "\xB0\xA1z"},  // the symbol pair A1 A1 goes
         {"\xA1\xA1", 0, "\xA1\xA1"},
     };
@@ -117,8 +116,10 @@ TEST(DicSymbolsTest, Strip16TurnsDigitEscapesIntoDigits) {
         const char16_t* expected;
     };
     const Case kCases[] = {
-        {u"x%U162?", 1, u"x\u00B9"},        {u"x%U162?", 0, u"x\u2071"},
-        {u"a\u00B7b\u2219c\u2022", 0, u"abc"}, {u"a%U7?b", 0, u"ab"},
+        {u"x%U162?", 1, u"x\u00B9"},
+        {u"x%U162?", 0, u"x\u2071"},
+        {u"a\u00B7b\u2219c\u2022", 0, u"abc"},
+        {u"a%U7?b", 0, u"ab"},
         {u"a%U257", 0, u"a\u2081"},
     };
     for (const Case& c : kCases) {

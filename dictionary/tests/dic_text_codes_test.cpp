@@ -16,9 +16,18 @@ TEST(DicTextCodesTest, Cp949AsciiKey) {
         const char* key;
     };
     const Case kCases[] = {
-        {"It\xA1\xAFs", "it's"},       {"A\xA1\xA9" "B", "a-b"},   {"\xA3\xC0" "$x", "asx"},
-        {"@\xA8\xCF\xA1\xCB", "acc"},  {"\xB0\xA1Z", "\xB0\xA1z"}, {"\xA1\xCC", "l"},
-        {"ab\xB0", "ab\xB0"},           {"", ""},
+        {"It\xA1\xAFs", "it's"},
+        {"A\xA1\xA9"
+         "B",
+         "a-b"},
+        {"\xA3\xC0"
+         "$x",
+         "asx"},
+        {"@\xA8\xCF\xA1\xCB", "acc"},
+        {"\xB0\xA1Z", "\xB0\xA1z"},
+        {"\xA1\xCC", "l"},
+        {"ab\xB0", "ab\xB0"},
+        {"", ""},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -84,11 +93,11 @@ TEST(DicTextCodesTest, LabelCodesAndIdSets) {
         int expected;
     };
     const Case kCases[] = {
-        {DicIsScanVariantId, 0x0D06, 1},   {DicIsScanVariantId, 0x0D07, 0},
+        {DicIsScanVariantId, 0x0D06, 1},    {DicIsScanVariantId, 0x0D07, 0},
         {DicUsesScanningSearch, 0x0805, 1}, {DicUsesScanningSearch, 0x080B, 0},
         {DicUsesScanningSearch, 0x0608, 1}, {DicIsKanaKeyId, 0x0B01, 1},
         {DicIsAltFormVariantId, 0x0655, 1}, {DicIsChineseKeyId, 0x060B, 1},
-        {DicIsTabKeyId, 0x040F, 1},        {DicIsPositionalId, 0x0A18, 1},
+        {DicIsTabKeyId, 0x040F, 1},         {DicIsPositionalId, 0x0A18, 1},
         {DicIsPositionalId, 0x0A17, 0},
     };
     for (const Case& c : kCases)

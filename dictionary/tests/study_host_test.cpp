@@ -37,10 +37,12 @@ TEST(StudyHostTest, MbcsToWide) {
         const char16_t* expected;
     };
     const Case kCases[] = {
-        {"\xB0\xA1" "A", -1, u"\uAC00A"},
+        {"\xB0\xA1"
+         "A",
+         -1, u"\uAC00A"},
         {"\xC9\xA1", -1, u"\u00C9\u00A1"},  // an undefined pair gives two characters
         {"\xA2\xE6", -1, u"\u20AC"},
-        {"a\xB0", -1, u"a\u00B0"},          // a lead byte at the end gives one
+        {"a\xB0", -1, u"a\u00B0"},           // a lead byte at the end gives one
         {"\xB0\xA1\xB0\xA1", 2, u"\uAC00"},  // the given length, not the terminator, ends it
         {"\x81\x41", -1, u"\uAC02"},
         {"", -1, u""},
@@ -76,9 +78,9 @@ TEST(StudyHostTest, DetectCodePage) {
         int position;  // -1: none
     };
     const Case kCases[] = {
-        {u"123", 0, -1},        {u"", -1, -1},           {u" \uAC00", 949, 1},
-        {u"\u3042\u4E00", 932, 0}, {u"\u4E00\u3042", 936, 0}, {u"  ", -1, -1},
-        {u"!\u00E9", 0, 1},     {u"\uF8C7x", 0, 1},      {u"\u1100", 949, 0},
+        {u"123", 0, -1},           {u"", -1, -1},   {u" \uAC00", 949, 1}, {u"\u3042\u4E00", 932, 0},
+        {u"\u4E00\u3042", 936, 0}, {u"  ", -1, -1}, {u"!\u00E9", 0, 1},   {u"\uF8C7x", 0, 1},
+        {u"\u1100", 949, 0},
     };
     for (const Case& c : kCases) {
         const WCHAR* position = c.text;
