@@ -1,12 +1,13 @@
 // Dictionary database speed: opening a 50,000-headword database written by the test writer
 // (engine open, header, directories and SUID table: the study player's start-up path), and
 // reading and unpacking every block of it, beside `xz --format=lzma -d` decoding the same
-// packed bytes. The database lies on a temporary device root and is read through the study
-// player's file callbacks.
+// packed bytes (block by block, and as one stream without the per-block costs). The database lies
+// on a temporary device root and is read through the study player's file callbacks.
 #include "engine/dic_block_reader.h"
 #include "engine/dic_database.h"
 #include "engine/dic_database_list.h"
 #include "engine/dic_engine.h"
+#include "engine/dic_lzma.h"
 #include "host/dic_host_files.h"
 #include "testing/database_writer.h"
 #include "testing/lzma_packer.h"
@@ -142,6 +143,64 @@ void BM_XzLzmaDecodeSameBlocks(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(decoded));
 }
 BENCHMARK(BM_XzLzmaDecodeSameBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Raw decoder speed without per-block costs: every block's decoded bytes as one LZMA stream,
+// decoded by the engine's decoder in memory and by xz from a file.
+struct OneStream {
+    std::vector<std::uint8_t> decoded;
+    std::vector<std::uint8_t> packed;
+    std::string path;
+};
+
+const OneStream& Stream() {
+    static const OneStream stream = [] {
+        OneStream built;
+        const DicHostCallbacks callbacks = StudyHostCallbacks(nullptr);
+        DicEngine* engine = nullptr;
+        DicEngineOpen(&engine, &callbacks);
+        DicAddDatabase(engine, kDevicePath, nullptr);
+        for (const dictest::BlockInfo& info : Database().Written().layout.blocks) {
+            DicBlockRecord block{};
+            if (DicReadBlock(engine, &engine->databases->file, info.offset, &block,
+                             engine->databases->compression,
+                             engine->databases->blockHeaderDigit) == kDicOk) {
+                built.decoded.insert(built.decoded.end(), block.data,
+                                     block.data + block.unpackedSize);
+                engine->host.free(block.data, 0);
+            }
+        }
+        DicEngineClose(&engine);
+        built.packed = dictest::LzmaPack(built.decoded);
+        built.path = Database().Root() + "/all.lzma";
+        BenchDatabase::Save(built.path, built.packed);
+        return built;
+    }();
+    return stream;
+}
+
+void BM_DecodeOneStream(benchmark::State& state) {
+    const OneStream& stream = Stream();
+    std::vector<std::uint8_t> out(stream.decoded.size());
+    for (auto _ : state) {
+        std::uint32_t size = static_cast<std::uint32_t>(out.size());
+        if (DicLzmaDecode(HostMalloc, HostFree, stream.packed.data(),
+                          static_cast<std::uint32_t>(stream.packed.size()), out.data(), &size) != 0)
+            state.SkipWithError("decode failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
+}
+BENCHMARK(BM_DecodeOneStream)->Unit(benchmark::kMillisecond);
+
+void BM_XzLzmaDecodeOneStream(benchmark::State& state) {
+    const OneStream& stream = Stream();
+    const std::string command = "xz --format=lzma -d -c '" + stream.path + "' > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("xz failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.decoded.size()));
+}
+BENCHMARK(BM_XzLzmaDecodeOneStream)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
