@@ -287,7 +287,8 @@ HWND GetWindow(HWND hwnd, UINT command) {
         return window->IsChild() ? nullptr : window->owner;
     if (command == GW_CHILD)
         return window->children.empty() ? nullptr : window->children.front();
-    const std::vector<HWND>* siblings = &TopLevelOrderLocked();
+    std::vector<HWND> topLevels = TopLevelOrderLocked();
+    const std::vector<HWND>* siblings = &topLevels;
     std::shared_ptr<Window> parent;
     if (window->IsChild()) {
         parent = FindWindowLocked(window->parent);
@@ -314,7 +315,7 @@ HWND GetWindow(HWND hwnd, UINT command) {
 HWND GetTopWindow(HWND hwnd) {
     std::lock_guard lock(WindowLock());
     if (!hwnd) {
-        auto& order = TopLevelOrderLocked();
+        auto order = TopLevelOrderLocked();
         return order.empty() ? nullptr : order.front();
     }
     auto window = FindWindowLocked(hwnd);

@@ -34,30 +34,25 @@ void RestackLocked(Window& window, HWND insertAfter) {
         BumpSurfaceGeneration();
         return;
     }
+    ZOrder& order = TopLevelZOrderLocked();
+    const std::uint32_t id = HandleNumber(window.hwnd);
     if (insertAfter == HWND_TOPMOST) {
-        window.exStyle |= WS_EX_TOPMOST;
-        RaiseTopLevelLocked(window.hwnd);
+        order.SetTopmost(id, true);
     } else if (insertAfter == HWND_NOTOPMOST) {
-        window.exStyle &= ~WS_EX_TOPMOST;
-        RaiseTopLevelLocked(window.hwnd);
+        order.SetTopmost(id, false);
     } else if (insertAfter == HWND_BOTTOM) {
-        // A topmost window sent to the bottom stops being topmost.
-        window.exStyle &= ~WS_EX_TOPMOST;
-        LowerTopLevelLocked(window.hwnd);
+        order.Lower(id);  // a topmost window sent to the bottom stops being topmost
     } else if (insertAfter == HWND_TOP) {
-        RaiseTopLevelLocked(window.hwnd);
+        order.Raise(id);
     } else {
-        auto& order = TopLevelOrderLocked();
-        auto after = FindWindowLocked(insertAfter);
-        if (!after || after->IsChild())
-            return;
-        // Going below a window of the other band keeps the window in its own band.
-        if ((after->exStyle & WS_EX_TOPMOST) != (window.exStyle & WS_EX_TOPMOST))
-            return;
-        std::erase(order, window.hwnd);
-        order.insert(std::find(order.begin(), order.end(), insertAfter) + 1, window.hwnd);
-        BumpSurfaceGeneration();
+        // Going below a window of the other band keeps the window where it is.
+        order.PlaceBelow(id, HandleNumber(insertAfter));
     }
+    if (order.IsTopmost(id))
+        window.exStyle |= WS_EX_TOPMOST;
+    else
+        window.exStyle &= ~WS_EX_TOPMOST;
+    BumpSurfaceGeneration();
 }
 
 // The visible top-level window that takes the activation when the active one goes away.

@@ -17,7 +17,7 @@ namespace {
 struct Table {
     std::mutex lock;
     std::unordered_map<std::uint32_t, std::shared_ptr<Window>> windows;
-    std::vector<HWND> topLevels;  // topmost first
+    ZOrder topLevels;
 };
 
 Table& TheTable() {
@@ -30,25 +30,6 @@ std::atomic<std::uint64_t> g_surfaceGeneration{1};
 // Local window numbers start above the values with a meaning of their own (HWND_BROADCAST is
 // 0xFFFF; small numbers are HWND_TOP/HWND_BOTTOM) and step by 2, leaving the low bit free.
 std::atomic<std::uint32_t> g_nextWindowNumber{0x10010};
-
-bool IsTopmost(const Window& w) {
-    return (w.exStyle & WS_EX_TOPMOST) != 0;
-}
-
-// Index in topLevels where a window of this band goes when raised: after the last topmost
-// window for a normal window, at 0 for a topmost one.
-std::size_t BandTop(const std::vector<HWND>& order, bool topmost) {
-    if (topmost)
-        return 0;
-    std::size_t i = 0;
-    while (i < order.size()) {
-        auto w = FindWindowLocked(order[i]);
-        if (!w || !IsTopmost(*w))
-            break;
-        ++i;
-    }
-    return i;
-}
 
 }  // namespace
 
@@ -83,8 +64,7 @@ void InsertWindowLocked(const std::shared_ptr<Window>& window) {
         if (auto parent = FindWindowLocked(window->parent))
             parent->children.insert(parent->children.begin(), window->hwnd);
     } else {
-        table.topLevels.insert(table.topLevels.begin() + BandTop(table.topLevels, IsTopmost(*window)),
-                               window->hwnd);
+        table.topLevels.Insert(HandleNumber(window->hwnd), (window->exStyle & WS_EX_TOPMOST) != 0);
     }
     BumpSurfaceGeneration();
 }
@@ -95,36 +75,25 @@ void RemoveWindowLocked(const std::shared_ptr<Window>& window) {
         if (auto parent = FindWindowLocked(window->parent))
             std::erase(parent->children, window->hwnd);
     } else {
-        std::erase(table.topLevels, window->hwnd);
+        table.topLevels.Remove(HandleNumber(window->hwnd));
     }
     table.windows.erase(HandleNumber(window->hwnd));
     BumpSurfaceGeneration();
 }
 
-std::vector<HWND>& TopLevelOrderLocked() {
+std::vector<HWND> TopLevelOrderLocked() {
+    std::vector<HWND> order;
+    for (std::uint32_t id : TheTable().topLevels.Ids())
+        order.push_back(HandleFromNumber(id));
+    return order;
+}
+
+ZOrder& TopLevelZOrderLocked() {
     return TheTable().topLevels;
 }
 
 void RaiseTopLevelLocked(HWND hwnd) {
-    auto window = FindWindowLocked(hwnd);
-    if (!window || window->IsChild())
-        return;
-    auto& order = TheTable().topLevels;
-    std::erase(order, hwnd);
-    order.insert(order.begin() + BandTop(order, IsTopmost(*window)), hwnd);
-    BumpSurfaceGeneration();
-}
-
-void LowerTopLevelLocked(HWND hwnd) {
-    auto window = FindWindowLocked(hwnd);
-    if (!window || window->IsChild())
-        return;
-    auto& order = TheTable().topLevels;
-    std::erase(order, hwnd);
-    if (IsTopmost(*window))
-        order.insert(order.begin() + BandTop(order, false), hwnd);
-    else
-        order.push_back(hwnd);
+    TheTable().topLevels.Raise(HandleNumber(hwnd));
     BumpSurfaceGeneration();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "user/rect_region.h"
+#include "user/z_order.h"
 
 #include <winuser.h>
 
@@ -81,10 +82,10 @@ void InsertWindowLocked(const std::shared_ptr<Window>& window);
 void RemoveWindowLocked(const std::shared_ptr<Window>& window);
 
 // The process's top-level windows, topmost first (WS_EX_TOPMOST ones before the others).
-std::vector<HWND>& TopLevelOrderLocked();
-// Moves a top-level window within TopLevelOrderLocked: to the top of its band, or the bottom.
+std::vector<HWND> TopLevelOrderLocked();
+ZOrder& TopLevelZOrderLocked();
+// Moves a top-level window to the top of its band.
 void RaiseTopLevelLocked(HWND hwnd);
-void LowerTopLevelLocked(HWND hwnd);
 
 // Relations, with WindowLock() held.
 HWND TopLevelOfLocked(HWND hwnd);             // the window itself for a top-level window
