@@ -25,7 +25,7 @@
 namespace nemar::host {
 
 // Bump on any change to the list or a record below.
-inline constexpr std::uint32_t kHostProtocolVersion = 3;
+inline constexpr std::uint32_t kHostProtocolVersion = 4;
 
 // Largest body devicehost accepts; a larger header means a broken or hostile peer, and the
 // connection is closed.
@@ -276,6 +276,170 @@ struct DriverCallRecord {
     std::uint32_t inBytes;   // @20: input bytes that follow this record
 };
 static_assert(sizeof(DriverCallRecord) == 24);
+// ---- windows (platform/user; handlers in devicehost/window_handlers.cpp) --------------------
+//
+// devicehost keeps the device's windows: their numbers, owners, classes and names, the stacking
+// of top-level windows, the active, focus and capture windows, the registered message numbers
+// and the work area. Window numbers are even and never 0. Strings follow the record as UTF-16
+// in the order the record gives their lengths; a thread's message port name (see PortMessage)
+// is bytes.
+
+struct WindowCreateRequest {
+    std::uint32_t parent;      // @0: a child window's parent, 0 for a top-level window
+    std::uint32_t owner;       // @4: a top-level window's owner, or 0
+    std::uint32_t threadId;    // @8: the creating thread
+    std::uint32_t style;       // @12
+    std::uint32_t exStyle;     // @16
+    std::int32_t rect[4];      // @20: left, top, right, bottom (screen, or the parent's client)
+    std::uint32_t portBytes;   // @36: trailing, first: the thread's message port
+    std::uint32_t classChars;  // @40: then the class name
+    std::uint32_t nameChars;   // @44: then the window name
+};
+static_assert(sizeof(WindowCreateRequest) == 48);
+struct WindowReply {
+    std::uint32_t hwnd;  // @0: 0 when none
+};
+static_assert(sizeof(WindowReply) == 4);
+
+struct WindowRequest {
+    std::uint32_t hwnd;  // @0
+};
+static_assert(sizeof(WindowRequest) == 4);
+
+// WindowStateRequest.insertAfter: where the window goes in the stacking of top-level windows.
+inline constexpr std::uint32_t kStackUnchanged = 0xFFFFFFFFu;
+inline constexpr std::uint32_t kStackTop = 0;     // the top of its band
+inline constexpr std::uint32_t kStackBottom = 1;  // the very bottom; no longer topmost
+// Any other value: just below that window (same band only).
+
+// One-way: a window of the caller changed its style, rectangle, owner or stacking. The band
+// follows WS_EX_TOPMOST in exStyle.
+struct WindowStateRequest {
+    std::uint32_t hwnd;         // @0
+    std::uint32_t style;        // @4
+    std::uint32_t exStyle;      // @8
+    std::int32_t rect[4];       // @12
+    std::uint32_t insertAfter;  // @28
+    std::uint32_t owner;        // @32
+};
+static_assert(sizeof(WindowStateRequest) == 36);
+
+// One-way: a window of the caller has a new name. Trailing: the name.
+struct WindowTextRequest {
+    std::uint32_t hwnd;       // @0
+    std::uint32_t nameChars;  // @4
+};
+static_assert(sizeof(WindowTextRequest) == 8);
+
+// FindWindow(Ex): the first window after `after` (0: from the start) among the top-level
+// windows (parent 0, in stacking order) or a parent's children, whose class and name match
+// without regard to case. Trailing: the class, then the name, each only when its flag is set.
+inline constexpr std::uint32_t kFindByClass = 1;
+inline constexpr std::uint32_t kFindByName = 2;
+struct FindWindowRequest {
+    std::uint32_t parent;      // @0
+    std::uint32_t after;       // @4
+    std::uint32_t flags;       // @8: kFindByClass | kFindByName
+    std::uint32_t classChars;  // @12
+    std::uint32_t nameChars;   // @16
+};
+static_assert(sizeof(FindWindowRequest) == 20);
+
+// The top-level windows of the device (parent 0), topmost first, or a parent's children.
+// Reply trailing: `count` window numbers.
+struct ListWindowsRequest {
+    std::uint32_t parent;  // @0
+};
+static_assert(sizeof(ListWindowsRequest) == 4);
+struct ListWindowsReply {
+    std::uint32_t count;  // @0
+};
+static_assert(sizeof(ListWindowsReply) == 4);
+
+// Everything devicehost knows of one window; ERROR_INVALID_WINDOW_HANDLE when there is none.
+// Reply trailing: the port, the class, the name.
+struct WindowInfoReply {
+    std::uint32_t processId;   // @0
+    std::uint32_t threadId;    // @4
+    std::uint32_t parent;      // @8
+    std::uint32_t owner;       // @12
+    std::uint32_t style;       // @16
+    std::uint32_t exStyle;     // @20
+    std::int32_t rect[4];      // @24
+    std::uint32_t portBytes;   // @40
+    std::uint32_t classChars;  // @44
+    std::uint32_t nameChars;   // @48
+};
+static_assert(sizeof(WindowInfoReply) == 52);
+
+// RegisterWindowMessage. Trailing: the name.
+struct RegisterMessageRequest {
+    std::uint32_t nameChars;  // @0
+};
+static_assert(sizeof(RegisterMessageRequest) == 4);
+struct RegisterMessageReply {
+    std::uint32_t message;  // @0: 0xC000 and up
+};
+static_assert(sizeof(RegisterMessageReply) == 4);
+
+// The device-wide input windows. With `set`, the window becomes the new one (0: none) and the
+// reply holds the one before; otherwise the reply holds the current one.
+enum class InputWindowKind : std::uint32_t { Active = 0, Focus = 1, Capture = 2 };
+struct InputWindowRequest {
+    std::uint32_t kind;  // @0: InputWindowKind
+    std::uint32_t set;   // @4
+    std::uint32_t hwnd;  // @8
+};
+static_assert(sizeof(InputWindowRequest) == 12);
+
+// The screen and its work area; with `set`, the work area changes first.
+struct ScreenRequest {
+    std::uint32_t set;     // @0
+    std::int32_t work[4];  // @4: left, top, right, bottom
+};
+static_assert(sizeof(ScreenRequest) == 20);
+struct ScreenReply {
+    std::int32_t width;    // @0
+    std::int32_t height;   // @4
+    std::int32_t work[4];  // @8
+};
+static_assert(sizeof(ScreenReply) == 24);
+
+// ---- window messages between programs -------------------------------------------------------
+//
+// Messages do not pass through devicehost: each thread that owns windows listens on its message
+// port, a SOCK_SEQPACKET socket in the abstract namespace whose name devicehost keeps with each
+// of the thread's windows. A sender connects once per port and sends one PortMessage per packet,
+// followed in the same packet by its data; a send is answered on the same connection by a Reply
+// with the same sequence number (replies to nested sends come back in the order they finish).
+// devicehost uses the same ports for input.
+enum class PortKind : std::uint32_t {
+    Post = 1,     // PostMessage: no answer
+    Send = 2,     // SendMessage: answered by a Reply
+    Notify = 3,   // SendNotifyMessage: handled as a send, no answer
+    Reply = 4,    // the answer to a Send; `result`, and data for WM_GETTEXT
+    Gone = 5,     // the answer to a Send whose window is not (or no longer) on this port
+    Pointer = 6,  // input: touch `message` (0 down, 1 move, 2 up) at screen (x, y) on `hwnd`
+    Key = 7,      // input: key wParam (virtual key), lParam (scan code | 0x100 up | 0x200 ext)
+};
+struct PortMessage {
+    std::uint32_t kind;       // @0: PortKind
+    std::uint32_t hwnd;       // @4: the target window
+    std::uint32_t message;    // @8
+    std::uint32_t sequence;   // @12: pairs a Send with its Reply
+    std::uint64_t wParam;     // @16
+    std::int64_t lParam;      // @24: for marshalled messages, 0 = none, 1 = data follows
+    std::int64_t result;      // @32: Reply
+    std::uint32_t time;       // @40: GetTickCount when posted
+    std::int32_t x;           // @44: the cursor (screen) when posted; Pointer: the touch
+    std::int32_t y;           // @48
+    std::uint32_t dataBytes;  // @52: bytes that follow: WM_COPYDATA's dwData (8 bytes) and
+                              // payload, WM_SETTEXT's text, a WM_GETTEXT Reply's text (UTF-16,
+                              // no terminator)
+};
+static_assert(sizeof(PortMessage) == 56);
+// Largest packet on a port; WM_COPYDATA payloads beyond it fail with ERROR_NOT_ENOUGH_MEMORY.
+inline constexpr std::uint32_t kMaxPortPacketBytes = 512 * 1024;
 
 // ---- the list ------------------------------------------------------------------------------
 
@@ -302,6 +466,16 @@ static_assert(sizeof(DriverCallRecord) == 24);
     X(DriverClose,       DriverCloseRequest,       EmptyReply)                  \
     X(HardwareControl,   HardwareControlRequest,   EmptyReply)                  \
     X(ReadHardware,      ReadHardwareRequest,      HardwareReply)               \
+    X(WindowCreate,      WindowCreateRequest,      WindowReply)                 \
+    X(WindowDestroyed,   WindowRequest,            NoReply)                     \
+    X(WindowState,       WindowStateRequest,       NoReply)                     \
+    X(WindowText,        WindowTextRequest,        NoReply)                     \
+    X(WindowFind,        FindWindowRequest,        WindowReply)                 \
+    X(WindowList,        ListWindowsRequest,       ListWindowsReply)            \
+    X(WindowInfo,        WindowRequest,            WindowInfoReply)             \
+    X(RegisterMessage,   RegisterMessageRequest,   RegisterMessageReply)        \
+    X(InputWindow,       InputWindowRequest,       WindowReply)                 \
+    X(Screen,            ScreenRequest,            ScreenReply)                 \
     X(StopHost,          StopHostRequest,          EmptyReply)
 
 enum class Request : std::uint32_t {

@@ -1,6 +1,7 @@
 // DefWindowProcW and CallWindowProcW: what a window does with the messages its procedure leaves.
 #include "user/gdi_link.h"
 #include "user/window_class.h"
+#include "user/window_publish.h"
 #include "user/window_table.h"
 
 #include <algorithm>
@@ -9,11 +10,15 @@ namespace nemar::user {
 namespace {
 
 LRESULT SetText(HWND hwnd, LPCWSTR text) {
-    std::lock_guard lock(WindowLock());
-    auto window = FindWindowLocked(hwnd);
-    if (!window)
-        return FALSE;
-    window->text = text ? text : u"";
+    {
+        std::lock_guard lock(WindowLock());
+        auto window = FindWindowLocked(hwnd);
+        if (!window)
+            return FALSE;
+        window->text = text ? text : u"";
+    }
+    // FindWindow by name in other programs sees the new name.
+    PublishWindowText(hwnd);
     return TRUE;
 }
 

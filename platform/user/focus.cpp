@@ -1,7 +1,12 @@
 // Activation, foreground, focus and capture: which window is active, which takes the keys and
 // which takes the pointer while a button is held.
+#include "user/host_windows.h"
 #include "user/input_state.h"
+#include "user/message_dispatch.h"
+#include "user/window_publish.h"
 #include "user/window_table.h"
+
+#include "host/protocol.h"
 
 #include <errhandlingapi.h>
 #include <winerror.h>
@@ -11,30 +16,36 @@
 namespace nemar::user {
 namespace {
 
-struct FocusState {
+using Kind = nemar::host::InputWindowKind;
+
+// Without a devicehost the input windows are the process's own.
+struct LocalInputWindows {
     std::mutex lock;
-    HWND active = nullptr;
-    HWND focus = nullptr;
-    HWND capture = nullptr;
+    HWND windows[3] = {};
 };
 
-FocusState& State() {
-    static FocusState* state = new FocusState;
+LocalInputWindows& Local() {
+    static LocalInputWindows* state = new LocalInputWindows;
     return *state;
 }
 
-HWND Exchange(HWND FocusState::*field, HWND value) {
-    FocusState& state = State();
-    std::lock_guard lock(state.lock);
-    HWND old = state.*field;
-    state.*field = value;
+// The active, focus and capture windows are device-wide: devicehost keeps them.
+HWND Exchange(Kind kind, HWND value) {
+    if (UseHost())
+        return HostInputWindow(kind, true, value);
+    LocalInputWindows& local = Local();
+    std::lock_guard lock(local.lock);
+    HWND old = local.windows[static_cast<int>(kind)];
+    local.windows[static_cast<int>(kind)] = value;
     return old;
 }
 
-HWND Read(HWND FocusState::*field) {
-    FocusState& state = State();
-    std::lock_guard lock(state.lock);
-    return state.*field;
+HWND Read(Kind kind) {
+    if (UseHost())
+        return HostInputWindow(kind, false, nullptr);
+    LocalInputWindows& local = Local();
+    std::lock_guard lock(local.lock);
+    return local.windows[static_cast<int>(kind)];
 }
 
 bool IsSameOrDescendant(HWND ancestor, HWND hwnd) {
@@ -56,7 +67,7 @@ WPARAM ActivateParam(WORD how, HWND hwnd) {
 }  // namespace
 
 void ActivateTopLevel(HWND topLevel, WORD how) {
-    HWND old = Exchange(&FocusState::active, topLevel);
+    HWND old = Exchange(Kind::Active, topLevel);
     if (old == topLevel)
         return;
     if (old && IsWindow(old))
@@ -67,35 +78,40 @@ void ActivateTopLevel(HWND topLevel, WORD how) {
     SendMessageW(topLevel, WM_ACTIVATE, ActivateParam(how, topLevel),
                  reinterpret_cast<LPARAM>(old));
     // The keys follow the activation, unless the window already moved the focus inside itself.
-    if (Read(&FocusState::active) == topLevel && !IsSameOrDescendant(topLevel, GetFocus()))
+    if (Read(Kind::Active) == topLevel && !IsSameOrDescendant(topLevel, GetFocus()))
         SetFocus(topLevel);
 }
 
 void ForgetWindowInput(HWND hwnd) {
-    FocusState& state = State();
     HWND parent = GetParent(hwnd);
     bool child = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
-    std::lock_guard lock(state.lock);
-    std::lock_guard windows(WindowLock());
-    auto within = [&](HWND h) { return h && (h == hwnd || IsDescendantLocked(hwnd, h)); };
-    if (within(state.capture))
-        state.capture = nullptr;
-    if (within(state.focus))
-        state.focus = child ? parent : nullptr;
-    if (within(state.active))
-        state.active = nullptr;
+    auto within = [&](HWND h) {
+        std::lock_guard lock(WindowLock());
+        return h && (h == hwnd || IsDescendantLocked(hwnd, h));
+    };
+    if (within(Read(Kind::Capture)))
+        Exchange(Kind::Capture, nullptr);
+    // The focus of a child that goes moves to its parent.
+    if (within(Read(Kind::Focus)))
+        Exchange(Kind::Focus, child ? parent : nullptr);
+    if (within(Read(Kind::Active)))
+        Exchange(Kind::Active, nullptr);
 }
 
 }  // namespace nemar::user
 
 using namespace nemar::user;
 
+namespace {
+constexpr DWORD kForegroundTimeoutMs = 2000;
+}  // namespace
+
 HWND GetForegroundWindow() {
-    return Read(&FocusState::active);
+    return Read(Kind::Active);
 }
 
 HWND GetActiveWindow() {
-    return Read(&FocusState::active);
+    return Read(Kind::Active);
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
@@ -105,16 +121,23 @@ BOOL SetForegroundWindow(HWND hwnd) {
     HWND target = reinterpret_cast<HWND>(raw & ~std::uintptr_t{1});
     HWND top;
     bool minimized = false;
+    std::vector<HWND> raised;
     {
-        std::lock_guard lock(WindowLock());
+        std::unique_lock lock(WindowLock());
         top = TopLevelOfLocked(target);
         auto window = FindWindowLocked(top);
         if (!window) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
+            lock.unlock();
+            // Another program's window comes forward through its own thread. A program that
+            // does not answer in time does not hold the caller.
+            LRESULT result = 0;
+            return SendToWindow(target, kInternalSetForeground, raiseOwned ? 1 : 0, 0,
+                                SMTO_ABORTIFHUNG, kForegroundTimeoutMs, &result) &&
+                   result;
         }
         minimized = window->minimized;
         RaiseTopLevelLocked(top);
+        raised.push_back(top);
         if (raiseOwned) {
             std::vector<HWND> owned;
             for (HWND other : TopLevelOrderLocked()) {
@@ -123,10 +146,14 @@ BOOL SetForegroundWindow(HWND hwnd) {
                     owned.push_back(other);
             }
             // Raised in reverse so they keep their order among themselves, above the owner.
-            for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+            for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
                 RaiseTopLevelLocked(*it);
+                raised.push_back(*it);
+            }
         }
     }
+    for (HWND hwnd : raised)
+        PublishWindowState(hwnd, nemar::host::kStackTop);
     if (minimized)
         ShowWindow(top, SW_RESTORE);
     ActivateTopLevel(top, WA_ACTIVE);
@@ -141,16 +168,19 @@ HWND SetActiveWindow(HWND hwnd) {
     }
     HWND top = hwnd;
     if (hwnd) {
-        std::lock_guard lock(WindowLock());
-        top = TopLevelOfLocked(hwnd);
-        RaiseTopLevelLocked(top);
+        {
+            std::lock_guard lock(WindowLock());
+            top = TopLevelOfLocked(hwnd);
+            RaiseTopLevelLocked(top);
+        }
+        PublishWindowState(top, nemar::host::kStackTop);
     }
     ActivateTopLevel(top, WA_ACTIVE);
     return old;
 }
 
 HWND GetFocus() {
-    return Read(&FocusState::focus);
+    return Read(Kind::Focus);
 }
 
 HWND SetFocus(HWND hwnd) {
@@ -168,7 +198,7 @@ HWND SetFocus(HWND hwnd) {
         if (GetActiveWindow() != top)
             ActivateTopLevel(top, WA_ACTIVE);
     }
-    HWND old = Exchange(&FocusState::focus, hwnd);
+    HWND old = Exchange(Kind::Focus, hwnd);
     if (old == hwnd)
         return old;
     if (old && IsWindow(old))
@@ -179,7 +209,7 @@ HWND SetFocus(HWND hwnd) {
 }
 
 HWND GetCapture() {
-    return Read(&FocusState::capture);
+    return Read(Kind::Capture);
 }
 
 HWND SetCapture(HWND hwnd) {
@@ -187,14 +217,14 @@ HWND SetCapture(HWND hwnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    HWND old = Exchange(&FocusState::capture, hwnd);
+    HWND old = Exchange(Kind::Capture, hwnd);
     if (old && old != hwnd && IsWindow(old))
         SendMessageW(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return old;
 }
 
 BOOL ReleaseCapture() {
-    HWND old = Exchange(&FocusState::capture, nullptr);
+    HWND old = Exchange(Kind::Capture, nullptr);
     if (old && IsWindow(old))
         SendMessageW(old, WM_CAPTURECHANGED, 0, 0);
     return TRUE;

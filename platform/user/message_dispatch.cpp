@@ -1,6 +1,7 @@
 // Calling window procedures, answering sends, and the internal messages behind them.
 #include "user/message_dispatch.h"
 
+#include "user/message_port.h"
 #include "user/window_table.h"
 
 #include <errhandlingapi.h>
@@ -16,10 +17,27 @@ namespace {
 thread_local SentMessage* t_currentSend = nullptr;
 thread_local bool t_replied = false;
 
-LRESULT HandleInternalMessage(HWND hwnd, UINT message, WPARAM, LPARAM) {
+LRESULT HandleInternalMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kInternalDestroyWindow:
             return DestroyWindow(hwnd);
+        case kInternalShowWindow:
+            return ShowWindow(hwnd, static_cast<int>(wParam));
+        case kInternalSetWindowPos: {
+            HWND after;
+            int x, y, cx, cy;
+            UINT flags;
+            UnpackWindowPos(wParam, lParam, &after, &x, &y, &cx, &cy, &flags);
+            return SetWindowPos(hwnd, after, x, y, cx, cy, flags);
+        }
+        case kInternalSetTimer:
+            return static_cast<LRESULT>(SetTimer(hwnd, wParam, static_cast<UINT>(lParam), nullptr));
+        case kInternalKillTimer:
+            return KillTimer(hwnd, wParam);
+        case kInternalSetForeground: {
+            auto raw = reinterpret_cast<std::uintptr_t>(hwnd) | (wParam ? 1u : 0u);
+            return SetForegroundWindow(reinterpret_cast<HWND>(raw));
+        }
         default:
             return 0;
     }
@@ -86,11 +104,41 @@ bool WaitForAnswer(SentMessage& message, UINT flags, DWORD timeoutMs, LRESULT* r
     }
 }
 
+void PackWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags, WPARAM* wParam,
+                   LPARAM* lParam) {
+    auto word = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint16_t>(v)); };
+    *wParam = (static_cast<WPARAM>(reinterpret_cast<std::uintptr_t>(insertAfter) & 0xFFFFFFFFu)
+               << 32) |
+              (flags & 0xFFFFFFFFu);
+    *lParam = static_cast<LPARAM>(word(x) | word(y) << 16 | word(cx) << 32 | word(cy) << 48);
+}
+
+void UnpackWindowPos(WPARAM wParam, LPARAM lParam, HWND* insertAfter, int* x, int* y, int* cx,
+                     int* cy, UINT* flags) {
+    auto value = static_cast<std::uint64_t>(lParam);
+    auto field = [&](int shift) { return static_cast<int>(static_cast<std::int16_t>(value >> shift)); };
+    std::uint32_t after = static_cast<std::uint32_t>(wParam >> 32);
+    // HWND_TOPMOST and HWND_NOTOPMOST are -1 and -2: they travel as 32-bit values.
+    *insertAfter = after >= 0xFFFFFFFEu
+                       ? reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(after)))
+                       : HandleFromNumber(after);
+    *x = field(0);
+    *y = field(16);
+    *cx = field(32);
+    *cy = field(48);
+    *flags = static_cast<UINT>(wParam & 0xFFFFFFFFu);
+}
+
 bool SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                   DWORD timeoutMs, LRESULT* result) {
-    auto window = ReferenceWindowOrFail(hwnd);
-    if (!window)
-        return false;
+    auto window = ReferenceWindow(hwnd);
+    if (!window) {
+        // Another program's window: through its message port.
+        auto remote = FindRemoteWindow(hwnd);
+        if (!remote)
+            return false;
+        return SendToRemote(*remote, message, wParam, lParam, flags, timeoutMs, result);
+    }
     if (window->threadId == GetCurrentThreadId()) {
         *result = DeliverToWindow(hwnd, message, wParam, lParam);
         return true;

@@ -14,7 +14,19 @@ namespace nemar::user {
 enum InternalMessage : UINT {
     kInternalFirst = 0x10000,
     kInternalDestroyWindow = kInternalFirst,  // DestroyWindow from another thread or program
+    kInternalShowWindow,      // ShowWindow(hwnd, wParam)
+    kInternalSetWindowPos,    // SetWindowPos packed by PackWindowPos
+    kInternalSetTimer,        // SetTimer(hwnd, wParam, lParam, NULL)
+    kInternalKillTimer,       // KillTimer(hwnd, wParam)
+    kInternalSetForeground,   // SetForegroundWindow; wParam 1 raises the owned windows too
 };
+
+// SetWindowPos's arguments in a message's two parameters: coordinates as 16-bit values (the
+// largest output is 1920x1080), flags and the window to go below in wParam.
+void PackWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags, WPARAM* wParam,
+                   LPARAM* lParam);
+void UnpackWindowPos(WPARAM wParam, LPARAM lParam, HWND* insertAfter, int* x, int* y, int* cx,
+                     int* cy, UINT* flags);
 
 // Calls hwnd's procedure (on the caller's thread, which must be the window's). 0 when the window
 // no longer exists.
@@ -24,8 +36,8 @@ LRESULT DeliverToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // messages or waits for a send of its own.
 void ProcessSentMessages(MessageQueue& queue);
 
-// Sends to one window and waits as SendMessageTimeout does: true with *result, or false with the
-// last error set (ERROR_INVALID_WINDOW_HANDLE, ERROR_TIMEOUT).
+// Sends to one window, of this program or another, and waits as SendMessageTimeout does: true
+// with *result, or false with the last error set (ERROR_INVALID_WINDOW_HANDLE, ERROR_TIMEOUT).
 bool SendToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                   DWORD timeoutMs, LRESULT* result);
 

@@ -1,7 +1,9 @@
 // PostMessage, PostThreadMessage, PostQuitMessage: messages that wait in a queue until the
 // owner takes them.
 #include "user/input_state.h"
+#include "user/message_port.h"
 #include "user/message_queue.h"
+#include "user/window_publish.h"
 #include "user/window_table.h"
 
 #include <errhandlingapi.h>
@@ -42,18 +44,21 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG msg{hwnd, message, wParam, lParam, GetTickCount(), CursorPosition()};
     if (hwnd == HWND_BROADCAST) {
         // Every top-level window, hidden and 0x0 ones too; one full queue does not stop the rest.
-        for (HWND target : TopLevelWindows()) {
-            if (auto window = ReferenceWindow(target)) {
-                msg.hwnd = target;
+        for (HWND target : DeviceTopLevelWindows()) {
+            msg.hwnd = target;
+            if (auto window = ReferenceWindow(target))
                 window->queue->Post(msg);
-            }
+            else if (auto remote = FindRemoteWindow(target))
+                PostToRemote(*remote, msg);
         }
         return TRUE;
     }
-    auto window = ReferenceWindowOrFail(hwnd);
-    if (!window)
+    if (auto window = ReferenceWindow(hwnd))
+        return PostToQueue(*window->queue, msg);
+    auto remote = FindRemoteWindow(hwnd);
+    if (!remote)
         return FALSE;
-    return PostToQueue(*window->queue, msg);
+    return PostToRemote(*remote, msg);
 }
 
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,8 @@
 // MessageQueue: posted and sent messages, WM_QUIT, timers and the owner's wait.
 #include "user/message_queue.h"
 
+#include "host/host_objects.h"
+
 #include <errhandlingapi.h>
 #include <nemar/thread_api.h>
 #include <nemar/trace.h>
@@ -312,10 +314,14 @@ DWORD MessageQueue::Status() const {
 bool MessageQueue::AddWaitSource(int fd, std::function<void()> onReadable) {
     if (m_epollFd < 0)
         return false;
+    // A descriptor number can come back for a new socket once the old one is closed (which also
+    // took it out of the epoll set): the new source replaces whatever was left under it.
+    std::erase_if(m_sources, [fd](const auto& s) { return s.first == fd; });
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.fd = fd;
-    if (epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &ev) != 0)
+    if (epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &ev) != 0 &&
+        (errno != EEXIST || epoll_ctl(m_epollFd, EPOLL_CTL_MOD, fd, &ev) != 0))
         return false;
     m_sources.emplace_back(fd, std::move(onReadable));
     return true;
@@ -342,9 +348,17 @@ void MessageQueue::Shutdown() {
         if (message->state.compare_exchange_strong(expected, SentMessage::Taken))
             Complete(*message, 0);
     }
+    m_port.reset();
 }
 
 std::shared_ptr<MessageQueue> CurrentQueue() {
+    // The thread's devicehost connection is opened before its queue exists, so the queue ends
+    // first when the thread ends and can still tell devicehost that its windows are gone.
+    thread_local bool hostFirst = false;
+    if (!hostFirst) {
+        hostFirst = true;
+        host::HostAvailable();
+    }
     if (t_queue.queue)
         return t_queue.queue;
     try {

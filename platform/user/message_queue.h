@@ -34,6 +34,9 @@ struct SentMessage {
     std::function<void(LRESULT)> remoteReply;  // answers a sender in another program
     std::atomic<int> state{Queued};
     LRESULT result = 0;
+    std::shared_ptr<void> marshalled;  // copies of the data a message from another program
+                                       // points to, kept until it is answered
+    bool gone = false;                 // answered for a window that no longer exists
 };
 
 // Which messages GetMessage/PeekMessage take.
@@ -94,6 +97,13 @@ public:
     // thread inside Wait.
     bool AddWaitSource(int fd, std::function<void()> onReadable);
     void RemoveWaitSource(int fd);
+    // Readable whenever Wait(0) would have something to do (for poll() beside other fds).
+    int PollFd() const { return m_epollFd; }
+
+    // The thread's message port (message_port.cpp), kept with the queue and let go at Shutdown,
+    // after the sends still waiting have been answered.
+    void AttachPort(std::shared_ptr<void> port) { m_port = std::move(port); }
+    const std::shared_ptr<void>& Port() const { return m_port; }
 
     // The thread is ending: later posts fail, pending and later sends are answered with 0.
     void Shutdown();
@@ -119,6 +129,7 @@ private:
     int m_eventFd = -1;
     int m_epollFd = -1;
     std::vector<std::pair<int, std::function<void()>>> m_sources;  // owner thread only
+    std::shared_ptr<void> m_port;                                  // owner thread only
 };
 
 // Milliseconds of the host's monotonic clock: the time base of timers and message times.

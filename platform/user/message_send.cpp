@@ -1,6 +1,8 @@
 // SendMessage, SendMessageTimeout and SendNotifyMessage: messages handled while the sender
 // waits (or, for notifications, without waiting).
 #include "user/message_dispatch.h"
+#include "user/message_port.h"
+#include "user/window_publish.h"
 #include "user/window_table.h"
 
 #include <errhandlingapi.h>
@@ -17,7 +19,7 @@ namespace {
 constexpr DWORD kBroadcastTimeoutMs = 2000;
 
 void SendToAll(UINT message, WPARAM wParam, LPARAM lParam, UINT flags, DWORD timeoutMs) {
-    for (HWND target : TopLevelWindows()) {
+    for (HWND target : DeviceTopLevelWindows()) {
         LRESULT ignored = 0;
         SendToWindow(target, message, wParam, lParam, flags, timeoutMs, &ignored);
     }
@@ -61,13 +63,15 @@ BOOL SendNotifyMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return FALSE;
     }
     if (hwnd == HWND_BROADCAST) {
-        for (HWND target : TopLevelWindows())
+        for (HWND target : DeviceTopLevelWindows())
             SendNotifyMessageW(target, message, wParam, lParam);
         return TRUE;
     }
-    auto window = ReferenceWindowOrFail(hwnd);
-    if (!window)
-        return FALSE;
+    auto window = ReferenceWindow(hwnd);
+    if (!window) {
+        auto remote = FindRemoteWindow(hwnd);
+        return remote ? NotifyRemote(*remote, message, wParam, lParam) : FALSE;
+    }
     if (window->threadId == GetCurrentThreadId()) {
         DeliverToWindow(hwnd, message, wParam, lParam);
         return TRUE;

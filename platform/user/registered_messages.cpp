@@ -1,4 +1,7 @@
-// RegisterWindowMessageW: one number from 0xC000 per name, the same for every caller.
+// RegisterWindowMessageW: one number from 0xC000 per name, the same in every program of the
+// device (devicehost hands them out) or, without a devicehost, in the process.
+#include "user/host_windows.h"
+
 #include <errhandlingapi.h>
 #include <nemar/crt_wide.h>
 #include <winerror.h>
@@ -49,5 +52,9 @@ UINT RegisterWindowMessageW(LPCWSTR name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    // Programs register from static initialisers, before main(): the host connection is opened
+    // here, on first use.
+    if (nemar::user::UseHost())
+        return nemar::user::HostRegisterMessage(name);
     return nemar::user::RegisterLocalMessage(name);
 }

@@ -1,5 +1,6 @@
 // GetSystemMetrics and SystemParametersInfoW: the panel's size and work area and the fixed
 // metrics of the device's UI.
+#include "user/host_windows.h"
 #include "user/window_table.h"
 
 #include <errhandlingapi.h>
@@ -71,6 +72,9 @@ BOOL SystemParametersInfoW(UINT action, UINT, PVOID param, UINT winIni) {
         case SPI_GETWORKAREA: {
             if (!param)
                 break;
+            // The work area is the device's: one program sets it, all see it.
+            if (UseHost() && HostScreen(false, nullptr, nullptr, nullptr, static_cast<RECT*>(param)))
+                return TRUE;
             std::lock_guard lock(screen.lock);
             *static_cast<RECT*>(param) = screen.workArea;
             return TRUE;
@@ -85,6 +89,8 @@ BOOL SystemParametersInfoW(UINT action, UINT, PVOID param, UINT winIni) {
                     break;
                 screen.workArea = area;
             }
+            if (UseHost())
+                HostScreen(true, &area, nullptr, nullptr, nullptr);
             if (winIni & SPIF_SENDCHANGE)
                 SendNotifyMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
             return TRUE;

@@ -1,5 +1,7 @@
 // CreateWindowExW: a new window of a registered class, top-level or child.
+#include "user/host_windows.h"
 #include "user/input_state.h"
+#include "user/message_port.h"
 #include "user/message_dispatch.h"
 #include "user/message_queue.h"
 #include "user/panel_link.h"
@@ -15,10 +17,6 @@
 
 namespace nemar::user {
 namespace {
-
-struct Placement {
-    RECT rect;
-};
 
 // CW_USEDEFAULT puts a top-level window at the work area's corner at its size; a child at 0.
 RECT InitialRect(bool child, int x, int y, int width, int height) {
@@ -38,7 +36,33 @@ RECT InitialRect(bool child, int x, int y, int width, int height) {
     return {x, y, x + width, y + height};
 }
 
-// Links the new window into the table; null with the last error set when the parent is bad.
+// The owner a top-level window gets from its hwndParent: always a top-level window itself.
+bool ResolveOwner(HWND parent, bool child, HWND* owner) {
+    *owner = nullptr;
+    std::lock_guard lock(WindowLock());
+    if (child) {
+        if (!parent) {
+            SetLastError(ERROR_TLW_WITH_WSCHILD);
+            return false;
+        }
+        if (!FindWindowLocked(parent)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return false;
+        }
+        return true;
+    }
+    if (parent) {
+        *owner = TopLevelOfLocked(parent);
+        if (!*owner) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Links the new window into the table; null with the last error set when the parent is bad or
+// devicehost refuses a number.
 std::shared_ptr<Window> MakeWindow(const std::shared_ptr<WindowClass>& cls, DWORD exStyle,
                                    LPCWSTR windowName, DWORD style, const RECT& rect,
                                    HWND parent, HMENU menu, HINSTANCE instance) {
@@ -47,6 +71,10 @@ std::shared_ptr<Window> MakeWindow(const std::shared_ptr<WindowClass>& cls, DWOR
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
+    const bool child = (style & WS_CHILD) != 0;
+    HWND owner = nullptr;
+    if (!ResolveOwner(parent, child, &owner))
+        return nullptr;
     auto window = std::make_shared<Window>();
     window->cls = cls;
     window->queue = queue;
@@ -60,31 +88,37 @@ std::shared_ptr<Window> MakeWindow(const std::shared_ptr<WindowClass>& cls, DWOR
     if (windowName && !IS_INTRESOURCE(windowName))
         window->text = windowName;
     window->extra.assign(static_cast<std::size_t>(cls->wndExtraBytes), 0);
-
-    std::lock_guard lock(WindowLock());
-    if (style & WS_CHILD) {
-        if (!parent) {
-            SetLastError(ERROR_TLW_WITH_WSCHILD);
-            return nullptr;
-        }
-        if (!FindWindowLocked(parent)) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return nullptr;
-        }
+    if (child) {
         window->parent = parent;
         window->id = static_cast<LONG_PTR>(reinterpret_cast<std::uintptr_t>(menu));
-    } else if (parent) {
-        // The owner of a top-level window is always a top-level window itself.
-        HWND owner = TopLevelOfLocked(parent);
-        if (!owner) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return nullptr;
-        }
+    } else {
         window->owner = owner;
     }
-    window->hwnd = AllocateWindowHandle();
-    if (!UpdateSurfaceLocked(*window)) {
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+
+    // Device-wide numbers come from devicehost, which also learns where the window's messages
+    // go; a process on its own numbers its windows itself.
+    if (UseHost()) {
+        std::string port = ThreadPortName();
+        if (port.empty()) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        window->hwnd = HostCreateWindow(child ? parent : nullptr, owner, window->style, exStyle,
+                                        rect, port, cls->name, window->text);
+        if (!window->hwnd)
+            return nullptr;
+        window->published = true;
+    } else {
+        window->hwnd = AllocateWindowHandle();
+    }
+
+    std::lock_guard lock(WindowLock());
+    if ((child && !FindWindowLocked(parent)) || (owner && !FindWindowLocked(owner)) ||
+        !UpdateSurfaceLocked(*window)) {
+        // The parent went meanwhile, or no memory for the pixels.
+        SetLastError(child || owner ? ERROR_INVALID_WINDOW_HANDLE : ERROR_NOT_ENOUGH_MEMORY);
+        if (window->published)
+            HostWindowDestroyed(window->hwnd);
         return nullptr;
     }
     InsertWindowLocked(window);

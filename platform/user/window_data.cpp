@@ -1,8 +1,12 @@
 // Window data and relations: Get/SetWindowLong(Ptr), class data, window text, GetParent,
 // GetWindow, GetDlgItem, EnableWindow and the other small queries on one window.
+#include "user/host_windows.h"
 #include "user/input_state.h"
 #include "user/window_class.h"
+#include "user/window_publish.h"
 #include "user/window_table.h"
+
+#include "host/protocol.h"
 
 #include <errhandlingapi.h>
 #include <winerror.h>
@@ -74,16 +78,50 @@ bool WriteValueLocked(Window& w, int index, std::size_t size, LONG_PTR value) {
     return true;
 }
 
+// What devicehost knows of a window of another program; nullopt (ERROR_INVALID_WINDOW_HANDLE)
+// when there is none, or no devicehost.
+std::optional<HostWindowInfo> RemoteInfo(HWND hwnd) {
+    std::optional<HostWindowInfo> info;
+    if (UseHost())
+        info = HostGetWindowInfo(hwnd);
+    if (!info)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return info;
+}
+
+int CopyText(const std::u16string& text, LPWSTR out, int maxCount) {
+    int count = std::min<int>(static_cast<int>(text.size()), maxCount - 1);
+    std::copy_n(text.data(), count, out);
+    out[count] = 0;
+    return count;
+}
+
 bool PointerSlot(int index) {
     return index == GWL_WNDPROC || index == GWL_HINSTANCE || index == GWL_HWNDPARENT;
 }
 
+LONG_PTR RemoteValue(HWND hwnd, int index) {
+    auto info = RemoteInfo(hwnd);
+    if (!info)
+        return 0;
+    switch (index) {
+        case GWL_STYLE: return static_cast<LONG>(info->style);
+        case GWL_EXSTYLE: return static_cast<LONG>(info->exStyle);
+        case GWL_HWNDPARENT:
+            return reinterpret_cast<LONG_PTR>(info->parent ? info->parent : info->owner);
+        default:
+            // The rest of another program's window data is its own.
+            SetLastError(ERROR_ACCESS_DENIED);
+            return 0;
+    }
+}
+
 LONG_PTR GetValue(HWND hwnd, int index, std::size_t size) {
-    std::lock_guard lock(WindowLock());
+    std::unique_lock lock(WindowLock());
     auto window = FindWindowLocked(hwnd);
     if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
+        lock.unlock();
+        return RemoteValue(hwnd, index);
     }
     LONG_PTR value = 0;
     if (!ReadValueLocked(*window, index, size, &value)) {
@@ -110,6 +148,8 @@ LONG_PTR SetValue(HWND hwnd, int index, std::size_t size, LONG_PTR value) {
             return 0;
         }
     }
+    if (index == GWL_STYLE || index == GWL_EXSTYLE || index == GWL_HWNDPARENT)
+        PublishWindowState(hwnd, nemar::host::kStackUnchanged);
     // A window that was disabled through its style no longer keeps the focus or the capture.
     if (index == GWL_STYLE && (value & WS_DISABLED) && !(oldStyle & WS_DISABLED)) {
         if (GetCapture() == hwnd)
@@ -176,19 +216,16 @@ ULONG_PTR SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
 }
 
 int GetClassNameW(HWND hwnd, LPWSTR className, int maxCount) {
-    auto window = ReferenceWindowOrFail(hwnd);
-    if (!window || !className || maxCount <= 0)
+    if (!className || maxCount <= 0)
         return 0;
-    const std::u16string& name = window->cls->name;
-    int count = std::min<int>(static_cast<int>(name.size()), maxCount - 1);
-    std::copy_n(name.data(), count, className);
-    className[count] = 0;
-    return count;
+    if (auto window = ReferenceWindow(hwnd))
+        return CopyText(window->cls->name, className, maxCount);
+    auto info = RemoteInfo(hwnd);
+    return info ? CopyText(info->className, className, maxCount) : 0;
 }
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text) {
-    if (!ReferenceWindowOrFail(hwnd))
-        return FALSE;
+    // Another program's window gets WM_SETTEXT with a copy of the text.
     return SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) != 0;
 }
 
@@ -196,20 +233,28 @@ int GetWindowTextW(HWND hwnd, LPWSTR text, int maxCount) {
     if (!text || maxCount <= 0)
         return 0;
     text[0] = 0;
-    if (!ReferenceWindowOrFail(hwnd))
-        return 0;
-    return static_cast<int>(
-        SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
+    if (ReferenceWindow(hwnd))
+        return static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(maxCount),
+                                             reinterpret_cast<LPARAM>(text)));
+    // Another program's window answers with the name it last set, without a message: a
+    // program that does not take its messages cannot hold the caller up.
+    auto info = RemoteInfo(hwnd);
+    return info ? CopyText(info->name, text, maxCount) : 0;
 }
 
 int GetWindowTextLengthW(HWND hwnd) {
-    if (!ReferenceWindowOrFail(hwnd))
-        return 0;
-    return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    if (ReferenceWindow(hwnd))
+        return static_cast<int>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
+    auto info = RemoteInfo(hwnd);
+    return info ? static_cast<int>(info->name.size()) : 0;
 }
 
 BOOL IsWindow(HWND hwnd) {
-    return ReferenceWindow(hwnd) != nullptr;
+    if (!hwnd)
+        return FALSE;
+    if (ReferenceWindow(hwnd))
+        return TRUE;
+    return UseHost() && HostGetWindowInfo(hwnd).has_value();
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
@@ -218,11 +263,16 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 }
 
 HWND GetParent(HWND hwnd) {
-    std::lock_guard lock(WindowLock());
+    std::unique_lock lock(WindowLock());
     auto window = FindWindowLocked(hwnd);
     if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
+        lock.unlock();
+        auto info = RemoteInfo(hwnd);
+        if (!info)
+            return nullptr;
+        if (info->parent)
+            return info->parent;
+        return (info->style & WS_POPUP) ? info->owner : nullptr;
     }
     if (window->IsChild())
         return window->parent;

@@ -3,6 +3,7 @@
 #include "user/message_dispatch.h"
 #include "user/window_class.h"
 #include "user/window_geometry.h"
+#include "user/window_publish.h"
 #include "user/window_table.h"
 
 #include <errhandlingapi.h>
@@ -50,6 +51,8 @@ void Unlink(HWND hwnd) {
     }
     window->queue->KillWindowTimers(hwnd);
     window->cls->windowCount.fetch_sub(1);
+    if (window->published)
+        PublishWindowGone(hwnd);
 }
 
 // WM_NCDESTROY goes to the children first and to the window last; each leaves the table as it
@@ -78,10 +81,8 @@ void OnThreadQueueEnded(DWORD threadId) {
 using namespace nemar::user;
 
 BOOL DestroyWindow(HWND hwnd) {
-    auto window = ReferenceWindowOrFail(hwnd);
-    if (!window)
-        return FALSE;
-    if (window->threadId != GetCurrentThreadId()) {
+    auto window = ReferenceWindow(hwnd);
+    if (!window || window->threadId != GetCurrentThreadId()) {
         // Another thread's window is destroyed by its own thread, which gets the messages.
         LRESULT result = 0;
         if (!SendToWindow(hwnd, kInternalDestroyWindow, 0, 0, SMTO_NORMAL, INFINITE, &result))

@@ -1,6 +1,9 @@
 // Finding and listing windows: FindWindow(Ex), EnumWindows, EnumChildWindows and
 // GetWindowThreadProcessId.
+#include "user/host_windows.h"
+#include "user/message_port.h"
 #include "user/window_class.h"
+#include "user/window_publish.h"
 #include "user/window_table.h"
 
 #include <errhandlingapi.h>
@@ -41,17 +44,40 @@ HWND FindAmong(const std::vector<HWND>& candidates, HWND childAfter, LPCWSTR cla
     return nullptr;
 }
 
+// Asks devicehost, which knows every program's windows. A class given as an atom is one of this
+// process's classes: its name is looked up here.
+HWND FindOnDevice(HWND parent, HWND after, LPCWSTR className, LPCWSTR windowName) {
+    std::u16string classText;
+    if (className) {
+        if (IS_INTRESOURCE(className)) {
+            auto cls = FindWindowClass(className);
+            if (!cls)
+                return nullptr;
+            classText = cls->name;
+        } else {
+            classText = className;
+        }
+    }
+    std::u16string nameText = windowName ? windowName : u"";
+    return HostFindWindow(parent, after, className ? &classText : nullptr,
+                          windowName ? &nameText : nullptr);
+}
+
 }  // namespace
 }  // namespace nemar::user
 
 using namespace nemar::user;
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+    if (UseHost())
+        return FindOnDevice(nullptr, nullptr, className, windowName);
     std::lock_guard lock(WindowLock());
     return FindAmong(TopLevelOrderLocked(), nullptr, className, windowName);
 }
 
 HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR windowName) {
+    if (UseHost() && (!parent || !ReferenceWindow(parent)))
+        return FindOnDevice(parent, childAfter, className, windowName);
     std::lock_guard lock(WindowLock());
     if (!parent)
         return FindAmong(TopLevelOrderLocked(), childAfter, className, windowName);
@@ -67,8 +93,8 @@ BOOL EnumWindows(WNDENUMPROC callback, LPARAM param) {
     if (!callback)
         return FALSE;
     // A snapshot: the callback may create or destroy windows.
-    for (HWND hwnd : TopLevelWindows())
-        if (IsWindow(hwnd) && !callback(hwnd, param))
+    for (HWND hwnd : DeviceTopLevelWindows())
+        if (!callback(hwnd, param))
             break;
     return TRUE;
 }
@@ -88,9 +114,15 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM param) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId) {
-    auto window = ReferenceWindowOrFail(hwnd);
-    if (!window)
-        return 0;
+    auto window = ReferenceWindow(hwnd);
+    if (!window) {
+        auto remote = FindRemoteWindow(hwnd);
+        if (!remote)
+            return 0;
+        if (processId)
+            *processId = remote->processId;
+        return remote->threadId;
+    }
     if (processId)
         *processId = static_cast<DWORD>(getpid());
     return window->threadId;

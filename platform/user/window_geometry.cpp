@@ -1,13 +1,19 @@
 // SetWindowPos, MoveWindow, ShowWindow, BringWindowToTop and the coordinate calls.
 #include "user/window_geometry.h"
 
+#include "user/host_windows.h"
 #include "user/input_state.h"
+#include "user/message_dispatch.h"
 #include "user/paint_state.h"
 #include "user/panel_link.h"
 #include "user/window_class.h"
+#include "user/window_publish.h"
 #include "user/window_table.h"
 
+#include "host/protocol.h"
+
 #include <errhandlingapi.h>
+#include <synchapi.h>
 #include <winerror.h>
 
 #include <algorithm>
@@ -65,6 +71,17 @@ HWND NextToActivate(HWND leaving) {
             return top;
     }
     return nullptr;
+}
+
+// How devicehost is told where a top-level window went in the stacking.
+std::uint32_t StackCode(UINT flags, HWND insertAfter) {
+    if (flags & SWP_NOZORDER)
+        return host::kStackUnchanged;
+    if (insertAfter == HWND_BOTTOM)
+        return host::kStackBottom;
+    if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST)
+        return host::kStackTop;  // the band travels in the extended style
+    return HandleNumber(insertAfter);
 }
 
 struct PosChange {
@@ -162,6 +179,8 @@ BOOL ApplyWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, U
         change = ApplyLocked(*window, pos, &wake);
     }
     WakeQueues(wake);
+    if (change.topLevel)
+        PublishWindowState(hwnd, StackCode(pos.flags, pos.hwndInsertAfter));
     SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     if (change.topLevel) {
         if (change.shown && !(flags & SWP_NOACTIVATE) &&
@@ -183,23 +202,41 @@ RECT WorkArea() {
 
 using namespace nemar::user;
 
+namespace {
+
+// Another program's window is moved and shown by its own thread.
+BOOL AskOwner(HWND hwnd, UINT internal, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (!SendToWindow(hwnd, internal, wParam, lParam, SMTO_NORMAL, INFINITE, &result))
+        return FALSE;
+    return static_cast<BOOL>(result);
+}
+
+}  // namespace
+
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    if (!ReferenceWindow(hwnd)) {
+        WPARAM wParam;
+        LPARAM lParam;
+        PackWindowPos(insertAfter, x, y, cx, cy, flags, &wParam, &lParam);
+        return AskOwner(hwnd, kInternalSetWindowPos, wParam, lParam);
+    }
     return ApplyWindowPos(hwnd, insertAfter, x, y, cx, cy, flags);
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
-    return ApplyWindowPos(hwnd, nullptr, x, y, width, height,
-                          SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    return SetWindowPos(hwnd, nullptr, x, y, width, height,
+                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 BOOL BringWindowToTop(HWND hwnd) {
-    return ApplyWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {
-    auto window = ReferenceWindowOrFail(hwnd);
+    auto window = ReferenceWindow(hwnd);
     if (!window)
-        return FALSE;
+        return AskOwner(hwnd, kInternalShowWindow, static_cast<WPARAM>(command), 0);
     bool wasVisible;
     bool child;
     RECT restore{};
@@ -302,9 +339,15 @@ BOOL ShowWindow(HWND hwnd, int command) {
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
-    std::lock_guard lock(WindowLock());
-    auto window = FindWindowLocked(hwnd);
-    return window && IsVisibleLocked(*window);
+    {
+        std::lock_guard lock(WindowLock());
+        if (auto window = FindWindowLocked(hwnd))
+            return IsVisibleLocked(*window);
+    }
+    if (!UseHost())
+        return FALSE;
+    auto info = HostGetWindowInfo(hwnd);
+    return info && (info->style & WS_VISIBLE);
 }
 
 BOOL IsIconic(HWND hwnd) {
@@ -320,8 +363,19 @@ BOOL IsZoomed(HWND hwnd) {
 }
 
 BOOL GetWindowRect(HWND hwnd, LPRECT rect) {
-    std::lock_guard lock(WindowLock());
+    std::unique_lock lock(WindowLock());
     auto window = FindWindowLocked(hwnd);
+    if (!window && rect && UseHost()) {
+        // Another program's top-level window: where devicehost last heard it is.
+        lock.unlock();
+        auto info = HostGetWindowInfo(hwnd);
+        if (info && !info->parent) {
+            *rect = info->rect;
+            return TRUE;
+        }
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
     if (!window || !rect) {
         SetLastError(window ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;

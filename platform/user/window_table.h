@@ -37,6 +37,7 @@ struct Window {
 
     // Under WindowLock().
     WindowLife life = WindowLife::Creating;
+    bool published = false;      // devicehost knows the window (its number came from there)
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;

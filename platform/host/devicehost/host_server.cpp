@@ -348,6 +348,7 @@ void HostServer::OnProcessEnded(std::uint32_t pid) {
     m_objects.StateChanged();
     m_log.ProcessEnded(pid);
     m_device.ProcessEnded(pid);
+    m_windows.ProcessEnded(pid);
 }
 
 void HostServer::StopDevice() {

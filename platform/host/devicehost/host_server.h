@@ -12,6 +12,7 @@
 #include "host/devicehost/process_table.h"
 #include "host/devicehost/session.h"
 #include "host/devicehost/simulated_device.h"
+#include "host/devicehost/window_table.h"
 
 #include <windef.h>
 
@@ -52,6 +53,7 @@ public:
     // Ends the device: the loop stops once the replies queued so far are sent, and the programs
     // devicehost started are told to end (SIGTERM), as they are whenever the loop stops.
     void StopDevice();
+    WindowTable& Windows() { return m_windows; }
 
     // Starts watching a process's pidfd; devicehost ends its entry when it becomes readable.
     void WatchProcess(const ProcessEntry& entry);
@@ -88,6 +90,7 @@ private:
     ProcessTable m_processes;
     DebugLog m_log;
     SimulatedDevice m_device;
+    WindowTable m_windows;
 };
 
 }  // namespace nemar::host

@@ -171,6 +171,39 @@ inline int PumpMessages() {
     return count;
 }
 
+// Runs the calling thread's message loop until `message` arrives for `hwnd` (dispatching the
+// rest) or timeoutMs passes; true when it arrived.
+inline bool WaitForMessage(HWND hwnd, UINT message, DWORD timeoutMs, MSG* got = nullptr) {
+    UINT_PTR timer = SetTimer(nullptr, 0, timeoutMs, nullptr);
+    MSG msg;
+    bool arrived = false;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (msg.hwnd == hwnd && msg.message == message) {
+            if (got)
+                *got = msg;
+            arrived = true;
+            break;
+        }
+        if (!msg.hwnd && msg.message == WM_TIMER && msg.wParam == timer)
+            break;
+        DispatchMessageW(&msg);
+    }
+    KillTimer(nullptr, timer);
+    return arrived;
+}
+
+// Polls a condition that no message announces (another program's end seen by devicehost).
+template <class Predicate>
+bool Eventually(Predicate predicate, int timeoutMs = 10000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 // A thread that runs `setup` and then a GetMessage loop until WM_QUIT (Stop posts it).
 class LoopThread {
 public:

@@ -1,0 +1,188 @@
+// Messages between programs on one device: finding each other by class and name, posts, sends
+// with answers, WM_COPYDATA, WM_SETTEXT and WM_GETTEXT copies, registered broadcasts, sends both
+// ways at once, and programs that die.
+#include "peer_process.h"
+#include "user_test_support.h"
+
+#include <nemar/testing.h>
+
+namespace nemar::user::testing {
+namespace {
+
+using CrossProcessMessages = nemar::testing::DeviceTest;
+
+constexpr UINT kPost = WM_USER + 1;
+constexpr UINT kSend = WM_USER + 2;
+constexpr UINT kSendBack = WM_USER + 3;
+constexpr UINT kDie = WM_USER + 4;
+
+TEST_F(CrossProcessMessages, ProgramsFindEachOtherByClassAndName) {
+    PeerProcess shell("E3C34CF2-FAFC-4769-A619-02D3C3B6C053", "shell");
+    PeerProcess player("B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4", "플레이어");
+    ASSERT_TRUE(shell.hwnd());
+    ASSERT_TRUE(player.hwnd());
+    struct Case {
+        const char16_t* className;
+        const char16_t* name;
+        HWND expected;
+    };
+    const Case kCases[] = {
+        {u"E3C34CF2-FAFC-4769-A619-02D3C3B6C053", nullptr, shell.hwnd()},
+        {u"e3c34cf2-fafc-4769-a619-02d3c3b6c053", nullptr, shell.hwnd()},  // any case
+        {nullptr, u"플레이어", player.hwnd()},
+        {u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4", u"플레이어", player.hwnd()},
+        {u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4", u"shell", nullptr},
+        {u"HHTaskBar", nullptr, nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << (c.className ? "class" : "") << (c.name ? " name" : ""));
+        EXPECT_EQ(FindWindowW(c.className, c.name), c.expected);
+    }
+    // And from one program to the other.
+    shell.Command("find B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4 -");
+    EXPECT_EQ(shell.ReadLine(), "found " + HexHandle(player.hwnd()));
+
+    DWORD pid = 0;
+    EXPECT_NE(GetWindowThreadProcessId(player.hwnd(), &pid), 0u);
+    EXPECT_EQ(pid, static_cast<DWORD>(player.pid()));
+    WCHAR text[16];
+    EXPECT_EQ(GetWindowTextW(player.hwnd(), text, 16), 4);
+    EXPECT_EQ(std::u16string(text), u"플레이어");
+    EXPECT_EQ(GetClassNameW(shell.hwnd(), text, 9), 8);
+    EXPECT_EQ(std::u16string(text), u"E3C34CF2");
+    EXPECT_TRUE(IsWindow(shell.hwnd()));
+    EXPECT_FALSE(IsWindowVisible(shell.hwnd()));  // hidden 0x0 windows still take messages
+}
+
+TEST_F(CrossProcessMessages, PostAndSendWithAnAnswer) {
+    PeerProcess peer("NemarPeer", "peer");
+    ASSERT_TRUE(PostMessageW(peer.hwnd(), kPost, 7, -3));
+    EXPECT_EQ(peer.ReadLine(), "post 7 -3");
+    EXPECT_EQ(SendMessageW(peer.hwnd(), kSend, 20, 0), 41);
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(peer.hwnd(), kSend, 5, 0, SMTO_NORMAL, 5000, &result));
+    EXPECT_EQ(result, 11u);
+    SendNotifyMessageW(peer.hwnd(), kPost, 1, 2);  // handled as a send, nobody waits
+    EXPECT_EQ(peer.ReadLine(), "post 1 2");
+}
+
+TEST_F(CrossProcessMessages, CopyDataCarriesAWidePath) {
+    PeerProcess peer("NemarPeer", "peer");
+    // The shell's open-file request: dwData 6634, a zero-filled 260-character path.
+    WCHAR path[260] = {};
+    const std::u16string name = u"\\NAND\\Media\\音楽\\Ñandú 01.mp3";
+    std::copy(name.begin(), name.end(), path);
+    COPYDATASTRUCT cds{6634, sizeof path, path};
+    EXPECT_EQ(SendMessageW(peer.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds)), 1);
+    EXPECT_EQ(peer.ReadLine(), "copydata 6634 520 \\NAND\\Media\\音楽\\Ñandú 01.mp3");
+
+    // A payload filled to the last byte still reads as a terminated string at the receiver.
+    WCHAR full[4] = {u'a', u'b', u'c', u'd'};
+    COPYDATASTRUCT exact{1, sizeof full, full};
+    SendMessageW(peer.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&exact));
+    EXPECT_EQ(peer.ReadLine(), "copydata 1 8 abcd");
+}
+
+TEST_F(CrossProcessMessages, WindowTextTravelsBothWays) {
+    PeerProcess peer("NemarPeer", "before");
+    ASSERT_TRUE(SetWindowTextW(peer.hwnd(), u"Calculator"));
+    EXPECT_EQ(peer.ReadLine(), "settext Calculator");
+    EXPECT_EQ(FindWindowW(nullptr, u"Calculator"), peer.hwnd());
+    EXPECT_EQ(FindWindowW(nullptr, u"before"), nullptr);
+    // WM_GETTEXT sent as a message fills the caller's buffer, truncated and terminated.
+    WCHAR text[5] = {u'x', u'x', u'x', u'x', u'x'};
+    EXPECT_EQ(SendMessageW(peer.hwnd(), WM_GETTEXT, 5, reinterpret_cast<LPARAM>(text)), 4);
+    EXPECT_EQ(std::u16string(text), u"Calc");
+}
+
+TEST_F(CrossProcessMessages, RegisteredBroadcastReachesEveryProgram) {
+    PeerProcess first("NemarPeer", "first");
+    PeerProcess second("NemarPeerTwo", "second");
+    UINT message = RegisterWindowMessageW(u"NEMAR_TEST_BROADCAST");
+    ASSERT_GE(message, 0xC000u);
+    RecordingClass cls(u"NemarTestSide");
+    HWND mine = cls.Create(u"mine", WS_POPUP, 0, 0, 0, 0);
+    ASSERT_TRUE(mine);
+
+    ASSERT_TRUE(PostMessageW(HWND_BROADCAST, message, 5, 6));
+    EXPECT_EQ(first.ReadLine(), "broadcast 5 6");
+    EXPECT_EQ(second.ReadLine(), "broadcast 5 6");
+    PumpMessages();
+    auto got = cls.log().Messages(mine);
+    EXPECT_EQ(std::count(got.begin(), got.end(), message), 1);
+
+    // From one program: the other and this one get it, and so does the sender itself.
+    first.Command("broadcast 8 9");
+    EXPECT_EQ(first.ReadLine(), "broadcasted");
+    EXPECT_EQ(first.ReadLine(), "broadcast 8 9");
+    EXPECT_EQ(second.ReadLine(), "broadcast 8 9");
+    MSG msg;
+    ASSERT_TRUE(WaitForMessage(mine, message, nemar::testing::kLongWaitMs, &msg));
+    EXPECT_EQ(msg.wParam, 8u);
+    EXPECT_EQ(msg.lParam, 9);
+    DestroyWindow(mine);
+}
+
+// A sends to B; while A waits, B sends back to A, which answers from inside its wait.
+TEST_F(CrossProcessMessages, NestedSendBackDoesNotDeadlock) {
+    PeerProcess a("NemarPeer", "a");
+    PeerProcess b("NemarPeerTwo", "b");
+    a.Command("send " + HexHandle(b.hwnd()) + " " + std::to_string(kSendBack) + " " +
+              std::to_string(reinterpret_cast<std::uintptr_t>(a.hwnd())) + " 10");
+    EXPECT_EQ(a.ReadLine(), "result 1021");  // b: a answers 10 * 2 + 1, plus 1000
+}
+
+TEST_F(CrossProcessMessages, TwoProgramsSendingToEachOtherAtOnceBothFinish) {
+    PeerProcess a("NemarPeer", "a");
+    PeerProcess b("NemarPeerTwo", "b");
+    a.Command("sendloop " + HexHandle(b.hwnd()) + " 300");
+    b.Command("sendloop " + HexHandle(a.hwnd()) + " 300");
+    EXPECT_EQ(a.ReadLine(), "loopdone 300");
+    EXPECT_EQ(b.ReadLine(), "loopdone 300");
+}
+
+TEST_F(CrossProcessMessages, SendsToAProgramThatDiedReturnZero) {
+    struct Case {
+        const char* what;
+        bool dieInsideTheSend;
+    };
+    const Case kCases[] = {{"died before the send", false}, {"dies while handling it", true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        PeerProcess peer("NemarPeer", "mortal");
+        HWND hwnd = peer.hwnd();
+        EXPECT_EQ(SendMessageW(hwnd, kSend, 1, 0), 3);  // known and connected beforehand
+        if (c.dieInsideTheSend) {
+            EXPECT_EQ(SendMessageW(hwnd, kDie, 0, 0), 0);
+        } else {
+            peer.Command("die");
+            ASSERT_TRUE(peer.WaitExit(10000));
+            EXPECT_EQ(SendMessageW(hwnd, kSend, 1, 0), 0);
+        }
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+        ASSERT_TRUE(peer.WaitExit(10000));
+        // devicehost forgets the dead program's windows.
+        EXPECT_TRUE(Eventually([&] { return !IsWindow(hwnd); }));
+        EXPECT_FALSE(PostMessageW(hwnd, kPost, 0, 0));
+    }
+}
+
+TEST_F(CrossProcessMessages, RemoteWindowsAreDestroyedAndTimedByTheirOwner) {
+    PeerProcess peer("NemarPeer", "victim");
+    HWND hwnd = peer.hwnd();
+    // Another program's window: set and kill its timer, move it, then close it.
+    EXPECT_NE(SetTimer(hwnd, 1, 1000, nullptr), 0u);
+    EXPECT_TRUE(KillTimer(hwnd, 1));
+    EXPECT_FALSE(KillTimer(hwnd, 1));
+    EXPECT_TRUE(SetWindowPos(hwnd, nullptr, 0, 454, 800, 26, SWP_NOZORDER | SWP_NOACTIVATE));
+    RECT rect{};
+    EXPECT_TRUE(GetWindowRect(hwnd, &rect));
+    EXPECT_EQ(rect.top, 454);
+    EXPECT_EQ(rect.right, 800);
+    EXPECT_TRUE(DestroyWindow(hwnd));
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(FindWindowW(nullptr, u"victim"), nullptr);
+}
+
+}  // namespace
+}  // namespace nemar::user::testing

@@ -1,0 +1,165 @@
+// A second program for the tests of messages between programs. It creates a hidden 0x0 window
+// of the class and name its arguments give (as the shell does), reports what reaches the window
+// on stdout, and carries out the commands it reads on stdin, one per line:
+//   find CLASS NAME            -> "found HWND" (either may be "-" for none)
+//   send HWND MSG W L          -> "result R"
+//   post HWND MSG W L          -> "posted 0|1"
+//   broadcast W L              -> "broadcasted": posts the registered test message to all
+//   sendloop HWND N            -> "loopdone K": N sends of kSend, K answered right
+//   die                        -> ends at once, without destroying its window
+// End of input ends it normally. Window messages it reports:
+//   kPost -> "post W L"; WM_COPYDATA -> "copydata DWDATA CBDATA TEXT"; the registered message
+//   -> "broadcast W L"; WM_SETTEXT -> "settext TEXT". kSend answers W * 2 + 1; kSendBack sends
+//   kSend(L) to window W and answers its answer + 1000; kDie ends the program inside the send.
+#include <windows.h>
+
+#include <nemar/utf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr UINT kPost = WM_USER + 1;
+constexpr UINT kSend = WM_USER + 2;
+constexpr UINT kSendBack = WM_USER + 3;
+constexpr UINT kDie = WM_USER + 4;
+constexpr UINT kCommand = WM_APP + 1;
+constexpr UINT kInputEnded = WM_APP + 2;
+
+UINT g_broadcast = 0;
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+std::string Hex(HWND hwnd) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%lx", static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(hwnd)));
+    return text;
+}
+
+HWND ParseHwnd(const std::string& text) {
+    return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::stoul(text, nullptr, 16)));
+}
+
+std::u16string Arg(const std::string& text) {
+    return nemar::Utf8ToUtf16(text);
+}
+
+LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kPost) {
+        Say("post " + std::to_string(wParam) + " " + std::to_string(lParam));
+        return 0;
+    }
+    if (msg == kSend)
+        return static_cast<LRESULT>(wParam * 2 + 1);
+    if (msg == kSendBack)
+        return SendMessageW(reinterpret_cast<HWND>(wParam), kSend, static_cast<WPARAM>(lParam), 0) +
+               1000;
+    if (msg == kDie)
+        _exit(4);
+    if (msg == g_broadcast) {
+        Say("broadcast " + std::to_string(wParam) + " " + std::to_string(lParam));
+        return 0;
+    }
+    if (msg == WM_COPYDATA) {
+        auto* cds = reinterpret_cast<COPYDATASTRUCT*>(lParam);
+        // Read as a terminated string, as the set's receivers do.
+        std::string text = nemar::Utf16ToUtf8(static_cast<const char16_t*>(cds->lpData));
+        Say("copydata " + std::to_string(cds->dwData) + " " + std::to_string(cds->cbData) + " " +
+            text);
+        return 1;
+    }
+    if (msg == WM_SETTEXT && lParam)
+        Say("settext " + nemar::Utf16ToUtf8(reinterpret_cast<const char16_t*>(lParam)));
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void Run(const std::string& line) {
+    std::istringstream in(line);
+    std::string verb;
+    in >> verb;
+    if (verb == "find") {
+        std::string cls, name;
+        in >> cls >> name;
+        std::u16string c = Arg(cls), n = Arg(name);
+        Say("found " + Hex(FindWindowW(cls == "-" ? nullptr : c.c_str(),
+                                       name == "-" ? nullptr : n.c_str())));
+    } else if (verb == "send" || verb == "post") {
+        std::string hwnd;
+        UINT msg;
+        WPARAM w;
+        LPARAM l;
+        in >> hwnd >> msg >> w >> l;
+        if (verb == "send")
+            Say("result " + std::to_string(SendMessageW(ParseHwnd(hwnd), msg, w, l)));
+        else
+            Say("posted " + std::to_string(PostMessageW(ParseHwnd(hwnd), msg, w, l)));
+    } else if (verb == "broadcast") {
+        WPARAM w;
+        LPARAM l;
+        in >> w >> l;
+        PostMessageW(HWND_BROADCAST, g_broadcast, w, l);
+        Say("broadcasted");
+    } else if (verb == "sendloop") {
+        std::string hwnd;
+        int count;
+        in >> hwnd >> count;
+        int right = 0;
+        for (int i = 0; i < count; ++i)
+            if (SendMessageW(ParseHwnd(hwnd), kSend, static_cast<WPARAM>(i), 0) == i * 2 + 1)
+                ++right;
+        Say("loopdone " + std::to_string(right));
+    } else if (verb == "die") {
+        _exit(3);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3)
+        return 2;
+    std::u16string className = Arg(argv[1]);
+    std::u16string windowName = Arg(argv[2]);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PeerProc;
+    wc.lpszClassName = className.c_str();
+    if (!RegisterClassW(&wc))
+        return 2;
+    g_broadcast = RegisterWindowMessageW(u"NEMAR_TEST_BROADCAST");
+    HWND hwnd = CreateWindowExW(0, className.c_str(), windowName.c_str(), WS_POPUP, 0, 0, 0, 0,
+                                nullptr, nullptr, nullptr, nullptr);
+    if (!hwnd)
+        return 2;
+    DWORD mainThread = GetCurrentThreadId();
+    std::thread([mainThread] {
+        std::string line;
+        while (std::getline(std::cin, line))
+            PostThreadMessageW(mainThread, kCommand, 0,
+                               reinterpret_cast<LPARAM>(new std::string(line)));
+        PostThreadMessageW(mainThread, kInputEnded, 0, 0);
+    }).detach();
+    Say("ready " + Hex(hwnd));
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (!msg.hwnd && msg.message == kCommand) {
+            auto* line = reinterpret_cast<std::string*>(msg.lParam);
+            Run(*line);
+            delete line;
+            continue;
+        }
+        if (!msg.hwnd && msg.message == kInputEnded)
+            break;
+        DispatchMessageW(&msg);
+    }
+    DestroyWindow(hwnd);
+    _exit(0);
+}
