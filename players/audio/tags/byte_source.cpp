@@ -77,6 +77,42 @@ bool StdioByteSource::Seek(std::uint64_t position) {
     return true;
 }
 
+FileHandleByteSource::FileHandleByteSource(HANDLE file) : m_file(file) {
+    DWORD high = 0;
+    SetLastError(NO_ERROR);
+    DWORD low = GetFileSize(m_file, &high);
+    if (low != INVALID_FILE_SIZE || GetLastError() == NO_ERROR)
+        m_size = (std::uint64_t(high) << 32) | low;
+    Seek(0);
+}
+
+size_t FileHandleByteSource::Read(void* buffer, size_t count) {
+    size_t done = 0;
+    count = static_cast<size_t>(std::min<std::uint64_t>(count, Remaining()));
+    while (done < count) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - done, 1u << 30));
+        DWORD read = 0;
+        if (!ReadFile(m_file, static_cast<BYTE*>(buffer) + done, chunk, &read, nullptr) ||
+            read == 0)
+            break;
+        done += read;
+    }
+    m_position += done;
+    return done;
+}
+
+bool FileHandleByteSource::Seek(std::uint64_t position) {
+    if (position > m_size)
+        return false;
+    LONG high = static_cast<LONG>(position >> 32);
+    SetLastError(NO_ERROR);
+    DWORD low = SetFilePointer(m_file, static_cast<LONG>(position & 0xFFFFFFFF), &high, FILE_BEGIN);
+    if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+        return false;
+    m_position = position;
+    return true;
+}
+
 int ByteWindow::At(std::uint64_t offset) {
     if (offset < m_start || offset >= m_start + m_bytes.size()) {
         if (!Load(offset, 1))

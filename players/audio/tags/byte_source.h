@@ -35,6 +35,8 @@ public:
 class MemoryByteSource final : public ByteSource {
 public:
     explicit MemoryByteSource(std::span<const BYTE> bytes) : m_bytes(bytes) {}
+    // The source only points at the bytes: a temporary would be gone before the first read.
+    explicit MemoryByteSource(std::vector<BYTE>&&) = delete;
 
     size_t Read(void* buffer, size_t count) override;
     bool Seek(std::uint64_t position) override;
@@ -58,6 +60,22 @@ public:
 
 private:
     FILE* m_stream;
+    std::uint64_t m_size = 0;
+    std::uint64_t m_position = 0;
+};
+
+// Reads a file handle opened with GENERIC_READ (CreateFileW); the caller keeps the handle.
+class FileHandleByteSource final : public ByteSource {
+public:
+    explicit FileHandleByteSource(HANDLE file);
+
+    size_t Read(void* buffer, size_t count) override;
+    bool Seek(std::uint64_t position) override;
+    std::uint64_t Tell() const override { return m_position; }
+    std::uint64_t Size() const override { return m_size; }
+
+private:
+    HANDLE m_file;
     std::uint64_t m_size = 0;
     std::uint64_t m_position = 0;
 };

@@ -161,4 +161,20 @@ TEST_F(CreateTagReaderTest, AFileThatCannotBeOpenedLeavesTheRecordAsItWas) {
     EXPECT_EQ(info.kind, MediaKind::None);
 }
 
+TEST_F(CreateTagReaderTest, AFileHandleIsASourceToo) {
+    Bytes file = Concat({Id3v2Writer(3).Text("TIT2", Id3Encoding::Utf8, u"Handle").Build(),
+                         MpegFrames(MpegStream{}, 5)});
+    Place("\\NAND\\Music\\handle.mp3", file);
+    HANDLE handle = CreateFileW(u"\\NAND\\Music\\handle.mp3", GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    tunora::FileHandleByteSource source(handle);
+    EXPECT_EQ(source.Size(), file.size());
+    TagInfo info{};
+    EXPECT_TRUE(tunora::ReadTagInfo(u"handle.mp3", source, &info));
+    EXPECT_EQ(std::u16string(info.title), u"Handle");
+    EXPECT_FALSE(source.Seek(file.size() + 1));
+    CloseHandle(handle);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "support/ape_writer.h"
 #include "support/asf_writer.h"
 #include "support/id3_writer.h"
+#include "support/lyrics_writer.h"
 #include "support/mp4_writer.h"
 #include "support/vorbis_writer.h"
 
@@ -106,6 +107,23 @@ void AddApeFamilySeeds(std::vector<SeedFile>& seeds) {
     seeds.push_back({"wav", "ima.wav", WavFile(17, 1, 22050, 11100, {}, 8)});
 }
 
+void AddLyricsSeeds(std::vector<SeedFile>& seeds) {
+    std::vector<LyricsLine> lines = {{100, u"One"}, {200, u"  Two"}, {300, u"\U0001D11E"}};
+    Bytes utf16 = LyricsBlock(lines, {.timeBias = 50});
+    seeds.push_back({"lyrics", "uslt.mp3",
+                     Concat({Id3v2Writer(4).Frame("USLT", UsltFrameData(utf16)).Build(),
+                             MpegFrames(kTinyStream, 2)})});
+    AsfWriter asf;
+    asf.ExtendedContent({{u"WM/Lyrics", 1, utf16}});
+    seeds.push_back({"lyrics", "lyrics.wma", asf.Build()});
+    Bytes utf8 = LyricsBlock(lines, {.oggForm = true});
+    seeds.push_back({"lyrics", "lyrics.ogg",
+                     OggPages(3, {VorbisIdentification(1, 22050, 0),
+                                  VorbisCommentPacket({"TITLE=t", OggLyricsComment(utf8)}),
+                                  Bytes(4, 0)},
+                              60)});
+}
+
 }  // namespace
 
 std::vector<SeedFile> SeedFiles() {
@@ -115,6 +133,7 @@ std::vector<SeedFile> SeedFiles() {
     AddMp4Seeds(seeds);
     AddVorbisSeeds(seeds);
     AddApeFamilySeeds(seeds);
+    AddLyricsSeeds(seeds);
     return seeds;
 }
 
