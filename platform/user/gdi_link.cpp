@@ -1,44 +1,38 @@
-// GDI calls of the window system, bound weakly: GDI is part of the same library, but the window
-// system must not fail to link or crash in a build where it is absent.
+// GDI calls of the window system: the DC of BeginPaint and its release, the class brush fill of
+// WM_ERASEBKGND, and the rectangles of an HRGN, read from GDI's region object.
 #include "user/gdi_link.h"
 
+#include "gdi/drawing_objects.h"
+#include "gdi/gdi_object.h"
 #include "user/window_surface.h"
 
-#include <nemar/trace.h>
-
-NEMAR_TRACE_CHANNEL(user);
-
-namespace nemar::gdi {
-HDC CreateWindowSurfaceDC(HWND hwnd, user::SurfaceArea area) __attribute__((weak));
-}  // namespace nemar::gdi
-
-int ReleaseDC(HWND hwnd, HDC hdc) __attribute__((weak));
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) __attribute__((weak));
+#include <wingdi.h>
 
 namespace nemar::user {
 
 HDC CreatePaintDC(HWND hwnd) {
-    if (!gdi::CreateWindowSurfaceDC) {
-        NEMAR_FIXME("no GDI in this build: BeginPaint gives no DC");
-        return nullptr;
-    }
     return gdi::CreateWindowSurfaceDC(hwnd, SurfaceArea::Paint);
 }
 
 void ReleasePaintDC(HWND hwnd, HDC hdc) {
-    if (::ReleaseDC)
-        ::ReleaseDC(hwnd, hdc);
+    ::ReleaseDC(hwnd, hdc);
 }
 
 bool FillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush) {
-    if (!::FillRect)
-        return false;
     return ::FillRect(hdc, &rect, brush) != 0;
 }
 
 bool RegionRects(HRGN region, std::vector<RECT>* rects) {
-    NEMAR_FIXME("region %p: region rectangles need GDI's region list", static_cast<void*>(region));
-    return false;
+    auto object = gdi::FindObjectAs<gdi::Region>(reinterpret_cast<HGDIOBJ>(region),
+                                                 gdi::ObjectKind::Region);
+    if (!object)
+        return false;
+    int count = 0;
+    const auto* boxes = object->Shape().Boxes(&count);
+    rects->clear();
+    for (int i = 0; i < count; ++i)
+        rects->push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+    return true;
 }
 
 }  // namespace nemar::user

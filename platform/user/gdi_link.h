@@ -1,6 +1,5 @@
 // The few GDI calls the window system makes: a DC for BeginPaint and its release, the class brush
-// fill of WM_ERASEBKGND, and the rectangles of a region passed to InvalidateRgn. Kept in one
-// place so the window system builds and runs (drawing nothing) where GDI is not linked in.
+// fill of WM_ERASEBKGND, and the rectangles of a region passed to InvalidateRgn.
 #pragma once
 
 #include <windef.h>
@@ -9,10 +8,10 @@
 
 namespace nemar::user {
 
-HDC CreatePaintDC(HWND hwnd);              // NULL without GDI
+HDC CreatePaintDC(HWND hwnd);
 void ReleasePaintDC(HWND hwnd, HDC hdc);
-bool FillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush);  // false without GDI
-// The rectangles of a GDI region; false when the region is unknown or GDI cannot list it.
+bool FillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush);
+// The rectangles of a GDI region; false when the handle is not a region.
 bool RegionRects(HRGN region, std::vector<RECT>* rects);
 
 }  // namespace nemar::user

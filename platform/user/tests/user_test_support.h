@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -95,20 +96,21 @@ class RecordingClass {
 public:
     using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
 
-    explicit RecordingClass(const char16_t* name, UINT style = 0, bool logNoise = false)
+    explicit RecordingClass(const char16_t* name, UINT style = 0, bool logNoise = false,
+                            HBRUSH background = nullptr)
         : m_name(name), m_logNoise(logNoise) {
-        Current() = this;
+        Registry()[m_name] = this;
         WNDCLASSW wc{};
         wc.style = style;
         wc.lpfnWndProc = &RecordingClass::Proc;
         wc.cbWndExtra = 16;
         wc.lpszClassName = m_name.c_str();
+        wc.hbrBackground = background;
         m_atom = RegisterClassW(&wc);
     }
     ~RecordingClass() {
         UnregisterClassW(m_name.c_str(), nullptr);
-        if (Current() == this)
-            Current() = nullptr;
+        Registry().erase(m_name);
     }
 
     ATOM atom() const { return m_atom; }
@@ -127,13 +129,17 @@ public:
     }
 
 private:
-    static RecordingClass*& Current() {
-        static RecordingClass* current = nullptr;
-        return current;
+    // The recording classes alive now, by class name (each window finds its own).
+    static std::map<std::u16string, RecordingClass*>& Registry() {
+        static std::map<std::u16string, RecordingClass*> registry;
+        return registry;
     }
 
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-        RecordingClass* self = Current();
+        WCHAR className[128];
+        GetClassNameW(hwnd, className, 128);
+        auto it = Registry().find(className);
+        RecordingClass* self = it == Registry().end() ? nullptr : it->second;
         if (!self)
             return DefWindowProcW(hwnd, msg, wParam, lParam);
         if (self->m_logNoise || !IsNoise(msg))
