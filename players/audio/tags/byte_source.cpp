@@ -52,26 +52,69 @@ bool MemoryByteSource::Seek(std::uint64_t position) {
 }
 
 StdioByteSource::StdioByteSource(FILE* stream) : m_stream(stream) {
+    std::setvbuf(m_stream, nullptr, _IONBF, 0);
     if (std::fseek(m_stream, 0, SEEK_END) == 0) {
         long end = std::ftell(m_stream);
         if (end > 0)
             m_size = static_cast<std::uint64_t>(end);
     }
-    std::fseek(m_stream, 0, SEEK_SET);
+}
+
+const StdioByteSource::Block* StdioByteSource::BlockAt(std::uint64_t position) {
+    for (int i = 0; i < 2; ++i) {
+        const Block& block = m_blocks[i];
+        if (block.bytes && position >= block.start && position < block.start + block.bytes) {
+            m_lastUsed = i;
+            return &block;
+        }
+    }
+    int slot = 1 - m_lastUsed;
+    Block& block = m_blocks[slot];
+    block.start = position - position % kBlockBytes;
+    block.data.resize(kBlockBytes);
+    block.bytes = 0;
+    if (std::fseek(m_stream, static_cast<long>(block.start), SEEK_SET) != 0)
+        return nullptr;
+    block.bytes = std::fread(block.data.data(), 1, kBlockBytes, m_stream);
+    if (position >= block.start + block.bytes)
+        return nullptr;
+    m_lastUsed = slot;
+    return &block;
+}
+
+// Large reads go to the stream directly; small ones through the blocks.
+bool StdioByteSource::ReadAt(std::uint64_t position, void* buffer, size_t count, size_t& done) {
+    if (count >= kBlockBytes) {
+        if (std::fseek(m_stream, static_cast<long>(position), SEEK_SET) != 0)
+            return false;
+        done = std::fread(buffer, 1, count, m_stream);
+        return done == count;
+    }
+    const Block* block = BlockAt(position);
+    if (!block)
+        return false;
+    done = std::min<size_t>(count, block->start + block->bytes - position);
+    std::memcpy(buffer, block->data.data() + (position - block->start), done);
+    return true;
 }
 
 size_t StdioByteSource::Read(void* buffer, size_t count) {
-    size_t n = std::fread(buffer, 1, std::min<std::uint64_t>(count, Remaining()), m_stream);
-    m_position += n;
-    return n;
+    count = static_cast<size_t>(std::min<std::uint64_t>(count, Remaining()));
+    size_t total = 0;
+    while (total < count) {
+        size_t done = 0;
+        bool ok = ReadAt(m_position + total, static_cast<BYTE*>(buffer) + total, count - total,
+                         done);
+        total += done;
+        if (!ok || done == 0)
+            break;
+    }
+    m_position += total;
+    return total;
 }
 
 bool StdioByteSource::Seek(std::uint64_t position) {
     if (position > m_size)
-        return false;
-    if (position == m_position)
-        return true;
-    if (std::fseek(m_stream, static_cast<long>(position), SEEK_SET) != 0)
         return false;
     m_position = position;
     return true;

@@ -48,7 +48,10 @@ private:
     std::uint64_t m_position = 0;
 };
 
-// Reads a C stream opened for binary reading; the caller keeps ownership of the stream.
+// Reads a C stream opened for binary reading; the caller keeps ownership of the stream. The
+// stream's own buffer is turned off: the source keeps two blocks of the file itself, so the
+// readers' many small reads and seeks (a header at the start, a tag at the end, frames in
+// between) cost no call into the C library once their block is in memory.
 class StdioByteSource final : public ByteSource {
 public:
     explicit StdioByteSource(FILE* stream);
@@ -59,9 +62,21 @@ public:
     std::uint64_t Size() const override { return m_size; }
 
 private:
+    static constexpr size_t kBlockBytes = 32 * 1024;
+    struct Block {
+        std::uint64_t start = 0;
+        size_t bytes = 0;  // 0: empty
+        std::vector<BYTE> data;
+    };
+    // The block that holds position, loaded when needed; null when the stream fails.
+    const Block* BlockAt(std::uint64_t position);
+    bool ReadAt(std::uint64_t position, void* buffer, size_t count, size_t& done);
+
     FILE* m_stream;
     std::uint64_t m_size = 0;
     std::uint64_t m_position = 0;
+    Block m_blocks[2];
+    int m_lastUsed = 0;
 };
 
 // Reads a file handle opened with GENERIC_READ (CreateFileW); the caller keeps the handle.

@@ -95,6 +95,9 @@ bool Id3v2Tag::Load(ByteSource& source) {
 
 void Id3v2Tag::ForEachFrame(const std::function<void(const Id3v2Frame&)>& visit) {
     const BYTE major = m_header.major;
+    // Version 2.2 used flag 0x40 for a compressed tag, with no scheme ever defined.
+    if (major == 2 && (m_header.flags & 0x40))
+        return;
     const size_t idBytes = major == 2 ? 3 : 4;
     const size_t headerBytes = major == 2 ? 6 : 10;
     const FrameFormatFlags& formatFlags = major == 4 ? kV24Flags : kV23Flags;
