@@ -124,6 +124,41 @@ TEST(TagReaderFactoryTest, ReadsAnOpenFileThroughItsStream) {
     FreeTagPictures(&info);
 }
 
+TEST(TagReaderFactoryTest, AStreamReadsWhatMemoryReadsAcrossItsBlocks) {
+    // Reads that start in one cached block and end in the next, a picture larger than a block,
+    // and tags at both ends of a file of several blocks.
+    Bytes picture(100 * 1024 + 7);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<BYTE>(i * 7 + i / 251);
+    for (size_t padding : {0, 32 * 1024 - 40, 64 * 1024 - 3}) {
+        SCOPED_TRACE(padding);
+        Bytes tag = Id3v2Writer(3)
+                        .Padding(0)
+                        .Frame("TXXX", Bytes(padding + 1, 1))
+                        .Text("TIT2", Id3Encoding::Utf16Bom, u"Across")
+                        .Frame("APIC", Id3PictureData(false, Id3Encoding::Ansi, "image/jpeg", 3,
+                                                      u"", picture))
+                        .Build();
+        Bytes file = Concat({tag, MpegFrames(MpegStream{}, 300), Id3v1Tag("", "", "Alb", 8)});
+        std::string path = WriteTempFile(file, "blocks.mp3");
+        FILE* stream = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(stream, nullptr);
+        tunora::StdioByteSource source(stream);
+        TagInfo info{};
+        EXPECT_TRUE(tunora::ReadTagInfo(u"blocks.mp3", source, &info));
+        std::fclose(stream);
+        auto expected = ReadTags(u"blocks.mp3", file);
+        EXPECT_EQ(std::u16string(info.title), u"Across");
+        EXPECT_EQ(std::u16string(info.album), u"Alb");
+        EXPECT_EQ(info.audioStart, expected->info.audioStart);
+        EXPECT_EQ(info.durationSec, expected->info.durationSec);
+        ASSERT_EQ(info.pictureCount, 1u);
+        EXPECT_EQ(Bytes(info.pictures[0].data, info.pictures[0].data + info.pictures[0].size),
+                  picture);
+        FreeTagPictures(&info);
+    }
+}
+
 // On a device whose ANSI code page is 949 (Korean), opened by its device path.
 class CreateTagReaderTest : public nemar::testing::DeviceTest {
 public:
