@@ -32,7 +32,6 @@ constexpr DWORD kMaxOutputRate = 48000;
 constexpr DWORD kFallbackRate = 44100;   // when the container does not say
 constexpr long kFramesPerBuffer = 8192;  // about 0.19 s at 44.1 kHz per output sample
 constexpr long kOutputBuffers = 4;
-constexpr AVRational kHnsBase = {1, 10000000};
 
 CMediaType OutputType(const WAVEFORMATEX& format) {
     CMediaType type(&MEDIATYPE_Audio);
@@ -52,8 +51,7 @@ AudioDecoder* AudioDecoder::Create() {
     return decoder;
 }
 
-AudioDecoder::AudioDecoder()
-    : CTransformFilter(u"Audio Decoder", nullptr, CLSID_NemarAudioDecoder) {}
+AudioDecoder::AudioDecoder() : CodecFilter(u"Audio Decoder", CLSID_NemarAudioDecoder) {}
 
 AudioDecoder::~AudioDecoder() {
     CloseCodec();
@@ -110,21 +108,10 @@ HRESULT AudioDecoder::BreakConnect(PIN_DIRECTION direction) {
 
 HRESULT AudioDecoder::OpenCodec(const AM_MEDIA_TYPE& type) {
     CloseCodec();
+    HRESULT hr = OpenDecoder(type);
+    if (FAILED(hr))
+        return hr;
     StreamParameters* parameters = ParametersOf(type);
-    if (!parameters)
-        return VFW_E_TYPE_NOT_ACCEPTED;
-    const AVCodec* codec = avcodec_find_decoder(parameters->Parameters()->codec_id);
-    m_codec = codec ? avcodec_alloc_context3(codec) : nullptr;
-    m_frame = av_frame_alloc();
-    if (!m_codec || !m_frame)
-        return E_OUTOFMEMORY;
-    if (avcodec_parameters_to_context(m_codec, parameters->Parameters()) < 0 ||
-        avcodec_open2(m_codec, codec, nullptr) < 0) {
-        CloseCodec();
-        return VFW_E_TYPE_NOT_ACCEPTED;
-    }
-    m_codec->pkt_timebase = kHnsBase;
-
     int channels = parameters->Parameters()->ch_layout.nb_channels;
     int rate = parameters->Parameters()->sample_rate;
     m_output = {};
@@ -139,8 +126,7 @@ HRESULT AudioDecoder::OpenCodec(const AM_MEDIA_TYPE& type) {
 }
 
 void AudioDecoder::CloseCodec() {
-    avcodec_free_context(&m_codec);
-    av_frame_free(&m_frame);
+    CloseDecoder();
     swr_free(&m_resampler);
     m_resamplerFormat = -1;
 }
@@ -171,51 +157,6 @@ bool AudioDecoder::EnsureResampler(const AVFrame* frame) {
     m_resamplerRate = frame->sample_rate;
     m_resamplerChannels = frame->ch_layout.nb_channels;
     return true;
-}
-
-HRESULT AudioDecoder::Receive(IMediaSample* sample) {
-    if (!m_codec)
-        return VFW_E_NOT_CONNECTED;
-    BYTE* data = nullptr;
-    sample->GetPointer(&data);
-    long length = sample->GetActualDataLength();
-    AVPacket* packet = av_packet_alloc();
-    if (!packet || av_new_packet(packet, int(length)) < 0) {
-        av_packet_free(&packet);
-        return E_OUTOFMEMORY;
-    }
-    std::memcpy(packet->data, data, std::size_t(length));
-    REFERENCE_TIME start = 0, stop = 0;
-    if (sample->GetTime(&start, &stop) == S_OK) {
-        packet->pts = start;
-        packet->duration = stop - start;
-    }
-    if (sample->IsDiscontinuity() == S_OK)
-        m_discontinuity = true;
-    int sent = avcodec_send_packet(m_codec, packet);
-    av_packet_free(&packet);
-    if (sent < 0 && sent != AVERROR(EAGAIN)) {
-        // A damaged packet: skip it, as a player would, and go on with the next.
-        NEMAR_WARN("packet refused by the decoder (%d)", sent);
-        return S_OK;
-    }
-    return DrainFrames();
-}
-
-HRESULT AudioDecoder::DrainFrames() {
-    for (;;) {
-        int got = avcodec_receive_frame(m_codec, m_frame);
-        if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
-            return S_OK;
-        if (got < 0) {
-            NEMAR_WARN("decoding failed (%d)", got);
-            return S_OK;
-        }
-        HRESULT hr = DeliverFrame(m_frame);
-        av_frame_unref(m_frame);
-        if (hr != S_OK)
-            return hr;
-    }
 }
 
 HRESULT AudioDecoder::DeliverFrame(const AVFrame* frame) {
@@ -276,38 +217,22 @@ HRESULT AudioDecoder::DeliverPcm(const BYTE* data, long frames, REFERENCE_TIME s
     return S_OK;
 }
 
-HRESULT AudioDecoder::EndOfStream() {
-    if (m_codec) {
-        avcodec_send_packet(m_codec, nullptr);  // drain what the decoder holds
-        DrainFrames();
-        if (m_resampler) {
-            int outCapacity = swr_get_out_samples(m_resampler, 0);
-            if (outCapacity > 0) {
-                m_converted.resize(std::size_t(outCapacity) * m_output.nBlockAlign);
-                uint8_t* out[1] = {m_converted.data()};
-                int frames = swr_convert(m_resampler, out, outCapacity, nullptr, 0);
-                if (frames > 0)
-                    DeliverPcm(m_converted.data(), frames, m_nextHns);
-            }
-        }
-        avcodec_flush_buffers(m_codec);
-    }
-    return CTransformFilter::EndOfStream();
+void AudioDecoder::OnDrained() {
+    if (!m_resampler)
+        return;
+    int outCapacity = swr_get_out_samples(m_resampler, 0);
+    if (outCapacity <= 0)
+        return;
+    m_converted.resize(std::size_t(outCapacity) * m_output.nBlockAlign);
+    uint8_t* out[1] = {m_converted.data()};
+    int frames = swr_convert(m_resampler, out, outCapacity, nullptr, 0);
+    if (frames > 0)
+        DeliverPcm(m_converted.data(), frames, m_nextHns);
 }
 
-HRESULT AudioDecoder::EndFlush() {
-    if (m_codec)
-        avcodec_flush_buffers(m_codec);
+void AudioDecoder::OnFlushed() {
     swr_free(&m_resampler);
     m_resamplerFormat = -1;
-    m_discontinuity = true;
-    return CTransformFilter::EndFlush();
-}
-
-HRESULT AudioDecoder::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
-    m_nextHns = 0;
-    m_discontinuity = true;
-    return CTransformFilter::NewSegment(start, stop, rate);
 }
 
 }  // namespace nemar::dshow

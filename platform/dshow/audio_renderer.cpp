@@ -2,6 +2,8 @@
 // completion event, volume and balance, and the position in media time.
 #include "dshow/audio_renderer.h"
 
+#include "dshow/renderer_pin.h"
+
 #include <evcode.h>
 #include <nemar/trace.h>
 
@@ -51,55 +53,6 @@ bool IsPlayablePcm(const CMediaType& type, WAVEFORMATEX* format) {
 
 }  // namespace
 
-class AudioRenderer::InputPin final : public CBaseInputPin {
-public:
-    InputPin(AudioRenderer* renderer, HRESULT* result)
-        : CBaseInputPin(u"Audio renderer pin", renderer, &renderer->m_lock, result,
-                        u"Audio Input pin (rendered)"),
-          m_renderer(renderer) {}
-
-    HRESULT CheckMediaType(const CMediaType* type) override {
-        WAVEFORMATEX format;
-        return IsPlayablePcm(*type, &format) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
-    }
-    HRESULT CompleteConnect(IPin* receivePin) override {
-        HRESULT hr = CBaseInputPin::CompleteConnect(receivePin);
-        return FAILED(hr) ? hr : m_renderer->OnConnected(m_mt);
-    }
-    HRESULT BreakConnect() override {
-        m_renderer->OnDisconnected();
-        return CBaseInputPin::BreakConnect();
-    }
-    STDMETHODIMP Receive(IMediaSample* sample) noexcept override {
-        CAutoLock lock(&m_renderer->m_receiveLock);
-        HRESULT hr = CBaseInputPin::Receive(sample);
-        return hr == S_OK ? m_renderer->Render(sample) : hr;
-    }
-    STDMETHODIMP EndOfStream() noexcept override {
-        CAutoLock lock(&m_renderer->m_receiveLock);
-        HRESULT hr = CheckStreaming();
-        return hr == S_OK ? m_renderer->OnEndOfStream() : hr;
-    }
-    STDMETHODIMP BeginFlush() noexcept override {
-        CBaseInputPin::BeginFlush();
-        m_renderer->OnBeginFlush();  // releases a streaming thread waiting for room
-        return S_OK;
-    }
-    STDMETHODIMP EndFlush() noexcept override {
-        CAutoLock lock(&m_renderer->m_receiveLock);
-        m_renderer->OnEndFlush();
-        return CBaseInputPin::EndFlush();
-    }
-    STDMETHODIMP NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop,
-                            double rate) noexcept override {
-        m_renderer->OnNewSegment(start);
-        return CBasePin::NewSegment(start, stop, rate);
-    }
-
-private:
-    AudioRenderer* m_renderer;
-};
-
 CUnknown* CALLBACK AudioRenderer::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
     auto* renderer = new (std::nothrow) AudioRenderer(outer, result);
     if (!renderer) {
@@ -115,7 +68,8 @@ CUnknown* CALLBACK AudioRenderer::CreateInstance(LPUNKNOWN outer, HRESULT* resul
 
 AudioRenderer::AudioRenderer(LPUNKNOWN outer, HRESULT* result)
     : CBaseFilter(u"Audio Renderer", outer, &m_lock, CLSID_AudioRender), m_queue(kQueueBytesCap) {
-    m_pin = new (std::nothrow) InputPin(this, result);
+    m_pin = new (std::nothrow) RendererInputPin(this, this, &m_lock, &m_receiveLock, result,
+                                                u"Audio Input pin (rendered)");
     if (!m_pin && SUCCEEDED(*result))
         *result = E_OUTOFMEMORY;
 }
@@ -140,6 +94,11 @@ STDMETHODIMP AudioRenderer::NonDelegatingQueryInterface(REFIID iid, void** objec
 
 CBasePin* AudioRenderer::GetPin(int index) {
     return index == 0 ? m_pin : nullptr;
+}
+
+HRESULT AudioRenderer::CheckInput(const CMediaType& type) {
+    WAVEFORMATEX format;
+    return IsPlayablePcm(type, &format) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
 
 HRESULT AudioRenderer::OnConnected(const CMediaType& type) {

@@ -7,8 +7,10 @@
 #pragma once
 
 #include "dshow/audio_output.h"
+#include "dshow/dispatch_stubs.h"
 #include "dshow/graph_internal.h"
 #include "dshow/pcm_queue.h"
+#include "dshow/renderer_pin.h"
 
 #include <control.h>
 #include <mmreg.h>
@@ -23,7 +25,8 @@ namespace nemar::dshow {
 class AudioRenderer final : public CBaseFilter,
                             public IBasicAudio,
                             public IReferenceClock,
-                            public INemarGraphRenderer {
+                            public INemarGraphRenderer,
+                            private RendererSink {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
 
@@ -36,16 +39,7 @@ public:
     STDMETHODIMP Pause() noexcept override;
     STDMETHODIMP Run(REFERENCE_TIME start) noexcept override;
 
-    // IDispatch of IBasicAudio: not provided.
-    STDMETHODIMP GetTypeInfoCount(UINT*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, WCHAR**, UINT, LCID, DISPID*) noexcept override {
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                        UINT*) noexcept override {
-        return E_NOTIMPL;
-    }
+    NEMAR_DISPATCH_NOT_PROVIDED
     // IBasicAudio: volume -10000..0 (1/100 dB), balance -10000..10000; E_INVALIDARG outside.
     STDMETHODIMP put_Volume(long volume) noexcept override;
     STDMETHODIMP get_Volume(long* volume) noexcept override;
@@ -62,17 +56,17 @@ public:
     // INemarGraphRenderer.
     STDMETHODIMP GetPosition(LONGLONG* positionHns) noexcept override;
 
-    // What the input pin hands over (on the streaming thread).
-    HRESULT Render(IMediaSample* sample);
-    HRESULT OnEndOfStream();
-    void OnBeginFlush();
-    void OnEndFlush();
-    void OnNewSegment(REFERENCE_TIME start);
-    HRESULT OnConnected(const CMediaType& type);
-    void OnDisconnected();
-
 private:
-    class InputPin;
+    // RendererSink: what the input pin hands over.
+    HRESULT CheckInput(const CMediaType& type) override;
+    HRESULT OnConnected(const CMediaType& type) override;
+    void OnDisconnected() override;
+    HRESULT Render(IMediaSample* sample) override;
+    HRESULT OnEndOfStream() override;
+    void OnBeginFlush() override;
+    void OnEndFlush() override;
+    void OnNewSegment(REFERENCE_TIME start) override;
+
     AudioRenderer(LPUNKNOWN outer, HRESULT* result);
     ~AudioRenderer() override;
     void UpdateGains();
@@ -81,7 +75,7 @@ private:
 
     CCritSec m_lock;
     CCritSec m_receiveLock;
-    InputPin* m_pin = nullptr;
+    RendererInputPin* m_pin = nullptr;
     WAVEFORMATEX m_format{};            // what the output plays
     WAVEFORMATEX m_input{};             // what arrives (differs after a format change)
     SwrContext* m_converter = nullptr;  // input -> output format after a change

@@ -107,6 +107,7 @@ HRESULT FfmpegSource::Open(const WCHAR* devicePath, FfmpegSource** source) {
 }
 
 HRESULT FfmpegSource::OpenFile(const std::string& hostPath) {
+    m_hostPath = hostPath;
     if (avformat_open_input(&m_format, hostPath.c_str(), nullptr, nullptr) < 0)
         return VFW_E_UNKNOWN_FILE_TYPE;
     if (avformat_find_stream_info(m_format, nullptr) < 0)
@@ -143,7 +144,8 @@ HRESULT FfmpegSource::OpenFile(const std::string& hostPath) {
 
 HRESULT FfmpegSource::AddPin(int streamIndex, const GUID& majorType, const WCHAR* name) {
     const AVStream* stream = m_format->streams[streamIndex];
-    StreamParameters* parameters = StreamParameters::Create(stream->codecpar, stream->time_base);
+    StreamParameters* parameters =
+        StreamParameters::Create(stream->codecpar, stream->time_base, stream->avg_frame_rate);
     if (!parameters)
         return E_OUTOFMEMORY;
     CMediaType type;
@@ -220,15 +222,10 @@ void FfmpegSource::StartStreaming() {
         return;
     {
         std::lock_guard position(m_positionMutex);
-        if (m_positionPending) {
-            // The key frame at or before the position; what comes before it is trimmed by the
-            // decoders, which see negative sample times.
-            int64_t target = FromHns(m_fileStartHns + m_segmentStartHns, AV_TIME_BASE_Q);
-            if (avformat_seek_file(m_format, -1, std::numeric_limits<int64_t>::min(), target,
-                                   target, 0) < 0)
-                NEMAR_WARN("seek to %lld failed", static_cast<long long>(m_segmentStartHns));
-            m_positionPending = false;
-        }
+        if (m_positionPending && !(m_atStart && m_segmentStartHns == 0))
+            MoveTo(m_segmentStartHns);
+        m_positionPending = false;
+        m_atStart = false;
     }
     for (SourcePin* pin : m_pins) {
         pin->SetFailed(false);
@@ -237,6 +234,35 @@ void FfmpegSource::StartStreaming() {
     }
     m_stopRequested = false;
     m_thread = std::thread([this] { StreamLoop(); });
+}
+
+// The key frame at or before the position; what comes before it is trimmed by the decoders,
+// which see negative sample times. A file without an index (FLV, some MPEG files) may refuse to
+// seek: the start is then reached by opening it again, other positions not at all.
+void FfmpegSource::MoveTo(LONGLONG positionHns) {
+    int64_t target = FromHns(m_fileStartHns + positionHns, AV_TIME_BASE_Q);
+    if (avformat_seek_file(m_format, -1, std::numeric_limits<int64_t>::min(), target, target, 0) >=
+        0)
+        return;
+    if (positionHns == 0 && Reopen())
+        return;
+    NEMAR_WARN("seek to %lld failed", static_cast<long long>(positionHns));
+}
+
+bool FfmpegSource::Reopen() {
+    AVFormatContext* fresh = nullptr;
+    if (avformat_open_input(&fresh, m_hostPath.c_str(), nullptr, nullptr) < 0)
+        return false;
+    if (avformat_find_stream_info(fresh, nullptr) < 0 ||
+        fresh->nb_streams != m_format->nb_streams) {
+        avformat_close_input(&fresh);
+        return false;
+    }
+    for (unsigned i = 0; i < fresh->nb_streams; ++i)
+        fresh->streams[i]->discard = m_format->streams[i]->discard;
+    avformat_close_input(&m_format);
+    m_format = fresh;
+    return true;
 }
 
 void FfmpegSource::StopStreaming(bool flushDownstream) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -47,6 +48,8 @@ private:
     HRESULT OpenFile(const std::string& hostPath);
     HRESULT AddPin(int streamIndex, const GUID& majorType, const WCHAR* name);
 
+    void MoveTo(LONGLONG positionHns);
+    bool Reopen();
     void StartStreaming();
     void StopStreaming(bool flushDownstream);
     void StreamLoop();
@@ -63,6 +66,8 @@ private:
     LONGLONG m_segmentStartHns = 0;
     LONGLONG m_stopHns = 0;
     bool m_positionPending = false;  // a seek is due before streaming starts
+    bool m_atStart = true;           // nothing read since the file was opened
+    std::string m_hostPath;
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};
 };

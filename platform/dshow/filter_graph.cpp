@@ -130,6 +130,10 @@ STDMETHODIMP FilterGraph::NonDelegatingQueryInterface(REFIID iid, void** object)
         return GetInterface(static_cast<IMediaPosition*>(this), object);
     if (iid == IID_IBasicAudio)
         return GetInterface(static_cast<IBasicAudio*>(this), object);
+    if (iid == IID_IVideoWindow)
+        return GetInterface(static_cast<IVideoWindow*>(this), object);
+    if (iid == IID_IBasicVideo)
+        return GetInterface(static_cast<IBasicVideo*>(this), object);
     if (iid == IID_IMediaFilter || iid == IID_IPersist)
         return GetInterface(static_cast<IMediaFilter*>(this), object);
     return CUnknown::NonDelegatingQueryInterface(iid, object);
@@ -269,5 +273,7 @@ template std::vector<INemarGraphSource*> FilterGraph::FiltersWith(REFIID);
 template std::vector<INemarGraphRenderer*> FilterGraph::FiltersWith(REFIID);
 template std::vector<IBasicAudio*> FilterGraph::FiltersWith(REFIID);
 template std::vector<IReferenceClock*> FilterGraph::FiltersWith(REFIID);
+template std::vector<IVideoWindow*> FilterGraph::FiltersWith(REFIID);
+template std::vector<IBasicVideo*> FilterGraph::FiltersWith(REFIID);
 
 }  // namespace nemar::dshow

@@ -5,8 +5,11 @@
 //
 // Files: filter_graph.cpp (the filter list), graph_render.cpp (building chains),
 // graph_control.cpp (state changes), graph_events.cpp (events and the notify window),
-// graph_seeking.cpp (positions), graph_audio.cpp (volume).
+// graph_seeking.cpp (positions), graph_audio.cpp (volume), graph_video.cpp (the picture).
 #pragma once
+
+#include "dshow/dispatch_stubs.h"
+#include "dshow/graph_video_methods.h"
 
 #include <control.h>
 #include <streams.h>
@@ -27,6 +30,8 @@ class FilterGraph final : public CUnknown,
                           public IMediaSeeking,
                           public IMediaPosition,
                           public IBasicAudio,
+                          public IVideoWindow,
+                          public IBasicVideo,
                           public IMediaFilter {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
@@ -34,16 +39,7 @@ public:
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID iid, void** object) noexcept override;
 
-    // IDispatch, shared by the scriptable interfaces: not provided.
-    STDMETHODIMP GetTypeInfoCount(UINT*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, WCHAR**, UINT, LCID, DISPID*) noexcept override {
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                        UINT*) noexcept override {
-        return E_NOTIMPL;
-    }
+    NEMAR_DISPATCH_NOT_PROVIDED
 
     // IFilterGraph. A name already in the graph gets " 0001" (and so on) appended and
     // VFW_S_DUPLICATE_NAME answered; a null name becomes "Filter". Filters and connections
@@ -145,6 +141,13 @@ public:
     STDMETHODIMP put_Balance(long balance) noexcept override;
     STDMETHODIMP get_Balance(long* balance) noexcept override;
 
+    // IVideoWindow and IBasicVideo: handed to the video renderer (E_NOINTERFACE without one).
+#define NEMAR_DECLARE_VIDEO_METHOD(name, parameters, arguments) \
+    STDMETHODIMP name parameters noexcept override;
+    NEMAR_VIDEO_WINDOW_METHODS(NEMAR_DECLARE_VIDEO_METHOD)
+    NEMAR_BASIC_VIDEO_METHODS(NEMAR_DECLARE_VIDEO_METHOD)
+#undef NEMAR_DECLARE_VIDEO_METHOD
+
 private:
     struct Entry {
         IBaseFilter* filter;  // with a reference
@@ -181,6 +184,8 @@ private:
 
     template <class Interface>
     std::vector<Interface*> FiltersWith(REFIID iid);  // each with a reference
+    template <class Interface, class Call>
+    HRESULT ForwardToRenderer(REFIID iid, Call call);  // graph_video.cpp
 
     CCritSec m_graphLock;  // the filter list, connections and the state
     std::vector<Entry> m_filters;

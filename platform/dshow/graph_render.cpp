@@ -1,7 +1,8 @@
 // Building chains: RenderFile opens the file's source and renders each of its output pins.
 // Rendering a pin tries, in order, the filters already in the graph (in the order they were
 // added: the tempo filter and the effects the players add), then a filter of this library that
-// fits the pin's type (the audio decoder for compressed audio, the audio renderer for PCM); each
+// fits the pin's type (a decoder for compressed audio or video, the audio renderer for PCM, the
+// video renderer for RGB pictures); each
 // candidate's own outputs are rendered in turn, and a candidate whose chain cannot be finished
 // is disconnected (and removed, if it was added here) before the next is tried.
 #include "dshow/filter_graph.h"
@@ -10,6 +11,8 @@
 #include "dshow/audio_renderer.h"
 #include "dshow/ffmpeg_source.h"
 #include "dshow/stream_types.h"
+#include "dshow/video_decoder.h"
+#include "dshow/video_renderer.h"
 
 #include <nemar/trace.h>
 
@@ -29,9 +32,9 @@ struct Candidate {
     std::function<IBaseFilter*()> create;  // with one reference, or null
 };
 
-IBaseFilter* CreateAudioRenderer() {
+IBaseFilter* CreateRenderer(LPFNNewCOMObject create) {
     HRESULT hr = S_OK;
-    CUnknown* created = AudioRenderer::CreateInstance(nullptr, &hr);
+    CUnknown* created = create(nullptr, &hr);
     if (!created)
         return nullptr;
     IBaseFilter* filter = nullptr;
@@ -48,11 +51,15 @@ std::vector<Candidate> CandidatesFor(IPin* output) {
     if (FAILED(output->EnumMediaTypes(&types)))
         return candidates;
     AM_MEDIA_TYPE* type = nullptr;
-    bool compressedAudio = false, pcm = false;
+    bool compressedAudio = false, pcm = false, compressedVideo = false, rgb = false;
     while (types->Next(1, &type, nullptr) == S_OK) {
+        bool compressed = type->subtype == MEDIASUBTYPE_NemarCompressed;
         if (type->majortype == MEDIATYPE_Audio) {
-            compressedAudio |= type->subtype == MEDIASUBTYPE_NemarCompressed;
+            compressedAudio |= compressed;
             pcm |= type->subtype == MEDIASUBTYPE_PCM;
+        } else if (type->majortype == MEDIATYPE_Video) {
+            compressedVideo |= compressed;
+            rgb |= type->subtype == MEDIASUBTYPE_RGB32;
         }
         DeleteMediaType(type);
     }
@@ -63,7 +70,16 @@ std::vector<Candidate> CandidatesFor(IPin* output) {
                                   return decoder ? static_cast<IBaseFilter*>(decoder) : nullptr;
                               }});
     if (pcm)
-        candidates.push_back({u"Audio Renderer", CreateAudioRenderer});
+        candidates.push_back(
+            {u"Audio Renderer", [] { return CreateRenderer(AudioRenderer::CreateInstance); }});
+    if (compressedVideo)
+        candidates.push_back({u"Video Decoder", [] {
+                                  VideoDecoder* decoder = VideoDecoder::Create();
+                                  return decoder ? static_cast<IBaseFilter*>(decoder) : nullptr;
+                              }});
+    if (rgb)
+        candidates.push_back(
+            {u"Video Renderer", [] { return CreateRenderer(VideoRenderer::CreateInstance); }});
     return candidates;
 }
 

@@ -1,8 +1,9 @@
 // The exports of libnemar_media.so, the in-process server of the platform's DirectShow
-// classes (the filter graph manager and the audio renderer), registered in every model's
+// classes (the filter graph manager and the audio and video renderers), registered in every model's
 // default registry.
 #include "dshow/audio_renderer.h"
 #include "dshow/filter_graph.h"
+#include "dshow/video_renderer.h"
 
 #include <streams.h>
 
@@ -10,6 +11,8 @@ CFactoryTemplate g_Templates[] = {
     {u"Filter Graph", &CLSID_FilterGraph, nemar::dshow::FilterGraph::CreateInstance, nullptr,
      nullptr},
     {u"Audio Renderer", &CLSID_AudioRender, nemar::dshow::AudioRenderer::CreateInstance, nullptr,
+     nullptr},
+    {u"Video Renderer", &CLSID_VideoRenderer, nemar::dshow::VideoRenderer::CreateInstance, nullptr,
      nullptr},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);

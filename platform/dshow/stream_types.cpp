@@ -17,8 +17,8 @@ constexpr AVRational kHnsBase = {1, 10000000};
 
 }  // namespace
 
-StreamParameters* StreamParameters::Create(const AVCodecParameters* parameters,
-                                           AVRational timeBase) {
+StreamParameters* StreamParameters::Create(const AVCodecParameters* parameters, AVRational timeBase,
+                                           AVRational frameRate) {
     auto* created = new (std::nothrow) StreamParameters();
     if (!created)
         return nullptr;
@@ -28,6 +28,7 @@ StreamParameters* StreamParameters::Create(const AVCodecParameters* parameters,
         return nullptr;
     }
     created->m_timeBase = timeBase;
+    created->m_frameRate = frameRate;
     return created;
 }
 

@@ -28,7 +28,8 @@ namespace nemar::dshow {
 class StreamParameters final : public IUnknown {
 public:
     // A copy of the stream's parameters; null without memory.
-    static StreamParameters* Create(const AVCodecParameters* parameters, AVRational timeBase);
+    static StreamParameters* Create(const AVCodecParameters* parameters, AVRational timeBase,
+                                    AVRational frameRate = {0, 1});
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override;
     STDMETHODIMP_(ULONG) AddRef() noexcept override;
@@ -36,6 +37,8 @@ public:
 
     const AVCodecParameters* Parameters() const { return m_parameters; }
     AVRational TimeBase() const { return m_timeBase; }
+    // Frames per second of a video stream; {0, 1} when unknown.
+    AVRational FrameRate() const { return m_frameRate; }
 
 private:
     StreamParameters() = default;
@@ -44,6 +47,7 @@ private:
     std::atomic<LONG> m_refs{1};
     AVCodecParameters* m_parameters = nullptr;
     AVRational m_timeBase{1, 1};
+    AVRational m_frameRate{0, 1};
 };
 
 // The type of a compressed stream: major type audio or video, the private subtype and format

@@ -1,0 +1,127 @@
+// CodecFilter: packets in, decoded frames to the derived decoder.
+#include "dshow/codec_filter.h"
+
+#include "dshow/stream_types.h"
+
+#include <nemar/trace.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <cstring>
+
+NEMAR_TRACE_CHANNEL(dshow);
+
+namespace nemar::dshow {
+
+namespace {
+
+constexpr AVRational kHnsBase = {1, 10000000};
+
+}  // namespace
+
+CodecFilter::CodecFilter(LPCWSTR name, REFCLSID clsid) : CTransformFilter(name, nullptr, clsid) {}
+
+CodecFilter::~CodecFilter() {
+    CloseDecoder();
+}
+
+HRESULT CodecFilter::OpenDecoder(const AM_MEDIA_TYPE& type) {
+    CloseDecoder();
+    StreamParameters* parameters = ParametersOf(type);
+    if (!parameters)
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    const AVCodec* codec = avcodec_find_decoder(parameters->Parameters()->codec_id);
+    m_codec = codec ? avcodec_alloc_context3(codec) : nullptr;
+    m_frame = av_frame_alloc();
+    if (!m_codec || !m_frame) {
+        CloseDecoder();
+        return codec ? E_OUTOFMEMORY : VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    if (avcodec_parameters_to_context(m_codec, parameters->Parameters()) < 0 ||
+        avcodec_open2(m_codec, codec, nullptr) < 0) {
+        CloseDecoder();
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    }
+    // Packets carry segment times in 100-ns units, and so do the frames.
+    m_codec->pkt_timebase = kHnsBase;
+    return S_OK;
+}
+
+void CodecFilter::CloseDecoder() {
+    avcodec_free_context(&m_codec);
+    av_frame_free(&m_frame);
+}
+
+HRESULT CodecFilter::Receive(IMediaSample* sample) {
+    if (!m_codec)
+        return VFW_E_NOT_CONNECTED;
+    BYTE* data = nullptr;
+    sample->GetPointer(&data);
+    long length = sample->GetActualDataLength();
+    AVPacket* packet = av_packet_alloc();
+    if (!packet || length < 0 || av_new_packet(packet, int(length)) < 0) {
+        av_packet_free(&packet);
+        return E_OUTOFMEMORY;
+    }
+    std::memcpy(packet->data, data, std::size_t(length));
+    REFERENCE_TIME start = 0, stop = 0;
+    if (sample->GetTime(&start, &stop) == S_OK) {
+        packet->pts = start;
+        packet->duration = stop - start;
+    }
+    if (sample->IsSyncPoint() == S_OK)
+        packet->flags |= AV_PKT_FLAG_KEY;
+    if (sample->IsDiscontinuity() == S_OK)
+        m_discontinuity = true;
+    int sent = avcodec_send_packet(m_codec, packet);
+    av_packet_free(&packet);
+    if (sent < 0 && sent != AVERROR(EAGAIN)) {
+        NEMAR_WARN("packet refused by the decoder (%d)", sent);
+        return S_OK;
+    }
+    return DrainFrames();
+}
+
+HRESULT CodecFilter::DrainFrames() {
+    for (;;) {
+        int got = avcodec_receive_frame(m_codec, m_frame);
+        if (got == AVERROR(EAGAIN) || got == AVERROR_EOF)
+            return S_OK;
+        if (got < 0) {
+            NEMAR_WARN("decoding failed (%d)", got);
+            return S_OK;
+        }
+        HRESULT hr = DeliverFrame(m_frame);
+        av_frame_unref(m_frame);
+        if (hr != S_OK)
+            return hr;
+    }
+}
+
+HRESULT CodecFilter::EndOfStream() {
+    if (m_codec) {
+        avcodec_send_packet(m_codec, nullptr);
+        DrainFrames();
+        OnDrained();
+        avcodec_flush_buffers(m_codec);  // ready for a new start after a seek
+    }
+    return CTransformFilter::EndOfStream();
+}
+
+HRESULT CodecFilter::EndFlush() {
+    if (m_codec)
+        avcodec_flush_buffers(m_codec);
+    OnFlushed();
+    m_discontinuity = true;
+    return CTransformFilter::EndFlush();
+}
+
+HRESULT CodecFilter::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
+    m_nextHns = 0;
+    m_discontinuity = true;
+    return CTransformFilter::NewSegment(start, stop, rate);
+}
+
+}  // namespace nemar::dshow

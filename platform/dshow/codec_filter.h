@@ -1,0 +1,48 @@
+// What the audio and video decoders share: a transform filter whose input is a compressed
+// stream from the source, fed packet by packet to a libavcodec decoder, each decoded frame
+// handed to the derived decoder to convert and deliver. Packets the decoder refuses (damaged
+// data) are skipped, as a player skips them.
+#pragma once
+
+#include <streams.h>
+
+struct AVCodecContext;
+struct AVFrame;
+
+namespace nemar::dshow {
+
+class CodecFilter : public CTransformFilter {
+public:
+    HRESULT Receive(IMediaSample* sample) override;
+    // Drains the decoder (and OnDrained), then passes the end of stream on.
+    HRESULT EndOfStream() override;
+    HRESULT EndFlush() override;
+    HRESULT NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
+
+protected:
+    CodecFilter(LPCWSTR name, REFCLSID clsid);
+    ~CodecFilter() override;
+
+    // Opens the decoder for a compressed type from the source; VFW_E_TYPE_NOT_ACCEPTED when
+    // the stream's codec cannot be opened.
+    HRESULT OpenDecoder(const AM_MEDIA_TYPE& type);
+    void CloseDecoder();
+
+    // One decoded frame, times in 100-ns units of segment time.
+    virtual HRESULT DeliverFrame(const AVFrame* frame) = 0;
+    // After the last frame at the end of the stream: anything the derived class still holds.
+    virtual void OnDrained() {}
+    // After a flush: whatever the derived class keeps between frames is dropped.
+    virtual void OnFlushed() {}
+
+    AVCodecContext* m_codec = nullptr;
+    REFERENCE_TIME m_nextHns = 0;  // segment time of what comes out next
+    bool m_discontinuity = true;   // the next delivery starts after a start, seek or gap
+
+private:
+    HRESULT DrainFrames();
+
+    AVFrame* m_frame = nullptr;
+};
+
+}  // namespace nemar::dshow

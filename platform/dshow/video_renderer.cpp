@@ -1,0 +1,303 @@
+// VideoRenderer: the input pin, pacing pictures by media time, drawing into the owner window,
+// and the window and picture properties it answers.
+#include "dshow/video_renderer.h"
+
+#include <evcode.h>
+#include <nemar/trace.h>
+#include <oleauto.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+NEMAR_TRACE_CHANNEL(dshow);
+
+namespace nemar::dshow {
+
+namespace {
+
+// While the audio sets the pace the position is polled this often; a picture is drawn at most
+// this late.
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+// An audio position that has not moved for this long while running no longer sets the pace
+// (a device takes audio at least every few tens of milliseconds).
+constexpr auto kAudioStallLimit = std::chrono::milliseconds(100);
+
+bool IsPlayableVideo(const CMediaType& type, VIDEOINFOHEADER* info) {
+    if (*type.Type() != MEDIATYPE_Video || *type.Subtype() != MEDIASUBTYPE_RGB32 ||
+        *type.FormatType() != FORMAT_VideoInfo || type.FormatLength() < sizeof(VIDEOINFOHEADER))
+        return false;
+    std::memcpy(info, type.Format(), sizeof(*info));
+    const BITMAPINFOHEADER& header = info->bmiHeader;
+    return header.biBitCount == 32 && header.biWidth > 0 && header.biHeight != 0 &&
+           header.biWidth <= 8192 && std::abs(header.biHeight) <= 8192;
+}
+
+long Width(const RECT& r) {
+    return r.right - r.left;
+}
+
+long Height(const RECT& r) {
+    return r.bottom - r.top;
+}
+
+}  // namespace
+
+CUnknown* CALLBACK VideoRenderer::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
+    auto* renderer = new (std::nothrow) VideoRenderer(outer, result);
+    if (!renderer) {
+        *result = E_OUTOFMEMORY;
+        return nullptr;
+    }
+    if (FAILED(*result)) {
+        delete renderer;
+        return nullptr;
+    }
+    return renderer;
+}
+
+VideoRenderer::VideoRenderer(LPUNKNOWN outer, HRESULT* result)
+    : CBaseFilter(u"Video Renderer", outer, &m_lock, CLSID_VideoRenderer) {
+    m_pin =
+        new (std::nothrow) RendererInputPin(this, this, &m_lock, &m_receiveLock, result, u"Input");
+    if (!m_pin && SUCCEEDED(*result))
+        *result = E_OUTOFMEMORY;
+}
+
+VideoRenderer::~VideoRenderer() {
+    if (m_audio)
+        m_audio->Release();
+    delete m_pin;
+}
+
+STDMETHODIMP VideoRenderer::NonDelegatingQueryInterface(REFIID iid, void** object) noexcept {
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IVideoWindow || iid == IID_IDispatch)
+        return GetInterface(static_cast<IVideoWindow*>(this), object);
+    if (iid == IID_IBasicVideo)
+        return GetInterface(static_cast<IBasicVideo*>(this), object);
+    return CBaseFilter::NonDelegatingQueryInterface(iid, object);
+}
+
+CBasePin* VideoRenderer::GetPin(int index) {
+    return index == 0 ? m_pin : nullptr;
+}
+
+HRESULT VideoRenderer::CheckInput(const CMediaType& type) {
+    VIDEOINFOHEADER info;
+    return IsPlayableVideo(type, &info) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+}
+
+HRESULT VideoRenderer::OnConnected(const CMediaType& type) {
+    if (!IsPlayableVideo(type, &m_format))
+        return VFW_E_TYPE_NOT_ACCEPTED;
+    std::lock_guard lock(m_pictureMutex);
+    m_picture.clear();
+    if (m_defaultSource)
+        m_source = {0, 0, m_format.bmiHeader.biWidth, std::abs(m_format.bmiHeader.biHeight)};
+    if (m_defaultDestination)
+        m_destination = m_source;
+    return S_OK;
+}
+
+// The audio renderer of the graph, if any, sets the pace.
+void VideoRenderer::FindAudioPosition() {
+    if (m_audio)
+        m_audio->Release();
+    m_audio = nullptr;
+    IEnumFilters* filters = nullptr;
+    if (!m_pGraph || FAILED(m_pGraph->EnumFilters(&filters)))
+        return;
+    IBaseFilter* filter = nullptr;
+    while (!m_audio && filters->Next(1, &filter, nullptr) == S_OK) {
+        if (filter != static_cast<IBaseFilter*>(this))
+            filter->QueryInterface(IID_INemarGraphRenderer, reinterpret_cast<void**>(&m_audio));
+        filter->Release();
+    }
+    filters->Release();
+}
+
+STDMETHODIMP VideoRenderer::Stop() noexcept {
+    CAutoLock lock(&m_lock);
+    {
+        std::lock_guard state(m_stateMutex);
+        m_stopped = true;
+        m_running = false;
+    }
+    m_changed.notify_all();
+    HRESULT hr = CBaseFilter::Stop();
+    CAutoLock receive(&m_receiveLock);  // the streaming thread has left Render
+    if (m_audio)
+        m_audio->Release();
+    m_audio = nullptr;
+    return hr;
+}
+
+STDMETHODIMP VideoRenderer::Pause() noexcept {
+    CAutoLock lock(&m_lock);
+    if (m_State == State_Stopped)
+        FindAudioPosition();
+    {
+        std::lock_guard state(m_stateMutex);
+        if (m_stopped) {
+            m_streamTimeAtRun = 0;
+            m_firstDrawn = false;
+        } else if (m_running) {
+            m_streamTimeAtRun += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                     std::chrono::steady_clock::now() - m_runStartedAt)
+                                     .count() /
+                                 100;
+        }
+        m_stopped = false;
+        m_running = false;
+    }
+    m_changed.notify_all();
+    return CBaseFilter::Pause();
+}
+
+STDMETHODIMP VideoRenderer::Run(REFERENCE_TIME start) noexcept {
+    CAutoLock lock(&m_lock);
+    HRESULT hr = CBaseFilter::Run(start);
+    {
+        std::lock_guard state(m_stateMutex);
+        m_running = true;
+        m_runStartedAt = std::chrono::steady_clock::now();
+    }
+    m_changed.notify_all();
+    return hr;
+}
+
+// The audio's position while it moves. When it stands still while running (the audio ended,
+// or it waits for data the file holds after the picture now due, since one thread reads the
+// file for both), the time runs on from where the audio stopped, so pictures never wait for
+// audio that cannot come.
+LONGLONG VideoRenderer::StreamPosition() {
+    auto now = std::chrono::steady_clock::now();
+    LONGLONG position = 0;
+    if (m_audio && m_audio->GetPosition(&position) == S_OK) {
+        if (position != m_lastAudioPosition) {
+            m_lastAudioPosition = position;
+            m_lastAudioChange = now;
+            return position;
+        }
+        auto still = now - m_lastAudioChange;
+        if (!m_running || still < kAudioStallLimit)
+            return position;
+        return position +
+               std::chrono::duration_cast<std::chrono::nanoseconds>(still - kAudioStallLimit)
+                       .count() /
+                   100;
+    }
+    LONGLONG elapsed = m_streamTimeAtRun;
+    if (m_running)
+        elapsed += std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::steady_clock::now() - m_runStartedAt)
+                       .count() /
+                   100;
+    return m_segmentStart + elapsed;
+}
+
+bool VideoRenderer::WaitUntilDue(REFERENCE_TIME startHns) {
+    std::unique_lock lock(m_stateMutex);
+    for (;;) {
+        if (m_stopped || m_flushing)
+            return false;
+        // While paused, the first picture is shown at once and the next waits for Run.
+        if (!m_running) {
+            if (!m_firstDrawn)
+                return true;
+            m_changed.wait(lock);
+            continue;
+        }
+        LONGLONG now = StreamPosition();
+        LONGLONG due = m_segmentStart + startHns;
+        if (now >= due)
+            return true;
+        auto wait = std::chrono::nanoseconds((due - now) * 100);
+        m_changed.wait_for(
+            lock, m_audio ? std::min<std::chrono::nanoseconds>(wait, kPollInterval) : wait);
+    }
+}
+
+HRESULT VideoRenderer::Render(IMediaSample* sample) {
+    REFERENCE_TIME start = 0, stop = 0;
+    if (sample->GetTime(&start, &stop) != S_OK)
+        start = 0;
+    NEMAR_TRACE("picture at %lld", static_cast<long long>(start));
+    if (!WaitUntilDue(start))
+        return S_OK;
+    BYTE* data = nullptr;
+    sample->GetPointer(&data);
+    long length = sample->GetActualDataLength();
+    {
+        std::lock_guard lock(m_pictureMutex);
+        if (length < long(m_format.bmiHeader.biSizeImage))
+            return S_OK;  // a short picture: skipped
+        m_picture.assign(data, data + m_format.bmiHeader.biSizeImage);
+    }
+    Draw();
+    bool first = false;
+    {
+        std::lock_guard state(m_stateMutex);
+        first = !std::exchange(m_firstDrawn, true);
+    }
+    if (first)
+        NotifyEvent(EC_VIDEOFRAMEREADY, 0, 0);
+    return S_OK;
+}
+
+void VideoRenderer::Draw() {
+    std::lock_guard lock(m_pictureMutex);
+    HWND owner = reinterpret_cast<HWND>(m_owner);
+    if (!owner || !m_visible || m_picture.empty() || Width(m_destination) <= 0 ||
+        Height(m_destination) <= 0)
+        return;
+    HDC dc = GetDC(owner);
+    if (!dc)
+        return;
+    BITMAPINFO info{};
+    info.bmiHeader = m_format.bmiHeader;
+    int pictureHeight = std::abs(m_format.bmiHeader.biHeight);
+    // StretchDIBits counts source rows from the bottom of the DIB.
+    int sourceY = m_format.bmiHeader.biHeight < 0 ? m_source.top : pictureHeight - m_source.bottom;
+    StretchDIBits(dc, m_destination.left, m_destination.top, Width(m_destination),
+                  Height(m_destination), m_source.left, sourceY, Width(m_source), Height(m_source),
+                  m_picture.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    ReleaseDC(owner, dc);
+}
+
+HRESULT VideoRenderer::OnEndOfStream() {
+    std::unique_lock lock(m_stateMutex);
+    m_changed.wait(lock, [&] { return m_running || m_stopped || m_flushing; });
+    if (m_running) {
+        lock.unlock();
+        NotifyEvent(EC_COMPLETE, S_OK, 0);
+    }
+    return S_OK;
+}
+
+void VideoRenderer::OnBeginFlush() {
+    {
+        std::lock_guard state(m_stateMutex);
+        m_flushing = true;
+    }
+    m_changed.notify_all();
+}
+
+void VideoRenderer::OnEndFlush() {
+    std::lock_guard state(m_stateMutex);
+    m_flushing = false;
+}
+
+void VideoRenderer::OnNewSegment(REFERENCE_TIME start) {
+    std::lock_guard state(m_stateMutex);
+    m_segmentStart = start;
+    m_streamTimeAtRun = 0;
+    m_runStartedAt = std::chrono::steady_clock::now();
+    m_firstDrawn = false;
+}
+
+}  // namespace nemar::dshow

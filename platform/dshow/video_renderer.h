@@ -1,0 +1,187 @@
+// The video renderer (CLSID_VideoRenderer, "Video Renderer"): takes RGB32 pictures and draws
+// each, when its time comes, into its owner window (IVideoWindow::put_Owner) at the
+// destination rectangle (the video's size at the window's origin until set). It has no window
+// of its own. A picture's time is media time: with an audio renderer in the graph the picture
+// waits for the audio to reach it, so sound and picture stay together at any tempo; without
+// one it follows the time since Run. It raises EC_VIDEOFRAMEREADY when the first picture after
+// a start is drawn and EC_COMPLETE at the end of the stream.
+#pragma once
+
+#include "dshow/dispatch_stubs.h"
+#include "dshow/graph_internal.h"
+#include "dshow/renderer_pin.h"
+
+#include <amvideo.h>
+#include <control.h>
+#include <streams.h>
+
+#include <chrono>
+#include <string>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
+
+namespace nemar::dshow {
+
+class VideoRenderer final : public CBaseFilter,
+                            public IVideoWindow,
+                            public IBasicVideo,
+                            private RendererSink {
+public:
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID iid, void** object) noexcept override;
+
+    int GetPinCount() override { return 1; }
+    CBasePin* GetPin(int index) override;
+    STDMETHODIMP Stop() noexcept override;
+    STDMETHODIMP Pause() noexcept override;
+    STDMETHODIMP Run(REFERENCE_TIME start) noexcept override;
+
+    NEMAR_DISPATCH_NOT_PROVIDED
+
+    // IVideoWindow. Without a window of its own, the window's place is the destination
+    // rectangle in the owner; styles, caption and the other window properties are kept and
+    // read back.
+    STDMETHODIMP put_Caption(BSTR caption) noexcept override;
+    STDMETHODIMP get_Caption(BSTR* caption) noexcept override;
+    STDMETHODIMP put_WindowStyle(long style) noexcept override;
+    STDMETHODIMP get_WindowStyle(long* style) noexcept override;
+    STDMETHODIMP put_WindowStyleEx(long style) noexcept override;
+    STDMETHODIMP get_WindowStyleEx(long* style) noexcept override;
+    STDMETHODIMP put_AutoShow(long autoShow) noexcept override;
+    STDMETHODIMP get_AutoShow(long* autoShow) noexcept override;
+    STDMETHODIMP put_WindowState(long state) noexcept override;
+    STDMETHODIMP get_WindowState(long* state) noexcept override;
+    STDMETHODIMP put_BackgroundPalette(long) noexcept override { return S_OK; }
+    STDMETHODIMP get_BackgroundPalette(long* palette) noexcept override;
+    STDMETHODIMP put_Visible(long visible) noexcept override;
+    STDMETHODIMP get_Visible(long* visible) noexcept override;
+    STDMETHODIMP put_Left(long left) noexcept override;
+    STDMETHODIMP get_Left(long* left) noexcept override;
+    STDMETHODIMP put_Width(long width) noexcept override;
+    STDMETHODIMP get_Width(long* width) noexcept override;
+    STDMETHODIMP put_Top(long top) noexcept override;
+    STDMETHODIMP get_Top(long* top) noexcept override;
+    STDMETHODIMP put_Height(long height) noexcept override;
+    STDMETHODIMP get_Height(long* height) noexcept override;
+    STDMETHODIMP put_Owner(OAHWND owner) noexcept override;
+    STDMETHODIMP get_Owner(OAHWND* owner) noexcept override;
+    STDMETHODIMP put_MessageDrain(OAHWND drain) noexcept override;
+    STDMETHODIMP get_MessageDrain(OAHWND* drain) noexcept override;
+    STDMETHODIMP get_BorderColor(long* color) noexcept override;
+    STDMETHODIMP put_BorderColor(long color) noexcept override;
+    STDMETHODIMP get_FullScreenMode(long* fullScreen) noexcept override;
+    STDMETHODIMP put_FullScreenMode(long fullScreen) noexcept override;
+    STDMETHODIMP SetWindowForeground(long) noexcept override { return S_OK; }
+    STDMETHODIMP NotifyOwnerMessage(OAHWND, long, LONG_PTR, LONG_PTR) noexcept override {
+        return S_OK;
+    }
+    STDMETHODIMP SetWindowPosition(long left, long top, long width, long height) noexcept override;
+    STDMETHODIMP GetWindowPosition(long* left, long* top, long* width,
+                                   long* height) noexcept override;
+    STDMETHODIMP GetMinIdealImageSize(long* width, long* height) noexcept override;
+    STDMETHODIMP GetMaxIdealImageSize(long* width, long* height) noexcept override;
+    STDMETHODIMP GetRestorePosition(long* left, long* top, long* width,
+                                    long* height) noexcept override;
+    STDMETHODIMP HideCursor(long) noexcept override { return S_OK; }
+    STDMETHODIMP IsCursorHidden(long* hidden) noexcept override;
+
+    // IBasicVideo. Source rectangles pick part of the picture; destination rectangles place
+    // it in the owner window.
+    STDMETHODIMP get_AvgTimePerFrame(REFTIME* time) noexcept override;
+    STDMETHODIMP get_BitRate(long* bitRate) noexcept override;
+    STDMETHODIMP get_BitErrorRate(long* errorRate) noexcept override;
+    STDMETHODIMP get_VideoWidth(long* width) noexcept override;
+    STDMETHODIMP get_VideoHeight(long* height) noexcept override;
+    STDMETHODIMP put_SourceLeft(long left) noexcept override;
+    STDMETHODIMP get_SourceLeft(long* left) noexcept override;
+    STDMETHODIMP put_SourceWidth(long width) noexcept override;
+    STDMETHODIMP get_SourceWidth(long* width) noexcept override;
+    STDMETHODIMP put_SourceTop(long top) noexcept override;
+    STDMETHODIMP get_SourceTop(long* top) noexcept override;
+    STDMETHODIMP put_SourceHeight(long height) noexcept override;
+    STDMETHODIMP get_SourceHeight(long* height) noexcept override;
+    STDMETHODIMP put_DestinationLeft(long left) noexcept override;
+    STDMETHODIMP get_DestinationLeft(long* left) noexcept override;
+    STDMETHODIMP put_DestinationWidth(long width) noexcept override;
+    STDMETHODIMP get_DestinationWidth(long* width) noexcept override;
+    STDMETHODIMP put_DestinationTop(long top) noexcept override;
+    STDMETHODIMP get_DestinationTop(long* top) noexcept override;
+    STDMETHODIMP put_DestinationHeight(long height) noexcept override;
+    STDMETHODIMP get_DestinationHeight(long* height) noexcept override;
+    STDMETHODIMP SetSourcePosition(long left, long top, long width, long height) noexcept override;
+    STDMETHODIMP GetSourcePosition(long* left, long* top, long* width,
+                                   long* height) noexcept override;
+    STDMETHODIMP SetDefaultSourcePosition() noexcept override;
+    STDMETHODIMP SetDestinationPosition(long left, long top, long width,
+                                        long height) noexcept override;
+    STDMETHODIMP GetDestinationPosition(long* left, long* top, long* width,
+                                        long* height) noexcept override;
+    STDMETHODIMP SetDefaultDestinationPosition() noexcept override;
+    STDMETHODIMP GetVideoSize(long* width, long* height) noexcept override;
+    STDMETHODIMP GetVideoPaletteEntries(long, long, long*, long*) noexcept override {
+        return VFW_E_NO_PALETTE_AVAILABLE;
+    }
+    // A packed DIB (BITMAPINFOHEADER and bottom-up 32-bit rows) of the last picture; with a
+    // null image the size it needs. VFW_E_NOT_PAUSED before any picture arrived.
+    STDMETHODIMP GetCurrentImage(long* bufferSize, long* image) noexcept override;
+    STDMETHODIMP IsUsingDefaultSource() noexcept override;
+    STDMETHODIMP IsUsingDefaultDestination() noexcept override;
+
+private:
+    // RendererSink: what the input pin hands over.
+    HRESULT CheckInput(const CMediaType& type) override;
+    HRESULT OnConnected(const CMediaType& type) override;
+    HRESULT Render(IMediaSample* sample) override;
+    HRESULT OnEndOfStream() override;
+    void OnBeginFlush() override;
+    void OnEndFlush() override;
+    void OnNewSegment(REFERENCE_TIME start) override;
+
+    VideoRenderer(LPUNKNOWN outer, HRESULT* result);
+    ~VideoRenderer() override;
+
+    // Waits until the picture starting at startHns (segment time) is due; false when the wait
+    // was broken by a stop or a flush.
+    bool WaitUntilDue(REFERENCE_TIME startHns);
+    LONGLONG StreamPosition();  // media time now
+    void Draw();
+    void FindAudioPosition();
+
+    CCritSec m_lock;
+    CCritSec m_receiveLock;
+    RendererInputPin* m_pin = nullptr;
+    VIDEOINFOHEADER m_format{};
+
+    // The streaming side: guarded by m_stateMutex.
+    std::mutex m_stateMutex;
+    std::condition_variable m_changed;
+    bool m_running = false;
+    bool m_flushing = false;
+    bool m_stopped = true;
+    LONGLONG m_segmentStart = 0;
+    std::chrono::steady_clock::time_point m_runStartedAt{};
+    LONGLONG m_streamTimeAtRun = 0;          // stream time when Run last started (no audio)
+    INemarGraphRenderer* m_audio = nullptr;  // with a reference, while not stopped
+    LONGLONG m_lastAudioPosition = -1;
+    std::chrono::steady_clock::time_point m_lastAudioChange{};
+    bool m_firstDrawn = false;
+
+    // The picture and where it goes: guarded by m_pictureMutex.
+    std::mutex m_pictureMutex;
+    std::vector<BYTE> m_picture;
+    OAHWND m_owner = 0;
+    OAHWND m_drain = 0;
+    RECT m_source{};
+    RECT m_destination{};
+    bool m_defaultSource = true;
+    bool m_defaultDestination = true;
+    bool m_visible = true;
+    long m_autoShow = OATRUE;
+    long m_style = 0, m_styleEx = 0, m_state = 0, m_borderColor = 0;
+    std::u16string m_caption;
+};
+
+}  // namespace nemar::dshow
