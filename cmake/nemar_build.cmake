@@ -153,3 +153,5 @@ function(nemar_add_fuzzer target)
     endif()
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/nemar_resources.cmake)

@@ -27,6 +27,7 @@
 #if __has_include(<wingdi.h>)
 #include <wingdi.h>
 #endif
+#include <nemar/resource_api.h>
 #if __has_include(<winioctl.h>)
 #include <winioctl.h>
 #endif
