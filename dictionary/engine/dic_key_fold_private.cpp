@@ -1,0 +1,133 @@
+// Folding of the engine's private phonetic and special letters (private-use and Yi-block code
+// points that the database fonts draw), of accented Greek, and the Cyrillic lower case.
+#include "engine/dic_key_fold.h"
+
+#include "engine/dic_key_fold_table.h"
+
+namespace {
+
+// clang-format off
+constexpr DicFoldRange kPrivateLatin[] = {
+    {0xE000, 0xE014, "a"}, {0xE015, 0xE017, "ae"}, {0xE018, 0xE01E, "a"}, {0xE01F, 0xE01F, "b"},
+    {0xE020, 0xE023, "c"}, {0xE024, 0xE024, "d"}, {0xE025, 0xE032, "e"}, {0xE033, 0xE034, "sh"},
+    {0xE035, 0xE037, "g"}, {0xE038, 0xE039, "h"}, {0xE03A, 0xE03A, "n"}, {0xE03B, 0xE047, "i"},
+    {0xE048, 0xE048, "j"}, {0xE049, 0xE049, "l"}, {0xE04A, 0xE04A, "m"}, {0xE04B, 0xE04D, "n"},
+    {0xE04E, 0xE05B, "o"}, {0xE05C, 0xE05F, "oe"}, {0xE060, 0xE064, "o"}, {0xE065, 0xE066, "th"},
+    {0xE067, 0xE067, "n"}, {0xE068, 0xE068, "r"}, {0xE069, 0xE073, "u"}, {0xE074, 0xE075, "v"},
+    {0xE076, 0xE076, "w"}, {0xE077, 0xE078, "y"}, {0xE079, 0xE07A, "z"},
+    // Known to the routine, reached only from the sharp-s key.
+    {0xE0BB, 0xE0BB, "e"}, {0xE0BD, 0xE0BD, "t"}, {0xE0C8, 0xE0C8, "s"},
+    {0xE7C7, 0xE7C7, "m"}, {0xF8C2, 0xF8C3, "m"}, {0xF8EE, 0xF8EF, "e"}, {0xF8F2, 0xF8F3, "e"},
+};
+
+constexpr DicFoldRange kPrivatePhonetic[] = {
+    {0xA300, 0xA300, "n"}, {0xA301, 0xA301, "c"}, {0xA303, 0xA303, "v"}, {0xA305, 0xA305, "v"},
+    {0xA306, 0xA306, "b"}, {0xA307, 0xA307, "c"}, {0xA308, 0xA308, "d"}, {0xA309, 0xA309, "f"},
+    {0xA30A, 0xA30A, "g"}, {0xA30B, 0xA30B, "l"}, {0xA30C, 0xA30C, "m"}, {0xA30D, 0xA30D, "n"},
+    {0xA30E, 0xA30E, "r"}, {0xA30F, 0xA30F, "s"}, {0xA310, 0xA310, "t"}, {0xA311, 0xA311, "v"},
+    {0xA312, 0xA312, "t"}, {0xA313, 0xA313, "d"}, {0xA314, 0xA314, "v"}, {0xA315, 0xA315, "f"},
+    {0xA316, 0xA316, "x"}, {0xA317, 0xA317, "j"}, {0xA318, 0xA318, "q"}, {0xA319, 0xA319, "h"},
+    {0xA31A, 0xA31A, "b"}, {0xA31D, 0xA31D, "c"}, {0xA31E, 0xA31E, "s"}, {0xA322, 0xA322, "d"},
+    {0xA323, 0xA323, "f"}, {0xA324, 0xA324, "r"}, {0xA325, 0xA325, "t"}, {0xA326, 0xA326, "5"},
+    {0xA32E, 0xA32E, "m"}, {0xA32F, 0xA32F, "x"}, {0xA330, 0xA330, "c"}, {0xA331, 0xA331, "x"},
+    {0xA390, 0xA390, "i"}, {0xA391, 0xA392, "l"}, {0xA393, 0xA394, "kh"}, {0xA395, 0xA396, "gh"},
+    {0xA397, 0xA398, "d"}, {0xA399, 0xA39A, "m"}, {0xA39B, 0xA39B, "kh"}, {0xA39C, 0xA39C, "gh"},
+    {0xA39D, 0xA39D, "aw"}, {0xA3A3, 0xA3A3, "e"}, {0xA3A4, 0xA3A4, "x"}, {0xA3A5, 0xA3A5, "b"},
+    {0xA3A6, 0xA3A6, "h"}, {0xA3A7, 0xA3A7, "a"}, {0xA3A8, 0xA3A8, "c"}, {0xA3A9, 0xA3A9, "s"},
+    {0xA3AA, 0xA3AC, "a"},
+};
+
+constexpr DicFoldRange kPrivateFE0[] = {
+    {0xFE08, 0xFE09, "m"}, {0xFE0A, 0xFE0A, "n"}, {0xFE0B, 0xFE0B, "m"}, {0xFE11, 0xFE11, "k"},
+    {0xFE12, 0xFE12, "c"}, {0xFE13, 0xFE13, "h"}, {0xFE14, 0xFE14, "m"}, {0xFE15, 0xFE15, "p"},
+    {0xFE16, 0xFE16, "r"}, {0xFE17, 0xFE17, "s"}, {0xFE18, 0xFE18, "x"}, {0xFE19, 0xFE19, "o"},
+    {0xFE1A, 0xFE1A, "3"}, {0xFE1B, 0xFE1B, "7"}, {0xFE1C, 0xFE1C, "v"},
+};
+
+constexpr DicFoldRange kPrivateFE7[] = {
+    {0xFE75, 0xFE75, "v"}, {0xFE76, 0xFE76, "b"}, {0xFE77, 0xFE77, "c"}, {0xFE78, 0xFE78, "d"},
+    {0xFE79, 0xFE79, "f"}, {0xFE7A, 0xFE7A, "g"}, {0xFE7B, 0xFE7B, "l"}, {0xFE7C, 0xFE7C, "m"},
+    {0xFE7D, 0xFE7D, "n"}, {0xFE7E, 0xFE7E, "r"}, {0xFE7F, 0xFE7F, "s"}, {0xFE80, 0xFE80, "t"},
+    {0xFE81, 0xFE81, "v"}, {0xFE82, 0xFE82, "t"}, {0xFE83, 0xFE83, "d"}, {0xFE84, 0xFE84, "v"},
+    {0xFE85, 0xFE85, "f"}, {0xFE86, 0xFE86, "x"}, {0xFE87, 0xFE87, "j"}, {0xFE88, 0xFE88, "q"},
+    {0xFE89, 0xFE89, "h"}, {0xFE8A, 0xFE8A, "b"}, {0xFE8E, 0xFE8E, "s"}, {0xFE92, 0xFE92, "d"},
+    {0xFE93, 0xFE93, "f"}, {0xFE94, 0xFE94, "r"}, {0xFE95, 0xFE95, "t"}, {0xFE96, 0xFE96, "5"},
+    {0xFE9E, 0xFE9E, "m"}, {0xFE9F, 0xFE9F, "x"}, {0xFEA0, 0xFEA0, "c"}, {0xFEA1, 0xFEA1, "x"},
+};
+
+constexpr DicFoldRange kPrivate1C5[] = {
+    {0x1C5F, 0x1C60, "a"}, {0x1C61, 0x1C61, "o"}, {0x1C62, 0x1C63, "u"}, {0x1C64, 0x1C64, "o"},
+    {0x1C65, 0x1C65, "a"}, {0x1C66, 0x1C66, "i"}, {0x1C67, 0x1C67, "o"}, {0x1C68, 0x1C68, "u"},
+    {0x1C69, 0x1C69, "ai"}, {0x1C6A, 0x1C6A, "au"}, {0x1C6B, 0x1C6B, "y"}, {0x1C6C, 0x1C6C, "pf"},
+    {0x1C6D, 0x1C6D, "ts"}, {0x1C6E, 0x1C6E, "t"},
+};
+
+struct GreekTonos {
+    std::uint16_t accented;
+    char16_t plain;
+};
+constexpr GreekTonos kGreekTonos[] = {
+    {0x03AC, u'α'}, {0x03AD, u'ε'}, {0x03AE, u'η'}, {0x03AF, u'ι'}, {0x03B0, u'υ'},
+    {0x03CA, u'ι'}, {0x03CB, u'υ'}, {0x03CC, u'ο'}, {0x03CD, u'υ'}, {0x03CE, u'ω'},
+};
+
+// Cyrillic ranges in which one case of a pair is lowered by adding 1.
+struct CasePairs {
+    std::uint16_t first;
+    std::uint16_t last;
+    std::uint16_t upperParity;  // parity of the capital letters' codes
+};
+constexpr CasePairs kCyrillicPairs[] = {
+    {0x0460, 0x0481, 0}, {0x048A, 0x04BF, 0}, {0x04C1, 0x04CE, 1},
+    {0x04D0, 0x04F9, 0}, {0x0500, 0x050F, 0},
+};
+// clang-format on
+
+static_assert(DicFoldRowsOrdered(kPrivateLatin) && DicFoldRowsOrdered(kPrivatePhonetic) &&
+              DicFoldRowsOrdered(kPrivateFE0) && DicFoldRowsOrdered(kPrivateFE7) &&
+              DicFoldRowsOrdered(kPrivate1C5));
+
+}  // namespace
+
+char16_t* DicFoldPrivateLatin(char16_t* out, std::uint16_t c) {
+    return DicFoldByTable(out, kPrivateLatin, c);
+}
+
+char16_t* DicFoldPrivatePhonetic(char16_t* out, std::uint16_t c) {
+    return DicFoldByTable(out, kPrivatePhonetic, c);
+}
+
+char16_t* DicFoldPrivateFE0(char16_t* out, std::uint16_t c) {
+    return DicFoldByTable(out, kPrivateFE0, c);
+}
+
+char16_t* DicFoldPrivateFE7(char16_t* out, std::uint16_t c) {
+    return DicFoldByTable(out, kPrivateFE7, c);
+}
+
+char16_t* DicFoldPrivate1C5(char16_t* out, std::uint16_t c) {
+    return DicFoldByTable(out, kPrivate1C5, c);
+}
+
+char16_t* DicFoldGreekTonos(char16_t* out, std::uint16_t c) {
+    out[0] = 0;
+    for (const GreekTonos& row : kGreekTonos) {
+        if (row.accented == c) {
+            out[0] = row.plain;
+            out[1] = 0;
+        }
+    }
+    return out;
+}
+
+std::uint16_t DicLowerCyrillic(std::uint16_t c) {
+    if (c >= 0x0400 && c <= 0x040F)
+        return static_cast<std::uint16_t>(c + 0x50);
+    if (c >= 0x0410 && c <= 0x042F)
+        return static_cast<std::uint16_t>(c + 0x20);
+    for (const CasePairs& pairs : kCyrillicPairs) {
+        if (c >= pairs.first && c <= pairs.last && (c & 1) == pairs.upperParity)
+            return static_cast<std::uint16_t>(c + 1);
+    }
+    return c;
+}
