@@ -1,0 +1,56 @@
+# nemar_add_skin_resources(target RC file.rc [ART description.json ...] [SCRIPTS script.skin ...])
+#
+# Builds a skinned module's resources from sources kept readable in the tree: the bitmaps that
+# skin_artwork.py makes from each ART description, and each SCRIPTS layout script (UTF-8 in
+# the tree) in the "SKIN" resource's UTF-16LE form. The .rc is copied beside the generated
+# files, so it names them by their plain file names ("play.bmp", "main.skin"); everything is
+# rebuilt when a description, a script or the .rc changes.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(NEMAR_SKIN_ARTWORK_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "the artwork tools")
+
+function(nemar_add_skin_resources target)
+    cmake_parse_arguments(P "" "RC" "ART;SCRIPTS" ${ARGN})
+    set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_skin)
+    file(MAKE_DIRECTORY ${out_dir})
+    set(generated)
+
+    foreach(description IN LISTS P_ART)
+        get_filename_component(description ${description} ABSOLUTE)
+        execute_process(
+            COMMAND ${Python3_EXECUTABLE} ${NEMAR_SKIN_ARTWORK_DIR}/skin_artwork.py --outputs
+                    ${description}
+            OUTPUT_VARIABLE names RESULT_VARIABLE result)
+        if(NOT result EQUAL 0)
+            message(FATAL_ERROR "artwork description ${description} does not read")
+        endif()
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${description})
+        string(STRIP "${names}" names)
+        string(REPLACE "\n" ";" names "${names}")
+        list(TRANSFORM names PREPEND ${out_dir}/)
+        add_custom_command(
+            OUTPUT ${names}
+            COMMAND ${Python3_EXECUTABLE} ${NEMAR_SKIN_ARTWORK_DIR}/skin_artwork.py
+                    ${description} ${out_dir}
+            DEPENDS ${description} ${NEMAR_SKIN_ARTWORK_DIR}/skin_artwork.py
+            COMMENT "Drawing the bitmaps of ${description}"
+            VERBATIM)
+        list(APPEND generated ${names})
+    endforeach()
+
+    foreach(script IN LISTS P_SCRIPTS)
+        get_filename_component(script ${script} ABSOLUTE)
+        get_filename_component(name ${script} NAME)
+        add_custom_command(
+            OUTPUT ${out_dir}/${name}
+            COMMAND ${Python3_EXECUTABLE} ${NEMAR_SKIN_ARTWORK_DIR}/skin_script.py
+                    ${script} ${out_dir}/${name}
+            DEPENDS ${script} ${NEMAR_SKIN_ARTWORK_DIR}/skin_script.py
+            COMMENT "Converting the layout script ${name}"
+            VERBATIM)
+        list(APPEND generated ${out_dir}/${name})
+    endforeach()
+
+    get_filename_component(rc_name ${P_RC} NAME)
+    configure_file(${P_RC} ${out_dir}/${rc_name} COPYONLY)
+    nemar_add_resources(${target} ${out_dir}/${rc_name} DEPENDS ${generated})
+endfunction()
