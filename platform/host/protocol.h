@@ -25,7 +25,7 @@
 namespace nemar::host {
 
 // Bump on any change to the list or a record below.
-inline constexpr std::uint32_t kHostProtocolVersion = 4;
+inline constexpr std::uint32_t kHostProtocolVersion = 5;
 
 // Largest body devicehost accepts; a larger header means a broken or hostile peer, and the
 // connection is closed.
@@ -405,6 +405,48 @@ struct ScreenReply {
 };
 static_assert(sizeof(ScreenReply) == 24);
 
+// ---- the panel (platform/user; handlers in devicehost/panel_handlers.cpp) ------------------
+//
+// Each top-level window's pixels are a memfd of 32-bit XRGB rows in its program (see
+// user/surface_buffer.h). The program names the descriptor; devicehost opens it through
+// /proc/<pid>/fd and checks its name ("nemar-surface-<serial>") before mapping it, so a
+// descriptor number reused meanwhile is never mistaken for the surface.
+
+// One-way: the window's surface is now this descriptor, of this size.
+struct SurfaceAttachRequest {
+    std::uint32_t hwnd;    // @0
+    std::uint32_t fd;      // @4: the descriptor number in the calling process
+    std::int32_t width;    // @8
+    std::int32_t height;   // @12
+    std::uint32_t serial;  // @16: the surface's name is "nemar-surface-<serial>"
+};
+static_assert(sizeof(SurfaceAttachRequest) == 20);
+
+// One-way: these rectangles of the window's surface changed. Trailing: `count` rectangles of
+// four int32 (left, top, right, bottom) in surface coordinates.
+struct SurfaceDamageRequest {
+    std::uint32_t hwnd;   // @0
+    std::uint32_t count;  // @4
+};
+static_assert(sizeof(SurfaceDamageRequest) == 8);
+
+// Writes the panel as a PNG file. Trailing: the host path, UTF-8.
+struct ScreenshotRequest {
+    std::uint32_t pathBytes;  // @0
+};
+static_assert(sizeof(ScreenshotRequest) == 4);
+
+// Input as the panel's touch screen or keyboard gives it (devicectl tap, tests).
+enum class PanelInputKind : std::uint32_t { Pointer = 0, Key = 1 };
+struct PanelInputRequest {
+    std::uint32_t kind;    // @0: PanelInputKind
+    std::uint32_t action;  // @4: pointer 0 down, 1 move, 2 up; key 0 down, 1 up
+    std::int32_t x;        // @8: screen position
+    std::int32_t y;        // @12
+    std::uint32_t key;     // @16: virtual key
+};
+static_assert(sizeof(PanelInputRequest) == 20);
+
 // ---- window messages between programs -------------------------------------------------------
 //
 // Messages do not pass through devicehost: each thread that owns windows listens on its message
@@ -476,6 +518,10 @@ inline constexpr std::uint32_t kMaxPortPacketBytes = 512 * 1024;
     X(RegisterMessage,   RegisterMessageRequest,   RegisterMessageReply)        \
     X(InputWindow,       InputWindowRequest,       WindowReply)                 \
     X(Screen,            ScreenRequest,            ScreenReply)                 \
+    X(SurfaceAttach,     SurfaceAttachRequest,     NoReply)                     \
+    X(SurfaceDamage,     SurfaceDamageRequest,     NoReply)                     \
+    X(Screenshot,        ScreenshotRequest,        EmptyReply)                  \
+    X(PanelInput,        PanelInputRequest,        EmptyReply)                  \
     X(StopHost,          StopHostRequest,          EmptyReply)
 
 enum class Request : std::uint32_t {

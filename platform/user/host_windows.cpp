@@ -183,4 +183,20 @@ bool HostScreen(bool set, const RECT* work, int* width, int* height, RECT* workA
     return true;
 }
 
+void HostSurfaceAttach(HWND hwnd, int fd, std::uint32_t serial, int width, int height) {
+    host::SurfaceAttachRequest request{HandleNumber(hwnd), static_cast<std::uint32_t>(fd), width,
+                                       height, serial};
+    host::Notify<host::Request::SurfaceAttach>(request);
+}
+
+void HostSurfaceDamage(HWND hwnd, const std::vector<RECT>& rects) {
+    std::vector<std::int32_t> edges;
+    edges.reserve(rects.size() * 4);
+    for (const RECT& r : rects)
+        edges.insert(edges.end(), {r.left, r.top, r.right, r.bottom});
+    host::SurfaceDamageRequest request{HandleNumber(hwnd), static_cast<std::uint32_t>(rects.size())};
+    host::Notify<host::Request::SurfaceDamage>(request,
+                                               host::wire::Bytes(std::span<const std::int32_t>(edges)));
+}
+
 }  // namespace nemar::user

@@ -49,4 +49,9 @@ UINT HostRegisterMessage(const std::u16string& name);  // 0 with the last error 
 HWND HostInputWindow(host::InputWindowKind kind, bool set, HWND hwnd);
 bool HostScreen(bool set, const RECT* work, int* width, int* height, RECT* workArea);
 
+// The panel: a top-level window's surface (a memfd of this process, see surface_buffer.h) and
+// the rectangles of it that changed, in surface coordinates.
+void HostSurfaceAttach(HWND hwnd, int fd, std::uint32_t serial, int width, int height);
+void HostSurfaceDamage(HWND hwnd, const std::vector<RECT>& rects);
+
 }  // namespace nemar::user

@@ -1,5 +1,7 @@
-// The damage sink: where flushed damage goes.
+// Where flushed damage goes: a test's sink when one is set, devicehost otherwise.
 #include "user/panel_link.h"
+
+#include "user/host_windows.h"
 
 #include <mutex>
 
@@ -27,6 +29,8 @@ void ReportDamageToPanel(HWND topLevel, const std::vector<RECT>& rects) {
     }
     if (sink)
         sink(topLevel, rects);
+    else if (UseHost())
+        HostSurfaceDamage(topLevel, rects);
 }
 
 }  // namespace nemar::user

@@ -1,5 +1,6 @@
 // Where a process's windows meet the panel: surfaces and damage go out to whoever composites
-// them (devicehost; a test's recorder). Without one, damage is dropped: nothing shows the pixels.
+// them (a test's recorder when one is set, otherwise devicehost). A process without devicehost
+// drops damage: nothing shows the pixels.
 #pragma once
 
 #include <windef.h>
@@ -17,7 +18,7 @@ bool UpdateSurfaceLocked(Window& window);
 
 // Called with the damaged rectangles (surface coordinates) of a top-level window.
 using DamageSink = std::function<void(HWND topLevel, const std::vector<RECT>& rects)>;
-void SetDamageSink(DamageSink sink);  // an empty sink drops damage
+void SetDamageSink(DamageSink sink);  // an empty sink sends damage to devicehost again
 void ReportDamageToPanel(HWND topLevel, const std::vector<RECT>& rects);
 
 }  // namespace nemar::user

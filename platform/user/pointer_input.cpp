@@ -79,9 +79,6 @@ void DeliverPointer(HWND topLevel, PointerAction action, POINT screen) {
         doubleClickClass = (window->cls->style & CS_DBLCLKS) != 0;
         activate = action == PointerAction::Down && !(top->exStyle & WS_EX_NOACTIVATE);
     }
-    if (activate && GetActiveWindow() != topLevel)
-        ActivateTopLevel(topLevel, WA_CLICKACTIVE);
-
     UINT message = WM_MOUSEMOVE;
     WPARAM keys = 0;
     {
@@ -115,6 +112,12 @@ void DeliverPointer(HWND topLevel, PointerAction action, POINT screen) {
         }
     }
     PostMessageW(target, message, keys, MAKELPARAM(client.x, client.y));
+    // Activation comes after the post: it may send WM_ACTIVATE to another program's window, and
+    // while that send waits, this thread takes the rest of the touch from its port. Posted first,
+    // the button-down stays ahead of the button-up; the window still sees WM_ACTIVATE first,
+    // since a send to it is handled before it next reads its queue.
+    if (activate && GetActiveWindow() != topLevel)
+        ActivateTopLevel(topLevel, WA_CLICKACTIVE);
 }
 
 }  // namespace nemar::user

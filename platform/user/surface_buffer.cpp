@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 NEMAR_TRACE_CHANNEL(user);
 
@@ -20,7 +22,10 @@ std::shared_ptr<SurfaceBuffer> SurfaceBuffer::Create(int width, int height) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
-    int fd = memfd_create("nemar-surface", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    static std::atomic<std::uint32_t> nextSerial{1};
+    const std::uint32_t serial = nextSerial.fetch_add(1);
+    const std::string name = "nemar-surface-" + std::to_string(serial);
+    int fd = memfd_create(name.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0) {
         NEMAR_ERR("memfd_create: %s", std::strerror(errno));
         return nullptr;
@@ -38,7 +43,7 @@ std::shared_ptr<SurfaceBuffer> SurfaceBuffer::Create(int width, int height) {
         return nullptr;
     }
     return std::shared_ptr<SurfaceBuffer>(
-        new SurfaceBuffer(fd, static_cast<std::uint32_t*>(bits), width, height));
+        new SurfaceBuffer(fd, serial, static_cast<std::uint32_t*>(bits), width, height));
 }
 
 SurfaceBuffer::~SurfaceBuffer() {

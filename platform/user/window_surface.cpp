@@ -2,6 +2,7 @@
 // surface, the surfaces themselves, and the damage GDI reports.
 #include "user/window_surface.h"
 
+#include "user/host_windows.h"
 #include "user/panel_link.h"
 #include "user/surface_buffer.h"
 #include "user/window_table.h"
@@ -148,6 +149,9 @@ bool UpdateSurfaceLocked(Window& window) {
         surface->CopyFrom(*window.surface);
     window.surface = std::move(surface);
     BumpSurfaceGeneration();
+    if (window.published)
+        HostSurfaceAttach(window.hwnd, window.surface->Fd(), window.surface->Serial(),
+                          window.surface->Width(), window.surface->Height());
     return true;
 }
 

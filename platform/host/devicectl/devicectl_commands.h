@@ -38,4 +38,9 @@ int RunBattery(const CommandContext& context);
 int RunDisplay(const CommandContext& context);
 int RunState(const CommandContext& context);
 
+// The panel (panel_commands.cpp).
+int RunScreenshot(const CommandContext& context);
+int RunTap(const CommandContext& context);
+int RunWindows(const CommandContext& context);
+
 }  // namespace nemar::host

@@ -4,6 +4,7 @@
 //   devicectl --root DIR stop | ps | log [PID|NAME]
 //   devicectl --root DIR run [--wait] PATH [ARGS...]
 //   devicectl --root DIR reg get PATH [NAME] | reg set PATH NAME TYPE VALUE | reg delete PATH [NAME]
+//   devicectl --root DIR screenshot OUT.png | tap X Y | windows
 // Output goes to stdout; errors to stderr with exit code 1 (2 for a usage error).
 #include "host/devicectl/devicectl_commands.h"
 
@@ -31,6 +32,8 @@ const Command kCommands[] = {
     {"plug", &nemar::host::RunPlug},   {"usbhost", &nemar::host::RunUsbHost},
     {"battery", &nemar::host::RunBattery}, {"display", &nemar::host::RunDisplay},
     {"state", &nemar::host::RunState},
+    {"screenshot", &nemar::host::RunScreenshot}, {"tap", &nemar::host::RunTap},
+    {"windows", &nemar::host::RunWindows},
 };
 
 int Usage() {
@@ -49,7 +52,10 @@ int Usage() {
                  "  usbhost mass-storage|mtp|serial|none\n"
                  "  battery PERCENT [--ac]\n"
                  "  display hdmi --edid FILE|builtin-NAME | display hdmi off\n"
-                 "  state\n");
+                 "  state\n"
+                 "  screenshot OUT.png\n"
+                 "  tap X Y\n"
+                 "  windows\n");
     return 2;
 }
 

@@ -351,6 +351,16 @@ void HostServer::OnProcessEnded(std::uint32_t pid) {
     m_windows.ProcessEnded(pid);
 }
 
+bool HostServer::OpenPanelWindow() {
+    if (!m_panel.OpenWindow())
+        return false;
+    AddWatch(m_panel.WindowEventFd(), EPOLLIN, [this](std::uint32_t) {
+        if (!m_panel.PumpWindowEvents())
+            StopDevice();
+    });
+    return true;
+}
+
 void HostServer::StopDevice() {
     RequestStop();
 }

@@ -9,6 +9,7 @@
 
 #include "host/devicehost/debug_log.h"
 #include "host/devicehost/object_table.h"
+#include "host/devicehost/panel.h"
 #include "host/devicehost/process_table.h"
 #include "host/devicehost/session.h"
 #include "host/devicehost/simulated_device.h"
@@ -54,6 +55,11 @@ public:
     // devicehost started are told to end (SIGTERM), as they are whenever the loop stops.
     void StopDevice();
     WindowTable& Windows() { return m_windows; }
+    Panel& ThePanel() { return m_panel; }
+
+    // Shows the panel in an SDL window when the host has a screen; false when it stays headless.
+    // Closing the window ends the device. Call after Listen, before Run.
+    bool OpenPanelWindow();
 
     // Starts watching a process's pidfd; devicehost ends its entry when it becomes readable.
     void WatchProcess(const ProcessEntry& entry);
@@ -91,6 +97,7 @@ private:
     DebugLog m_log;
     SimulatedDevice m_device;
     WindowTable m_windows;
+    Panel m_panel{m_windows};  // after m_windows: it observes the table
 };
 
 }  // namespace nemar::host

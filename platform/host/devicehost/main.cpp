@@ -1,6 +1,7 @@
 // devicehost's executable: serves one device root until stopped (SIGTERM, SIGINT, or
 // `devicectl stop`).
 //   devicehost --root DIR [--headless] [--ready-fd N]
+// --headless (or NEMAR_HEADLESS=1): no panel window, even when the host has a screen.
 // --ready-fd: a descriptor that receives one byte once the socket is listening, and is closed
 // (what `devicectl start` waits for).
 #include "host/devicehost/host_server.h"
@@ -31,6 +32,7 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string root;
     int readyFd = -1;
+    bool headless = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--root" && i + 1 < argc)
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
         else if (arg == "--ready-fd" && i + 1 < argc)
             readyFd = std::atoi(argv[++i]);
         else if (arg == "--headless")
-            continue;  // no panel window is drawn yet
+            headless = true;
         else
             return Usage();
     }
@@ -51,6 +53,12 @@ int main(int argc, char** argv) {
                      static_cast<unsigned>(error));
         return 1;
     }
+    // Headless when asked, or when the host has no screen to show the panel on.
+    const char* forced = std::getenv("NEMAR_HEADLESS");
+    if (forced && std::strcmp(forced, "1") == 0)
+        headless = true;
+    if (!headless)
+        server.OpenPanelWindow();
     g_server = &server;
     struct sigaction action {};
     action.sa_handler = &OnStopSignal;

@@ -64,10 +64,24 @@ std::uint32_t WindowTable::Create(std::uint32_t processId, const WindowCreateReq
     return hwnd;
 }
 
+bool WindowTable::ShowsOnScreen(const HostWindow& window) const {
+    return !window.parent && (window.style & WS_VISIBLE) && window.rect[2] > window.rect[0] &&
+           window.rect[3] > window.rect[1];
+}
+
+void WindowTable::NoteScreen(const HostWindow& window) {
+    if (m_observer && ShowsOnScreen(window))
+        m_observer->ScreenChanged(window.rect);
+}
+
 void WindowTable::Remove(std::uint32_t hwnd) {
     auto it = m_windows.find(hwnd);
     if (it == m_windows.end())
         return;
+    // The surface goes first, so the area is composited again without the window.
+    if (m_observer)
+        m_observer->WindowRemoved(hwnd);
+    NoteScreen(it->second);
     // Children go with their parent, as they do in the program.
     std::vector<std::uint32_t> children = it->second.children;
     for (std::uint32_t child : children)
@@ -96,6 +110,9 @@ void WindowTable::SetState(std::uint32_t processId, const WindowStateRequest& re
     if (it == m_windows.end() || it->second.processId != processId)
         return;
     HostWindow& window = it->second;
+    const bool showedBefore = ShowsOnScreen(window);
+    std::int32_t before[4];
+    std::copy(std::begin(window.rect), std::end(window.rect), before);
     window.style = request.style;
     window.owner = window.parent ? 0 : request.owner;
     std::copy(std::begin(request.rect), std::end(request.rect), window.rect);
@@ -116,6 +133,10 @@ void WindowTable::SetState(std::uint32_t processId, const WindowStateRequest& re
         window.exStyle |= WS_EX_TOPMOST;
     else
         window.exStyle &= ~static_cast<std::uint32_t>(WS_EX_TOPMOST);
+    // The panel shows again both where the window was and where it is now.
+    if (m_observer && showedBefore)
+        m_observer->ScreenChanged(before);
+    NoteScreen(window);
 }
 
 void WindowTable::SetText(std::uint32_t processId, std::uint32_t hwnd, std::u16string name) {

@@ -30,8 +30,20 @@ struct HostWindow {
     std::vector<std::uint32_t> children;  // top first
 };
 
+// Told of what the panel must show again: a screen area whose windows changed, and windows gone.
+class WindowTableObserver {
+public:
+    virtual ~WindowTableObserver() = default;
+    virtual void ScreenChanged(const std::int32_t (&screenRect)[4]) = 0;
+    virtual void WindowRemoved(std::uint32_t hwnd) = 0;
+};
+
 class WindowTable {
 public:
+    void SetObserver(WindowTableObserver* observer) { m_observer = observer; }
+    // A top-level window's screen rectangle and whether it shows (for the panel).
+    bool ShowsOnScreen(const HostWindow& window) const;
+
     // A new window of the process; 0 when the parent is not a window of the same process.
     std::uint32_t Create(std::uint32_t processId, const WindowCreateRequest& request,
                          std::string port, std::u16string className, std::u16string name);
@@ -58,6 +70,7 @@ public:
 
 private:
     std::uint32_t NewNumber();
+    void NoteScreen(const HostWindow& window);
     void Remove(std::uint32_t hwnd);
 
     std::map<std::uint32_t, HostWindow> m_windows;
@@ -66,6 +79,7 @@ private:
     std::vector<std::u16string> m_messageNames;  // index + 0xC000
     std::uint32_t m_input[3] = {};               // by InputWindowKind
     ScreenReply m_screen{800, 480, {0, 0, 800, 480}};
+    WindowTableObserver* m_observer = nullptr;
 };
 
 }  // namespace nemar::host

@@ -7,9 +7,13 @@
 //   broadcast W L              -> "broadcasted": posts the registered test message to all
 //   sendloop HWND N            -> "loopdone K": N sends of kSend, K answered right
 //   die                        -> ends at once, without destroying its window
+//   show X Y W H RRGGBB        -> "shown": moves the window there, shows it and paints it in the
+//                                 colour (hex); "show ... top" also makes it topmost
+//   hide                       -> "hidden"
 // End of input ends it normally. Window messages it reports:
 //   kPost -> "post W L"; WM_COPYDATA -> "copydata DWDATA CBDATA TEXT"; the registered message
-//   -> "broadcast W L"; WM_SETTEXT -> "settext TEXT". kSend answers W * 2 + 1; kSendBack sends
+//   -> "broadcast W L"; WM_SETTEXT -> "settext TEXT"; WM_LBUTTONDOWN/UP -> "down X Y"/"up X Y"
+//   (client coordinates). kSend answers W * 2 + 1; kSendBack sends
 //   kSend(L) to window W and answers its answer + 1000; kDie ends the program inside the send.
 #include <windows.h>
 
@@ -33,6 +37,8 @@ constexpr UINT kCommand = WM_APP + 1;
 constexpr UINT kInputEnded = WM_APP + 2;
 
 UINT g_broadcast = 0;
+HWND g_window = nullptr;
+COLORREF g_color = RGB(0, 0, 0);
 
 void Say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -77,6 +83,23 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             text);
         return 1;
     }
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        HBRUSH brush = CreateSolidBrush(g_color);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) {
+        Say(std::string(msg == WM_LBUTTONDOWN ? "down " : "up ") +
+            std::to_string(static_cast<short>(LOWORD(lParam))) + " " +
+            std::to_string(static_cast<short>(HIWORD(lParam))));
+        return 0;
+    }
     if (msg == WM_SETTEXT && lParam)
         Say("settext " + nemar::Utf16ToUtf8(reinterpret_cast<const char16_t*>(lParam)));
     return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -117,6 +140,21 @@ void Run(const std::string& line) {
             if (SendMessageW(ParseHwnd(hwnd), kSend, static_cast<WPARAM>(i), 0) == i * 2 + 1)
                 ++right;
         Say("loopdone " + std::to_string(right));
+    } else if (verb == "show") {
+        int x, y, w, h;
+        std::string color, top;
+        in >> x >> y >> w >> h >> color >> top;
+        unsigned long rgb = std::stoul(color, nullptr, 16);
+        g_color = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        HWND window = g_window;
+        SetWindowPos(window, top == "top" ? HWND_TOPMOST : HWND_TOP, x, y, w, h, 0);
+        ShowWindow(window, SW_SHOW);
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        Say("shown");
+    } else if (verb == "hide") {
+        ShowWindow(g_window, SW_HIDE);
+        Say("hidden");
     } else if (verb == "die") {
         _exit(3);
     }
@@ -139,6 +177,7 @@ int main(int argc, char** argv) {
                                 nullptr, nullptr, nullptr, nullptr);
     if (!hwnd)
         return 2;
+    g_window = hwnd;
     DWORD mainThread = GetCurrentThreadId();
     std::thread([mainThread] {
         std::string line;

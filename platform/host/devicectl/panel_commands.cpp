@@ -1,0 +1,108 @@
+// devicectl's panel commands: write the panel as a PNG, touch it, and list the device's
+// top-level windows (what a tester needs to find where to tap).
+#include "host/devicectl/devicectl_commands.h"
+
+#include "host/client/host_connection.h"
+
+#include <nemar/utf.h>
+#include <windows.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace nemar::host {
+namespace {
+
+std::optional<int> Coordinate(std::string_view text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string WindowString(HWND hwnd, int (*get)(HWND, LPWSTR, int)) {
+    WCHAR text[256] = {};
+    get(hwnd, text, 256);
+    return Utf16ToUtf8(text);
+}
+
+int GetName(HWND hwnd, LPWSTR text, int chars) {
+    return GetWindowTextW(hwnd, text, chars);
+}
+
+int GetClass(HWND hwnd, LPWSTR text, int chars) {
+    return GetClassNameW(hwnd, text, chars);
+}
+
+}  // namespace
+
+int RunScreenshot(const CommandContext& context) {
+    if (context.args.size() != 1)
+        return Fail("screenshot: OUT.png");
+    if (!JoinDevice(context))
+        return 1;
+    // devicehost writes the file from its own working folder: give it the whole path.
+    std::error_code ec;
+    std::string path = std::filesystem::absolute(context.args[0], ec).string();
+    if (ec)
+        return Fail("screenshot: bad path " + context.args[0]);
+    EmptyReply reply{};
+    DWORD error = Call<Request::Screenshot>(
+        ScreenshotRequest{static_cast<std::uint32_t>(path.size())}, &reply,
+        std::as_bytes(std::span<const char>(path.data(), path.size())));
+    return error ? FailWith("screenshot", error) : 0;
+}
+
+int RunTap(const CommandContext& context) {
+    const auto& a = context.args;
+    std::optional<int> x = a.size() == 2 ? Coordinate(a[0]) : std::nullopt;
+    std::optional<int> y = a.size() == 2 ? Coordinate(a[1]) : std::nullopt;
+    if (!x || !y)
+        return Fail("tap: X Y");
+    if (!JoinDevice(context))
+        return 1;
+    // A tap is a touch down and up at one point.
+    for (std::uint32_t action : {0u, 2u}) {
+        EmptyReply reply{};
+        PanelInputRequest request{static_cast<std::uint32_t>(PanelInputKind::Pointer), action, *x,
+                                  *y, 0};
+        if (DWORD error = Call<Request::PanelInput>(request, &reply); error != 0)
+            return FailWith("tap", error);
+    }
+    return 0;
+}
+
+int RunWindows(const CommandContext& context) {
+    if (!context.args.empty())
+        return Fail("windows: no arguments");
+    if (!JoinDevice(context))
+        return 1;
+    std::printf("%-10s %8s %-7s %-22s %-40s %s\n", "HWND", "PID", "VISIBLE", "RECT", "CLASS",
+                "NAME");
+    // Top first, as the panel stacks them.
+    EnumWindows(
+        [](HWND hwnd, LPARAM) -> BOOL {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(hwnd, &pid);
+            RECT r{};
+            GetWindowRect(hwnd, &r);
+            char rect[64];
+            std::snprintf(rect, sizeof rect, "%ld,%ld,%ld,%ld", static_cast<long>(r.left),
+                          static_cast<long>(r.top), static_cast<long>(r.right),
+                          static_cast<long>(r.bottom));
+            std::printf("%#-10lx %8u %-7s %-22s %-40s %s\n",
+                        static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(hwnd)), pid,
+                        IsWindowVisible(hwnd) ? "yes" : "no", rect,
+                        WindowString(hwnd, &GetClass).c_str(),
+                        WindowString(hwnd, &GetName).c_str());
+            return TRUE;
+        },
+        0);
+    return 0;
+}
+
+}  // namespace nemar::host

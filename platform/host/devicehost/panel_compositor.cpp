@@ -1,0 +1,73 @@
+// PanelCompositor: one pass of pixman SRC copies per window over the changed area.
+#include "host/devicehost/panel_compositor.h"
+
+#include <pixman.h>
+
+#include <algorithm>
+
+namespace nemar::host {
+namespace {
+
+// What the panel shows where no window is: the device's empty desktop colour.
+constexpr std::uint32_t kDesktopColor = 0x000000;
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top)
+        return {0, 0, 0, 0};
+    return r;
+}
+
+bool Empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+}  // namespace
+
+PanelCompositor::PanelCompositor(int width, int height)
+    : m_width(width),
+      m_height(height),
+      m_pixels(static_cast<std::size_t>(width) * height, kDesktopColor) {}
+
+void PanelCompositor::Compose(const RECT& area, const WindowTable& windows,
+                              const SurfaceMap& surfaces) {
+    RECT dirty = Intersect(area, RECT{0, 0, m_width, m_height});
+    if (Empty(dirty))
+        return;
+    std::lock_guard lock(m_lock);
+    pixman_image_t* screen =
+        pixman_image_create_bits(PIXMAN_x8r8g8b8, m_width, m_height, m_pixels.data(), m_width * 4);
+    if (!screen)
+        return;
+    for (int y = dirty.top; y < dirty.bottom; ++y)
+        std::fill_n(m_pixels.data() + static_cast<std::size_t>(y) * m_width + dirty.left,
+                    dirty.right - dirty.left, kDesktopColor);
+    // Bottom first, so the windows above cover those below.
+    std::vector<std::uint32_t> order = windows.List(0);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const HostWindow* window = windows.Get(*it);
+        const MappedSurface* surface = surfaces.Find(*it);
+        if (!window || !surface || !windows.ShowsOnScreen(*window))
+            continue;
+        RECT place{window->rect[0], window->rect[1],
+                   window->rect[0] + std::min(surface->width, window->rect[2] - window->rect[0]),
+                   window->rect[1] + std::min(surface->height, window->rect[3] - window->rect[1])};
+        RECT part = Intersect(place, dirty);
+        if (Empty(part))
+            continue;
+        pixman_image_t* source =
+            pixman_image_create_bits(PIXMAN_x8r8g8b8, surface->width, surface->height,
+                                     const_cast<std::uint32_t*>(surface->bits), surface->width * 4);
+        if (!source)
+            continue;
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, screen, part.left - place.left,
+                                 part.top - place.top, 0, 0, part.left, part.top,
+                                 part.right - part.left, part.bottom - part.top);
+        pixman_image_unref(source);
+    }
+    pixman_image_unref(screen);
+    ++m_version;
+}
+
+}  // namespace nemar::host

@@ -1,0 +1,109 @@
+// PanelInput: hit-testing top-level windows and writing input packets to message ports.
+#include "host/devicehost/panel_input.h"
+
+#include "host/protocol.h"
+
+#include <nemar/trace.h>
+#include <winuser.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
+NEMAR_TRACE_CHANNEL(panel);
+
+namespace nemar::host {
+
+PanelInput::~PanelInput() {
+    for (auto& [port, fd] : m_ports)
+        ::close(fd);
+}
+
+std::uint32_t PanelInput::HitTest(int x, int y) const {
+    for (std::uint32_t hwnd : m_windows.List(0)) {
+        const HostWindow* window = m_windows.Get(hwnd);
+        if (!window || !m_windows.ShowsOnScreen(*window))
+            continue;
+        if (x >= window->rect[0] && x < window->rect[2] && y >= window->rect[1] &&
+            y < window->rect[3])
+            return hwnd;
+    }
+    return 0;
+}
+
+std::uint32_t PanelInput::TopLevelOf(std::uint32_t hwnd) const {
+    const HostWindow* window = m_windows.Get(hwnd);
+    while (window && window->parent)
+        window = m_windows.Get(window->parent);
+    return window ? window->hwnd : 0;
+}
+
+std::uint32_t PanelInput::Pointer(PointerPhase phase, int x, int y) {
+    // A window that holds the capture takes the whole touch, wherever it goes.
+    std::uint32_t capture = TopLevelOf(m_windows.InputWindow(InputWindowKind::Capture, false, 0));
+    std::uint32_t target = capture;
+    if (!target) {
+        if (phase == PointerPhase::Down || !m_windows.Get(m_pointerTarget))
+            m_pointerTarget = phase == PointerPhase::Down ? HitTest(x, y) : 0;
+        target = m_pointerTarget;
+    }
+    if (phase == PointerPhase::Up)
+        m_pointerTarget = 0;
+    if (!target)
+        return 0;
+    PortMessage message{};
+    message.kind = static_cast<std::uint32_t>(PortKind::Pointer);
+    message.hwnd = target;
+    message.message = static_cast<std::uint32_t>(phase);
+    message.x = x;
+    message.y = y;
+    return Deliver(target, message) ? target : 0;
+}
+
+std::uint32_t PanelInput::Key(std::uint32_t virtualKey, bool up) {
+    std::uint32_t target = m_windows.InputWindow(InputWindowKind::Focus, false, 0);
+    if (!target)
+        target = m_windows.InputWindow(InputWindowKind::Active, false, 0);
+    if (!target)
+        return 0;
+    PortMessage message{};
+    message.kind = static_cast<std::uint32_t>(PortKind::Key);
+    message.hwnd = target;
+    message.wParam = virtualKey & 0xFF;
+    message.lParam = up ? 0x100 : 0;
+    return Deliver(target, message) ? target : 0;
+}
+
+bool PanelInput::Deliver(std::uint32_t hwnd, const PortMessage& message) {
+    const HostWindow* window = m_windows.Get(hwnd);
+    if (!window || window->port.empty())
+        return false;
+    int& fd = m_ports[window->port];
+    if (fd <= 0) {
+        fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::size_t length = std::min(window->port.size(), sizeof address.sun_path);
+        std::memcpy(address.sun_path, window->port.data(), length);
+        if (fd < 0 ||
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address),
+                      static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length)) != 0) {
+            if (fd >= 0)
+                ::close(fd);
+            m_ports.erase(window->port);
+            return false;
+        }
+    }
+    if (::send(fd, &message, sizeof message, MSG_DONTWAIT | MSG_NOSIGNAL) ==
+        static_cast<ssize_t>(sizeof message))
+        return true;
+    // Full (the program does not read its port) or gone: the input is lost.
+    NEMAR_WARN("input for window %#x lost", hwnd);
+    ::close(fd);
+    m_ports.erase(window->port);
+    return false;
+}
+
+}  // namespace nemar::host

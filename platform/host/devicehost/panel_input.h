@@ -1,0 +1,43 @@
+// Touches and keys from the panel (its SDL window, devicectl tap, tests) to the program whose
+// window they are for: a touch to the top-level window under it (or the capture window's), and
+// the rest of that touch to the same window; a key to the focus window. The program finds the
+// child window itself. Delivery writes to the window thread's message port and never waits: a
+// program that does not read its port loses the input, as a hung program would.
+#pragma once
+
+#include "host/devicehost/window_table.h"
+
+#include <windef.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace nemar::host {
+
+struct PortMessage;
+
+enum class PointerPhase : std::uint32_t { Down = 0, Move = 1, Up = 2 };
+
+class PanelInput {
+public:
+    explicit PanelInput(WindowTable& windows) : m_windows(windows) {}
+    ~PanelInput();
+    PanelInput(const PanelInput&) = delete;
+    PanelInput& operator=(const PanelInput&) = delete;
+
+    // The window the touch went to (0: none).
+    std::uint32_t Pointer(PointerPhase phase, int x, int y);
+    std::uint32_t Key(std::uint32_t virtualKey, bool up);
+
+private:
+    std::uint32_t HitTest(int x, int y) const;
+    std::uint32_t TopLevelOf(std::uint32_t hwnd) const;
+    bool Deliver(std::uint32_t hwnd, const PortMessage& message);
+
+    WindowTable& m_windows;
+    std::uint32_t m_pointerTarget = 0;   // the window a touch went down on
+    std::map<std::string, int> m_ports;  // connections to message ports
+};
+
+}  // namespace nemar::host

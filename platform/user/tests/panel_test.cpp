@@ -1,0 +1,128 @@
+// The panel end to end: programs paint their windows, devicehost composites them in stacking
+// order into the framebuffer that `devicectl screenshot` writes, `devicectl tap` reaches the
+// window under the point, and `devicectl windows` lists them.
+#include "panel_probe.h"
+#include "peer_process.h"
+
+#include <nemar/testing.h>
+
+namespace nemar::user::testing {
+namespace {
+
+using PanelTest = nemar::testing::DeviceTest;
+
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr std::uint32_t kBlack = 0x000000;  // the empty panel
+
+TEST_F(PanelTest, WindowsAreCompositedInStackingOrder) {
+    PeerProcess red("NemarPeer", "red");
+    PeerProcess blue("NemarPeerTwo", "blue");
+    red.Command("show 100 50 300 200 ff0000");  // (100,50)-(400,250)
+    ASSERT_EQ(red.ReadLine(), "shown");
+    blue.Command("show 250 150 200 200 0000ff");  // (250,150)-(450,350), above red
+    ASSERT_EQ(blue.ReadLine(), "shown");
+
+    struct Stage {
+        const char* what;
+        std::function<void()> change;
+        std::vector<Probe> probes;
+    };
+    const Stage kStages[] = {
+        {"the later window on top",
+         [] {},
+         {{100, 50, kRed},
+          {399, 249, kBlue},
+          {300, 200, kBlue},
+          {449, 349, kBlue},
+          {99, 50, kBlack},
+          {450, 349, kBlack},
+          {700, 400, kBlack}}},
+        {"red made topmost",
+         [&] {
+             red.Command("show 100 50 300 200 ff0000 top");
+             ASSERT_EQ(red.ReadLine(), "shown");
+         },
+         {{300, 200, kRed}, {399, 249, kRed}, {420, 300, kBlue}}},
+        {"red hidden",
+         [&] {
+             red.Command("hide");
+             ASSERT_EQ(red.ReadLine(), "hidden");
+         },
+         {{150, 100, kBlack}, {300, 200, kBlue}}},
+        {"blue moved",
+         [&] {
+             blue.Command("show 0 0 100 100 0000ff");
+             ASSERT_EQ(blue.ReadLine(), "shown");
+         },
+         {{0, 0, kBlue}, {99, 99, kBlue}, {300, 200, kBlack}}},
+        {"blue's program died",
+         [&] {
+             blue.Command("die");
+             ASSERT_TRUE(blue.WaitExit(10000));
+         },
+         {{0, 0, kBlack}, {50, 50, kBlack}}},
+    };
+    for (const Stage& stage : kStages) {
+        SCOPED_TRACE(stage.what);
+        stage.change();
+        EXPECT_TRUE(PanelShows(Root(), stage.probes));
+    }
+}
+
+TEST_F(PanelTest, TapReachesTheWindowUnderThePointInClientCoordinates) {
+    PeerProcess red("NemarPeer", "red");
+    PeerProcess blue("NemarPeerTwo", "blue");
+    red.Command("show 100 50 300 200 ff0000");
+    ASSERT_EQ(red.ReadLine(), "shown");
+    blue.Command("show 250 150 200 200 0000ff");
+    ASSERT_EQ(blue.ReadLine(), "shown");
+
+    struct Case {
+        int x, y;
+        PeerProcess* target;  // null: no window there
+        const char* down;
+    };
+    const Case kCases[] = {
+        {700, 400, nullptr, ""},          // the empty panel: nobody
+        {120, 60, &red, "down 20 10"},    // red alone
+        {300, 200, &blue, "down 50 50"},  // the overlap goes to the window on top
+        {100, 50, &red, "down 0 0"},      // the corner belongs to the window
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+        CtlResult tap =
+            RunDevicectl(Root(), "tap " + std::to_string(c.x) + " " + std::to_string(c.y));
+        ASSERT_EQ(tap.exitCode, 0) << tap.output;
+        if (!c.target)
+            continue;  // a stray report would show as the next case's first line
+        EXPECT_EQ(c.target->ReadLine(), c.down);
+        EXPECT_EQ(c.target->ReadLine(), std::string("up") + (c.down + 4));
+    }
+    EXPECT_NE(RunDevicectl(Root(), "tap 1").exitCode, 0);
+}
+
+TEST_F(PanelTest, DevicectlListsWindowsAndRefusesABadScreenshotPath) {
+    PeerProcess peer("B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4", "플레이어");
+    peer.Command("show 10 20 300 200 00ff00");
+    ASSERT_EQ(peer.ReadLine(), "shown");
+    CtlResult list = RunDevicectl(Root(), "windows");
+    ASSERT_EQ(list.exitCode, 0) << list.output;
+    std::string line;
+    for (std::size_t start = 0, end; start < list.output.size(); start = end + 1) {
+        end = list.output.find('\n', start);
+        std::string row = list.output.substr(start, end - start);
+        if (row.find("0x" + HexHandle(peer.hwnd())) == 0)
+            line = row;
+    }
+    for (const std::string& part :
+         {std::to_string(peer.pid()), std::string(" yes "), std::string("10,20,310,220"),
+          std::string("B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4"), std::string("플레이어")})
+        EXPECT_NE(line.find(part), std::string::npos) << part << " in:\n" << list.output;
+
+    CtlResult shot = RunDevicectl(Root(), "screenshot " + Root() + "/no/such/folder/out.png");
+    EXPECT_EQ(shot.exitCode, 1) << shot.output;
+}
+
+}  // namespace
+}  // namespace nemar::user::testing
