@@ -1,0 +1,147 @@
+// The shell window's class, creation and teardown, and its procedure's dispatch table.
+#include "shell_window.h"
+
+#include "launcher.h"
+#include "main_ctl.h"
+#include "open_file.h"
+#include "program_table.h"
+#include "shell_handlers.h"
+#include "shell_lifecycle.h"
+#include "shell_messages.h"
+#include "shell_state.h"
+
+#include "device/device_drivers.h"
+#include "device/message_box.h"
+#include "device/registry_helpers.h"
+#include "device/shell_link.h"
+
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace {
+
+HINSTANCE g_instance = nullptr;
+
+// The shell's title, string 1 of its string table on the device.
+constexpr WCHAR kShellTitle[] = u"hubcore";
+
+using Handler = HandlerResult (*)(HWND, WPARAM, LPARAM);
+struct Route {
+    UINT message;
+    Handler handler;
+};
+
+// Fixed numbers first, then the registered ones, whose numbers are known only at run time.
+const std::vector<Route>& Routes() {
+    static const std::vector<Route> routes = [] {
+        const ShellRegisteredMessages& registered = ShellMessages();
+        return std::vector<Route>{
+            {WM_CREATE, [](HWND w, WPARAM, LPARAM) { return OnShellCreate(w), Done(); }},
+            {WM_DESTROY, [](HWND, WPARAM, LPARAM) { return OnShellDestroy(), Done(); }},
+            {WM_ERASEBKGND, [](HWND, WPARAM, LPARAM) { return Done(); }},
+            {WM_COPYDATA,
+             [](HWND w, WPARAM wp, LPARAM lp) -> std::optional<LRESULT> {
+                 return OnCopyData(w, wp, reinterpret_cast<const COPYDATASTRUCT*>(lp));
+             }},
+            {WM_TIMER, OnShellTimer},
+            {WM_FIRMWARE_UPGRADE, OnFirmwareUpgrade},
+            {WM_CHANGE_LANGUAGE, OnChangeLanguage},
+            {WM_MAIN_COMMAND, OnMainCommand},
+            {WM_BROADCAST_SYSVOL, OnBroadcastSysVol},
+            {WM_BATTERY_STATE, OnBatteryStateMessage},
+            {WM_TO_MENU, OnToMenu},
+            {WM_USB_NOTIFY, OnUsbNotify},
+            {WM_USB_CONNECTION, OnUsbConnection},
+            {WM_SET_MUTE, OnSetMute},
+            {WM_AUDIO_OUTPUT, OnAudioOutput},
+            {WM_SHOW_WAIT_WINDOW, OnShowWaitWindow},
+            {WM_ALARM_NOTIFICATION, OnAlarmNotification},
+            {WM_OPEN_FILE, [](HWND, WPARAM wp, LPARAM lp) { return OnOpenFile(wp, lp), Done(); }},
+            {WM_WIFI_CONTROL, OnWiFiControl},
+            {WM_AUTOOFF_TIMEOUT, OnAutoOffTimeout},
+            {WM_LCD_AUTOOFF_STATE, OnLCDAutoOffStateMessage},
+            {WM_POWER_AUTOOFF_STATE, OnPowerAutoOffStateMessage},
+            {WM_TVOUT_ONOFF, OnTVOutOnOffMessage},
+            {WM_ACTIVATE_INSTANCE, OnActivateInstance},
+            {WM_SYSTEMOFF_SELECT, OnSystemOffSelect},
+            {registered.flashToMain, OnFlashToMain},
+            {registered.changeBrightness, OnChangeBrightness},
+            {registered.changeButtonEffect, OnChangeButtonEffect},
+        };
+    }();
+    return routes;
+}
+
+}  // namespace
+
+HINSTANCE ShellInstance() {
+    return g_instance;
+}
+
+bool RegisterShellClass(HINSTANCE instance, const WCHAR* className) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ShellWndProc;
+    windowClass.hInstance = instance;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    windowClass.lpszClassName = className;
+    return RegisterClassW(&windowClass) != 0;
+}
+
+bool CreateShellWindow(HINSTANCE instance) {
+    g_instance = instance;
+    if (!RegisterShellClass(instance, kShellWindowClass))
+        return false;
+    HWND window = CreateWindowExW(kShellWindowExStyle, kShellWindowClass, kShellTitle, 0, 0, 0, 0,
+                                  0, nullptr, nullptr, instance, nullptr);
+    if (!window)
+        return false;
+    SetDirectShowThreadPriority(FALSE);
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, u"Drivers\\Builtin\\Backlight", u"LCDIClk", 0);
+    return true;
+}
+
+LRESULT CALLBACK ShellWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    for (const Route& route : Routes()) {
+        if (route.message != message)
+            continue;
+        if (std::optional<LRESULT> result = route.handler(window, wParam, lParam))
+            return *result;
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void OnShellCreate(HWND window) {
+    NM_ShellState* state = CreateShellState();
+    LoadMsgBoxDll();
+    if (!state)
+        return;
+    if (!state->controller)
+        state->controller = new (std::nothrow) CMainCtl();
+    // Without a controller the window stays and the messages that need one do nothing.
+    if (!state->controller)
+        return;
+    state->shellWindow = window;
+    state->modelId = GetModelID();
+    state->controller->Start(g_instance);
+}
+
+void OnShellDestroy() {
+    CloseOpenMsgBox();
+    NM_ShellState* state = g_shellState;
+    if (state && !state->leavingForUsb)
+        HideMenuAtExit(state->showTaskBarAtExit);
+    PostToWindow(GetProgram(Program::kSettings).windowClass, nullptr, WM_DESTROY, 0, 0);
+    if (state && state->controller) {
+        state->controller->Shutdown();
+        delete state->controller;
+        state->controller = nullptr;
+    }
+    if (state && state->usbStorageAttached)
+        NM_SetUMSReady();
+    ForgetPendingFiles();
+    DestroyShellState();
+    FreeMsgBoxDll();
+    PostQuitMessage(0);
+}
