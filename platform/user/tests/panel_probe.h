@@ -25,11 +25,10 @@ struct CtlResult {
     std::string output;  // stdout and stderr
 };
 
-inline CtlResult RunDevicectl(const std::string& root, const std::string& arguments) {
-    std::string command =
-        std::string(NEMAR_DEVICECTL) + " --root '" + root + "' " + arguments + " 2>&1";
+// Runs a shell command line; its exit code and output.
+inline CtlResult RunCommand(const std::string& command) {
     CtlResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (!pipe)
         return result;
     std::array<char, 512> buffer;
@@ -38,6 +37,12 @@ inline CtlResult RunDevicectl(const std::string& root, const std::string& argume
     int status = ::pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// devicectl on the device of `root`; `environment` goes before the command ("DISPLAY=:5").
+inline CtlResult RunDevicectl(const std::string& root, const std::string& arguments,
+                              const std::string& environment = {}) {
+    return RunCommand(environment + " " + NEMAR_DEVICECTL + " --root '" + root + "' " + arguments);
 }
 
 // A PNG read back as 0x00RRGGBB pixels.
