@@ -1,0 +1,126 @@
+// uikitdemo on a test device, touched as a user would: pointer messages reach its window from
+// this process, and the window title tells what the screen did ("uikitdemo: #n text", n
+// counting the commands the screen has had).
+#include <nemar/testing.h>
+#include <nemar/utf.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using nemar::testing::DeviceTest;
+
+constexpr char16_t kProgram[] = u"\\Program Files\\NemarApp\\uikitdemo.exe";
+
+enum class Touch { Down, Move, Up, DoubleTap };
+
+struct Step {
+    Touch touch;
+    int x, y;
+};
+
+class UikitDemoE2e : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        ASSERT_TRUE(InstallFromImage("Windows/libnemar_platform.so"));
+        ASSERT_TRUE(InstallFromImage("Program Files/NemarApp/uikitdemo.exe"));
+    }
+
+    HWND Start(nemar::testing::UniqueHandle* process) {
+        process->reset(StartProgram(kProgram));
+        if (!*process)
+            return nullptr;
+        return WaitFor([] { return FindWindowW(u"NemarUikitDemo", nullptr); });
+    }
+
+    static std::u16string Title(HWND hwnd) {
+        WCHAR text[128] = {};
+        GetWindowTextW(hwnd, text, 128);
+        return text;
+    }
+
+    // Polls until `check` gives a non-null value or the long wait has passed.
+    template <class Check>
+    static auto WaitFor(Check check) -> decltype(check()) {
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < nemar::testing::kLongWaitMs) {
+            if (auto value = check())
+                return value;
+            Sleep(10);
+        }
+        return check();
+    }
+
+    static void Send(HWND hwnd, const std::vector<Step>& steps) {
+        for (const Step& step : steps) {
+            LPARAM at = MAKELPARAM(step.x, step.y);
+            switch (step.touch) {
+                case Touch::Down:
+                    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+                    break;
+                case Touch::Move:
+                    PostMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, at);
+                    break;
+                case Touch::Up:
+                    PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
+                    break;
+                case Touch::DoubleTap:
+                    PostMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+                    break;
+            }
+        }
+    }
+};
+
+TEST_F(UikitDemoE2e, TouchesReachTheControls) {
+    using enum Touch;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char16_t* title;
+    };
+    // Play (40, 76) 160 x 56; Disabled (220, 76); radio B at (160, 156); slider thumb at
+    // (420, 166) 24 x 36 on a 300-wide track; hotspot (40, 236) 200 x 64.
+    const Case kCases[] = {
+        {"tap on Play", {{Down, 120, 100}, {Up, 120, 100}}, u"uikitdemo: #2 Play released"},
+        {"slide off Play, then tap the hotspot",
+         {{Down, 120, 100}, {Move, 120, 310}, {Up, 120, 310}, {Down, 60, 250}, {Up, 60, 250}},
+         u"uikitdemo: #3 Hotspot released"},
+        {"the disabled button, then the hotspot",
+         {{Down, 300, 100}, {Up, 300, 100}, {Down, 60, 250}, {Up, 60, 250}},
+         u"uikitdemo: #2 Hotspot released"},
+        {"radio B", {{Down, 180, 180}, {Up, 180, 180}}, u"uikitdemo: #1 Radio B"},
+        {"drag the slider",
+         {{Down, 430, 184}, {Move, 558, 184}, {Up, 558, 184}},
+         u"uikitdemo: #2 Slider at 50%"},
+        {"double tap on the hotspot",
+         {{Down, 60, 250}, {Up, 60, 250}, {DoubleTap, 60, 250}, {Up, 60, 250}},
+         u"uikitdemo: #4 Hotspot released"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        nemar::testing::UniqueHandle process;
+        HWND window = Start(&process);
+        ASSERT_NE(window, nullptr);
+        Send(window, c.steps);
+        std::u16string expected = c.title;
+        bool reached = WaitFor([&] { return Title(window) == expected; });
+        EXPECT_TRUE(reached) << nemar::Utf16ToUtf8(Title(window));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(WaitExit(process.get()), std::optional<DWORD>(0));
+    }
+}
+
+TEST_F(UikitDemoE2e, ExitButtonEndsTheProgram) {
+    nemar::testing::UniqueHandle process;
+    HWND window = Start(&process);
+    ASSERT_NE(window, nullptr);
+    Send(window, {{Touch::Down, 700, 428}, {Touch::Up, 700, 428}});
+    EXPECT_EQ(WaitExit(process.get()), std::optional<DWORD>(0));
+}
+
+}  // namespace
