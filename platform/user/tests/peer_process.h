@@ -1,10 +1,8 @@
-// A window_peer program started by a test on the test's device: commands go to its stdin, its
-// reports come back line by line from its stdout.
+// A window_peer program started by a test or a benchmark on the current device: commands go to
+// its stdin, its reports come back line by line from its stdout.
 #pragma once
 
 #include <windows.h>
-
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
@@ -22,7 +20,8 @@ namespace nemar::user::testing {
 
 class PeerProcess {
 public:
-    PeerProcess(const std::string& className, const std::string& windowName) {
+    // extraFd, when given, becomes the peer's descriptor 3 (the benchmarks' bare socket).
+    PeerProcess(const std::string& className, const std::string& windowName, int extraFd = -1) {
         int toChild[2], fromChild[2];
         if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0)
             return;
@@ -30,6 +29,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+        if (extraFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
         char* argv[] = {const_cast<char*>(NEMAR_WINDOW_PEER), const_cast<char*>(className.c_str()),
                         const_cast<char*>(windowName.c_str()), nullptr};
         if (posix_spawn(&m_pid, NEMAR_WINDOW_PEER, &actions, nullptr, argv, environ) != 0)
@@ -60,9 +61,10 @@ public:
     HWND hwnd() const { return m_hwnd; }
     pid_t pid() const { return m_pid; }
 
+    // A write that fails shows as the missing answer.
     void Command(const std::string& line) {
         std::string text = line + "\n";
-        ASSERT_EQ(::write(m_input, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        [[maybe_unused]] ssize_t written = ::write(m_input, text.data(), text.size());
     }
 
     // The next report line ("" when the peer ended or said nothing for 10 s).

@@ -10,10 +10,12 @@
 //   show X Y W H RRGGBB        -> "shown": moves the window there, shows it and paints it in the
 //                                 colour (hex); "show ... top" also makes it topmost
 //   hide                       -> "hidden"
+//   echo N                     -> "echoed" after echoing N packets on descriptor 3 (benchmarks)
 // End of input ends it normally. Window messages it reports:
 //   kPost -> "post W L"; WM_COPYDATA -> "copydata DWDATA CBDATA TEXT"; the registered message
 //   -> "broadcast W L"; WM_SETTEXT -> "settext TEXT"; WM_LBUTTONDOWN/UP -> "down X Y"/"up X Y"
-//   (client coordinates). kSend answers W * 2 + 1; kSendBack sends
+//   (client coordinates); kTally is counted silently, and kTallyReport -> "tally N" (the count
+//   so far, which it then resets). kSend answers W * 2 + 1; kSendBack sends
 //   kSend(L) to window W and answers its answer + 1000; kDie ends the program inside the send.
 #include <windows.h>
 
@@ -24,6 +26,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -33,11 +36,14 @@ constexpr UINT kPost = WM_USER + 1;
 constexpr UINT kSend = WM_USER + 2;
 constexpr UINT kSendBack = WM_USER + 3;
 constexpr UINT kDie = WM_USER + 4;
+constexpr UINT kTally = WM_USER + 5;
+constexpr UINT kTallyReport = WM_USER + 6;
 constexpr UINT kCommand = WM_APP + 1;
 constexpr UINT kInputEnded = WM_APP + 2;
 
 UINT g_broadcast = 0;
 HWND g_window = nullptr;
+unsigned long g_tally = 0;
 COLORREF g_color = RGB(0, 0, 0);
 
 void Say(const std::string& line) {
@@ -71,6 +77,15 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                1000;
     if (msg == kDie)
         _exit(4);
+    if (msg == kTally) {
+        ++g_tally;
+        return 0;
+    }
+    if (msg == kTallyReport) {
+        Say("tally " + std::to_string(g_tally));
+        g_tally = 0;
+        return 0;
+    }
     if (msg == g_broadcast) {
         Say("broadcast " + std::to_string(wParam) + " " + std::to_string(lParam));
         return 0;
@@ -155,6 +170,16 @@ void Run(const std::string& line) {
     } else if (verb == "hide") {
         ShowWindow(g_window, SW_HIDE);
         Say("hidden");
+    } else if (verb == "echo") {
+        long count = 0;
+        in >> count;
+        char packet[256];
+        for (long i = 0; i < count; ++i) {
+            ssize_t got = ::recv(3, packet, sizeof packet, 0);
+            if (got <= 0 || ::send(3, packet, static_cast<std::size_t>(got), 0) != got)
+                break;
+        }
+        Say("echoed");
     } else if (verb == "die") {
         _exit(3);
     }
