@@ -1,6 +1,9 @@
-// uikitdemo on a test device, touched as a user would: pointer messages reach its window from
-// this process, and the window title tells what the screen did ("uikitdemo: #n text", n
-// counting the commands the screen has had).
+// uikitdemo on a test device, touched as a user would: pointer messages posted to its window
+// from this process, and taps on the panel through devicectl. The window title tells what the
+// screen did ("uikitdemo: #n text", n counting the commands the screen has had); screenshots
+// show it.
+#include "user/tests/panel_probe.h"
+
 #include <nemar/testing.h>
 #include <nemar/utf.h>
 
@@ -113,6 +116,48 @@ TEST_F(UikitDemoE2e, TouchesReachTheControls) {
         PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(WaitExit(process.get()), std::optional<DWORD>(0));
     }
+}
+
+TEST_F(UikitDemoE2e, PanelTapsPressAndReleaseAndTheScreenshotShowsThem) {
+    using nemar::user::testing::ReadPng;
+    using nemar::user::testing::RunDevicectl;
+    nemar::testing::UniqueHandle process;
+    HWND window = Start(&process);
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        int x, y;
+        const char16_t* title;
+    };
+    // Play, the disabled button (nothing), the Repeat toggle, radio B, the hotspot.
+    const Case kCases[] = {
+        {120, 100, u"uikitdemo: #2 Play released"},    {300, 100, u"uikitdemo: #2 Play released"},
+        {618, 104, u"uikitdemo: #3 Repeat on"},        {188, 184, u"uikitdemo: #4 Radio B"},
+        {140, 268, u"uikitdemo: #6 Hotspot released"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "tap " << c.x << "," << c.y);
+        auto tap = RunDevicectl(Root(), "tap " + std::to_string(c.x) + " " + std::to_string(c.y));
+        ASSERT_EQ(tap.exitCode, 0) << tap.output;
+        std::u16string expected = c.title;
+        EXPECT_TRUE(WaitFor([&] { return Title(window) == expected; }))
+            << nemar::Utf16ToUtf8(Title(window));
+    }
+    // The screen has painted the last change once the panel shows the new status; the toggle
+    // is on (green) and radio B is the one selected (blue dot).
+    std::string shot = Root() + "/shot.png";
+    auto picture = WaitFor([&]() -> std::optional<nemar::user::testing::Picture> {
+        if (RunDevicectl(Root(), "screenshot " + shot).exitCode != 0)
+            return std::nullopt;
+        auto read = ReadPng(shot);
+        if (!read || read->width != 800 || read->At(618, 104) != 0x32B45A)
+            return std::nullopt;
+        return read;
+    });
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->At(188, 184), 0x3296F0u);
+    EXPECT_NE(picture->At(68, 184), 0x3296F0u);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitExit(process.get()), std::optional<DWORD>(0));
 }
 
 TEST_F(UikitDemoE2e, ExitButtonEndsTheProgram) {
