@@ -31,6 +31,25 @@ void PaintFromBackBuffer(HWND window, HDC memoryDC) {
     EndPaint(window, &paint);
 }
 
+HBITMAP CreateRgb565Dib(HDC dc, int width, int height, void** pixels) {
+    struct {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+    } info = {};
+    info.header.biSize = sizeof info.header;
+    info.header.biWidth = width;
+    info.header.biHeight = -height;  // top-down
+    info.header.biPlanes = 1;
+    info.header.biBitCount = 16;
+    info.header.biCompression = BI_BITFIELDS;
+    info.header.biSizeImage = static_cast<DWORD>(width * height * 2);
+    info.masks[0] = 0xF800;
+    info.masks[1] = 0x07E0;
+    info.masks[2] = 0x001F;
+    return CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, pixels,
+                            nullptr, 0);
+}
+
 BOOL CreateDIBBackBuffer(DIBBackBuffer* buffer, HWND window, int left, int top, int right,
                          int bottom, BOOL fill, COLORREF fillColour, BOOL sixteenBit) {
     if (!buffer || !window) return FALSE;
@@ -42,22 +61,7 @@ BOOL CreateDIBBackBuffer(DIBBackBuffer* buffer, HWND window, int left, int top, 
     buffer->windowDC = windowDC;
     buffer->memoryDC = CreateCompatibleDC(windowDC);
     if (sixteenBit) {
-        struct {
-            BITMAPINFOHEADER header;
-            DWORD masks[3];
-        } info = {};
-        info.header.biSize = sizeof info.header;
-        info.header.biWidth = width;
-        info.header.biHeight = -height;  // top-down
-        info.header.biPlanes = 1;
-        info.header.biBitCount = 16;
-        info.header.biCompression = BI_BITFIELDS;
-        info.header.biSizeImage = static_cast<DWORD>(width * height * 2);
-        info.masks[0] = 0xF800;
-        info.masks[1] = 0x07E0;
-        info.masks[2] = 0x001F;
-        buffer->bitmap = CreateDIBSection(windowDC, reinterpret_cast<BITMAPINFO*>(&info),
-                                          DIB_RGB_COLORS, &buffer->pixels, nullptr, 0);
+        buffer->bitmap = CreateRgb565Dib(windowDC, width, height, &buffer->pixels);
     } else {
         buffer->bitmap = CreateCompatibleBitmap(windowDC, width, height);
     }

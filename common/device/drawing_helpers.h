@@ -27,6 +27,9 @@ struct DIBBackBuffer {
     void* pixels = nullptr;  // the first row of a 16-bit buffer
 };
 
+// A top-down RGB565 DIB section of the size, its pixels in *pixels.
+HBITMAP CreateRgb565Dib(HDC dc, int width, int height, void** pixels);
+
 // TRUE once the window DC was obtained. With sixteenBit the bitmap is a top-down RGB565 DIB
 // section; with fill it is filled with fillColour.
 BOOL CreateDIBBackBuffer(DIBBackBuffer* buffer, HWND window, int left, int top, int right,

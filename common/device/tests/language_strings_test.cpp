@@ -1,32 +1,39 @@
 // The language-library holder and the message-box holders on a device root that carries the
 // built stand-ins, as a program of the set uses them.
 #include "device/language_strings.h"
+#include "device/message_box.h"
+#include "device/registry_helpers.h"
 
 #include "../../../platform/registry/tests/temp_device_root.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class LanguageStringsTest : public ::testing::Test {
+class LanguageAndMessageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::path image = fs::path(std::getenv("NEMAR_IMAGE_DIR")) / "Program Files" / "NemarApp";
         fs::path target = fs::path(m_root.Path()) / "Program Files" / "NemarApp";
         fs::create_directories(target);
-        for (const char* name : {"NM_RSCENG.dll", "NM_RSCKOR.dll"}) {
+        for (const char* name : {"NM_RSCENG.dll", "NM_RSCKOR.dll", "NM_MSGBOX.dll"}) {
             fs::copy_file(image / name, target / name);
         }
+        // Programs load the box library by its bare name from \Windows, and by full path.
+        fs::create_directories(fs::path(m_root.Path()) / "Windows");
+        fs::copy_file(image / "NM_MSGBOX.dll",
+                      fs::path(m_root.Path()) / "Windows" / "NM_MSGBOX.dll");
     }
 
     nemar::testing_support::TempDeviceRoot m_root;
 };
 
-TEST_F(LanguageStringsTest, StringDllLoadsByLanguage) {
+TEST_F(LanguageAndMessageTest, StringDllLoadsByLanguage) {
     StringDll strings;
     ASSERT_TRUE(strings.Load(9, 1));
     EXPECT_EQ(strings.Primary(), 9);
@@ -41,6 +48,42 @@ TEST_F(LanguageStringsTest, StringDllLoadsByLanguage) {
     EXPECT_EQ(strings.GetString(0), nullptr);
     EXPECT_FALSE(strings.Unload());
     EXPECT_FALSE(strings.Load(7, 1));  // German is not on this device
+}
+
+TEST_F(LanguageAndMessageTest, ShowingReplacesABoxStillUp) {
+    LoadMsgBoxDll();
+    ASSERT_NE(g_msgBoxHolder, nullptr);
+    ASSERT_NE(g_msgBoxHolder->msgBox, nullptr);
+
+    // The first box times out; it also registers the library's box class.
+    EXPECT_EQ(NM_ShowMsgBox(nullptr, u"First.", 49, 50, 0, 0), 0);
+    // A box left up: a window of the box class, without a loop of its own.
+    HWND old = CreateWindowExW(0, kMessageBoxClass, u"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(NM_ShowMsgBox(nullptr, u"Saved.", 49, 100, 0, 0), 0);  // timed out
+    EXPECT_FALSE(IsWindow(old));
+    FreeMsgBoxDll();
+    EXPECT_EQ(g_msgBoxHolder, nullptr);
+    EXPECT_EQ(NM_ShowMsgBox(nullptr, u"x", 49, 100, 0, 0), -1);
+}
+
+TEST_F(LanguageAndMessageTest, StandardMessagesAndTheSingleInstanceGuard) {
+    StringDll strings;
+    ASSERT_TRUE(strings.Load(9, 0));
+    ASSERT_TRUE(LoadMsgBoxLibrary());
+    EXPECT_EQ(ShowStandardMessage(3, nullptr, strings), -1);
+
+    EXPECT_TRUE(CheckSingleInstance(u"MUTEX_LANGUAGE_TEST"));
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\DISPLAY", u"language", 9);
+    std::thread closer([] {
+        for (int i = 0; i < 300 && CallCloseMsgBox() != 1; ++i)
+            Sleep(10);
+    });
+    EXPECT_FALSE(CheckSingleInstance(u"MUTEX_LANGUAGE_TEST"));  // shows string 239, closed early
+    closer.join();
+    FreeMsgBoxLibrary();
+    EXPECT_EQ(CallCloseMsgBox(), -1);
 }
 
 }  // namespace

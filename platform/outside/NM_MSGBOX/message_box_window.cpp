@@ -136,16 +136,29 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(box, message, wParam, lParam);
 }
 
-void RegisterBoxClass() {
-    static bool registered = [] {
+// The class lives while the library is loaded: a class left registered after an unload would
+// send the next box's messages to a procedure that is gone, so unloading unregisters it.
+class BoxClass {
+public:
+    void Register() {
+        if (m_registered) return;
         WNDCLASSW wc = {};
         wc.lpfnWndProc = BoxProc;
         wc.lpszClassName = kBoxClass;
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-        return RegisterClassW(&wc) != 0;
-    }();
-    (void)registered;
-}
+        m_registered = RegisterClassW(&wc) != 0;
+    }
+    ~BoxClass() {
+        if (m_registered) UnregisterClassW(kBoxClass, nullptr);
+    }
+
+private:
+    bool m_registered = false;
+};
+
+BoxClass g_boxClass;
+
+void RegisterBoxClass() { g_boxClass.Register(); }
 
 }  // namespace
 
