@@ -2,7 +2,7 @@
 // dictionary, which query characters a dictionary accepts, and text kinds and classes.
 #include "engine/dic_char_class.h"
 #include "engine/dic_query_checks.h"
-#include "engine/dic_special_headwords.h"
+#include "engine/dic_headword_rules.h"
 #include "engine/dic_text_kinds.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Special headwords and the first character of each dictionary.
-#include "engine/dic_special_headwords.h"
+#include "engine/dic_headword_rules.h"
 
 #include "engine/dic_id_sets.h"
 #include "engine/dic_text_writer.h"
