@@ -113,7 +113,7 @@ DWORD MessageQueue::Post(const MSG& msg) {
             return ERROR_NOT_ENOUGH_QUOTA;
         m_posted.push_back(msg);
     }
-    Wake();
+    WakeOther();
     return 0;
 }
 
@@ -131,7 +131,7 @@ bool MessageQueue::PushSent(const std::shared_ptr<SentMessage>& message) {
             Complete(*message, 0);
         return false;
     }
-    Wake();
+    WakeOther();
     return true;
 }
 
@@ -149,8 +149,15 @@ void MessageQueue::Complete(SentMessage& message, LRESULT result) {
         message.replyTo->Wake();
 }
 
+void MessageQueue::WakeOther() {
+    // The owner itself is awake, and every wait of its looks at the queue again once it returns
+    // (a port's packets are read inside Wait): waking it would only cost it a read and a loop.
+    if (GetCurrentThreadId() != m_threadId)
+        Wake();
+}
+
 void MessageQueue::Wake() {
-    if (m_eventFd < 0)
+    if (m_eventFd < 0 || m_wakePending.exchange(true))
         return;
     std::uint64_t one = 1;
     // A full counter (EAGAIN) still wakes the reader; nothing else can fail here.
@@ -286,6 +293,10 @@ void MessageQueue::Wait(int timeoutMs) {
         if (fd == m_eventFd) {
             std::uint64_t value;
             [[maybe_unused]] ssize_t got = read(m_eventFd, &value, sizeof(value));
+            // Only after the read: cleared before it, a Wake in between would leave the flag set
+            // with nothing to read, and later Wakes would write nothing. A Wake between the
+            // read and this store is seen by the caller, which looks at the queue after Wait.
+            m_wakePending.store(false);
             continue;
         }
         auto it = std::find_if(m_sources.begin(), m_sources.end(),

@@ -109,6 +109,8 @@ public:
     void Shutdown();
 
 private:
+    void WakeOther();  // Wake, unless the caller is the owner
+
     struct Timer {
         HWND hwnd;
         UINT_PTR id;
@@ -127,6 +129,9 @@ private:
     std::vector<Timer> m_timers;
     UINT_PTR m_nextThreadTimerId = 1;
     int m_eventFd = -1;
+    // Set by the Wake that wrote the eventfd, cleared by the Wait that read it: while it is set,
+    // the owner is already due to wake, so a burst of posts costs one write rather than one each.
+    std::atomic<bool> m_wakePending{false};
     int m_epollFd = -1;
     std::vector<std::pair<int, std::function<void()>>> m_sources;  // owner thread only
     std::shared_ptr<void> m_port;                                  // owner thread only
