@@ -4,6 +4,8 @@
 #include "panel_probe.h"
 #include "peer_process.h"
 
+#include "host/client/host_connection.h"
+
 #include <nemar/testing.h>
 
 namespace nemar::user::testing {
@@ -56,6 +58,12 @@ TEST_F(PanelTest, WindowsAreCompositedInStackingOrder) {
              ASSERT_EQ(blue.ReadLine(), "shown");
          },
          {{0, 0, kBlue}, {99, 99, kBlue}, {300, 200, kBlack}}},
+        {"blue partly off the panel",
+         [&] {
+             blue.Command("show -50 -40 100 100 0000ff");
+             ASSERT_EQ(blue.ReadLine(), "shown");
+         },
+         {{0, 0, kBlue}, {49, 59, kBlue}, {50, 60, kBlack}}},
         {"blue's program died",
          [&] {
              blue.Command("die");
@@ -100,6 +108,35 @@ TEST_F(PanelTest, TapReachesTheWindowUnderThePointInClientCoordinates) {
         EXPECT_EQ(c.target->ReadLine(), std::string("up") + (c.down + 4));
     }
     EXPECT_NE(RunDevicectl(Root(), "tap 1").exitCode, 0);
+}
+
+TEST_F(PanelTest, KeysFromThePanelGoToTheFocusWindow) {
+    PeerProcess red("NemarPeer", "red");
+    PeerProcess blue("NemarPeerTwo", "blue");
+    red.Command("show 100 50 300 200 ff0000");
+    ASSERT_EQ(red.ReadLine(), "shown");
+    blue.Command("show 250 150 200 200 0000ff");  // activated last: it has the focus
+    ASSERT_EQ(blue.ReadLine(), "shown");
+    for (std::uint32_t action : {0u, 1u}) {
+        host::EmptyReply reply{};
+        host::PanelInputRequest key{static_cast<std::uint32_t>(host::PanelInputKind::Key), action,
+                                    0, 0, 'A'};
+        ASSERT_EQ(host::Call<host::Request::PanelInput>(key, &reply), 0u);
+    }
+    EXPECT_EQ(blue.ReadLine(), "keydown 65");
+    EXPECT_EQ(blue.ReadLine(), "keyup 65");
+
+    // Input that no touch screen or keyboard gives is refused.
+    const host::PanelInputRequest kBad[] = {
+        {static_cast<std::uint32_t>(host::PanelInputKind::Pointer), 3, 10, 10, 0},
+        {static_cast<std::uint32_t>(host::PanelInputKind::Key), 0, 0, 0, 0x100},
+        {7, 0, 0, 0, 0},
+    };
+    for (const host::PanelInputRequest& bad : kBad) {
+        host::EmptyReply reply{};
+        EXPECT_EQ(host::Call<host::Request::PanelInput>(bad, &reply),
+                  static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
 }
 
 TEST_F(PanelTest, DevicectlListsWindowsAndRefusesABadScreenshotPath) {

@@ -14,7 +14,7 @@
 // End of input ends it normally. Window messages it reports:
 //   kPost -> "post W L"; WM_COPYDATA -> "copydata DWDATA CBDATA TEXT"; the registered message
 //   -> "broadcast W L"; WM_SETTEXT -> "settext TEXT"; WM_LBUTTONDOWN/UP -> "down X Y"/"up X Y"
-//   (client coordinates); kTally is counted silently, and kTallyReport -> "tally N" (the count
+//   (client coordinates); WM_KEYDOWN/UP -> "keydown VK"/"keyup VK"; kTally is counted silently, and kTallyReport -> "tally N" (the count
 //   so far, which it then resets). kSend answers W * 2 + 1; kSendBack sends
 //   kSend(L) to window W and answers its answer + 1000; kDie ends the program inside the send.
 #include <windows.h>
@@ -107,6 +107,10 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         FillRect(dc, &client, brush);
         DeleteObject(brush);
         EndPaint(hwnd, &ps);
+        return 0;
+    }
+    if (msg == WM_KEYDOWN || msg == WM_KEYUP) {
+        Say(std::string(msg == WM_KEYDOWN ? "keydown " : "keyup ") + std::to_string(wParam));
         return 0;
     }
     if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) {
