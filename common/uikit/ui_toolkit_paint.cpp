@@ -272,8 +272,11 @@ HFONT CUIToolkit::FontFor(const LOGFONTW& font) {
     return handle;
 }
 
+// The cache alone would skip a colour that the last paint set into another DC: a table that
+// starts with its colour, painted into a fresh DC (which starts black), would draw its text
+// black. The colour is set whenever this DC does not have it yet.
 void CUIToolkit::SetTextColorCached(HDC dc, COLORREF color) {
-    if (color == lastTextColor)
+    if (color == lastTextColor && GetTextColor(dc) == color)
         return;
     lastTextColor = color;
     SetTextColor(dc, color);

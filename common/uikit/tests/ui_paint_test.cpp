@@ -167,6 +167,17 @@ TEST(UiPaintTest, TextColourRecords) {
     }
 }
 
+TEST(UiPaintTest, TableColourReachesEveryFreshDc) {
+    UICTRL table[] = {Rec(kUiTextColor, RGB(255, 255, 255)), kEnd};
+    CUIToolkit toolkit;
+    RECT update = Whole();
+    for (int paint = 0; paint < 2; ++paint) {
+        DibDc fresh(4, 4);
+        toolkit.Paint(fresh.Dc(), fresh.Dc(), &update, table);
+        EXPECT_EQ(GetTextColor(fresh.Dc()), RGB(255, 255, 255)) << "paint " << paint;
+    }
+}
+
 TEST(UiPaintTest, ImagesShowTheSamePixelsWhenRepaintedInPart) {
     // Every pixel of the bitmap is distinct.
     TestBitmap bitmap(20, 10, [](int x, int y) { return 0x010000u * x + 0x000100u * y + 0x40; });
