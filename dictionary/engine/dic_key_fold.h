@@ -5,8 +5,8 @@
 // gives "0" in UTF-16 text but "o" in byte text).
 //
 // Every routine writes the replacement and a terminator into out and returns out. The longest
-// replacement, U+2167 "viii", takes five units with its terminator: out needs kDicFoldUnits. The key builders always want the lower-cased forms,
-// and those are what the routines write.
+// replacement, U+2167 "viii", takes five units with its terminator: out needs kDicFoldUnits. The
+// key builders always want the lower-cased forms, and those are what the routines write.
 #pragma once
 
 #include <cstdint>

@@ -18,8 +18,7 @@ char16_t Lower(char16_t c) {
 
 // The common walk; lettersOnly keeps only what DicLatinKey keeps. Filtering as the units are
 // written (rather than afterwards) lets a cut key hold as many kept units as fit.
-char16_t* LatinWalk(char16_t* key, std::uint32_t capacity, const char16_t* text,
-                    bool lettersOnly) {
+char16_t* LatinWalk(char16_t* key, std::uint32_t capacity, const char16_t* text, bool lettersOnly) {
     DicWideKeyWriter writer(key, capacity);
     auto put = [&](char16_t c) {
         if (!lettersOnly || IsLatinKeyUnit(c))
@@ -71,8 +70,8 @@ char16_t* DicFoldForLatinKey(char16_t* out, std::uint16_t c) {
         return DicFoldCircled(out, c);
     if ((c >= 0xA100 && c <= 0xA1FE) || (c >= 0xA300 && c <= 0xA3FE))
         return DicFoldPrivatePhonetic(out, c);
-    if ((c >= 0xE000 && c <= 0xE07A) || c == 0xE7C7 || c == 0xF8C2 || c == 0xF8C3 ||
-        c == 0xF8EE || c == 0xF8EF || c == 0xF8F2 || c == 0xF8F3)
+    if ((c >= 0xE000 && c <= 0xE07A) || c == 0xE7C7 || c == 0xF8C2 || c == 0xF8C3 || c == 0xF8EE ||
+        c == 0xF8EF || c == 0xF8F2 || c == 0xF8F3)
         return DicFoldPrivateLatin(out, c);
     if ((c >= 0xFE08 && c <= 0xFE0B) || (c >= 0xFE11 && c <= 0xFE1C))
         return DicFoldPrivateFE0(out, c);

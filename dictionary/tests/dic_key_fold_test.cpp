@@ -34,7 +34,7 @@ TEST(DicKeyFoldTest, Blocks) {
         {"latin1", DicFoldLatin1, 0x00F7, u"\u00F7"},
         {"latin1", DicFoldLatin1, 0x00FF, u"y"},
         {"latin1", DicFoldLatin1, 0x00B4, u"'"},
-        {"extA", DicFoldLatinExtA, 0x0104, u""},  // capital A with ogonek gives nothing...
+        {"extA", DicFoldLatinExtA, 0x0104, u""},   // capital A with ogonek gives nothing...
         {"extA", DicFoldLatinExtA, 0x0105, u"a"},  // ...its small letter "a"
         {"extA", DicFoldLatinExtA, 0x0130, u""},
         {"extA", DicFoldLatinExtA, 0x0131, u""},
