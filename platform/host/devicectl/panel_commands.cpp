@@ -5,11 +5,13 @@
 #include "host/client/host_connection.h"
 
 #include <nemar/utf.h>
+#include <tlhelp32.h>
 #include <windows.h>
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -76,32 +78,52 @@ int RunTap(const CommandContext& context) {
     return 0;
 }
 
+// The device's processes by id: their program's file name.
+std::map<DWORD, std::string> ProgramNames() {
+    std::map<DWORD, std::string> names;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return names;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry))
+        names[entry.th32ProcessID] = Utf16ToUtf8(entry.szExeFile);
+    CloseToolhelp32Snapshot(snapshot);
+    return names;
+}
+
 int RunWindows(const CommandContext& context) {
     if (!context.args.empty())
         return Fail("windows: no arguments");
     if (!JoinDevice(context))
         return 1;
-    std::printf("%-10s %8s %-7s %-22s %-40s %s\n", "HWND", "PID", "VISIBLE", "RECT", "CLASS",
-                "NAME");
+    std::map<DWORD, std::string> programs = ProgramNames();
+    std::printf("%-10s %8s %-16s %-7s %-22s %-40s %s\n", "HWND", "PID", "PROGRAM", "VISIBLE",
+                "RECT", "CLASS", "NAME");
     // Top first, as the panel stacks them.
     EnumWindows(
-        [](HWND hwnd, LPARAM) -> BOOL {
+        [](HWND hwnd, LPARAM programsParam) -> BOOL {
+            const auto& programs =
+                *reinterpret_cast<const std::map<DWORD, std::string>*>(programsParam);
             DWORD pid = 0;
             GetWindowThreadProcessId(hwnd, &pid);
+            auto program = programs.find(pid);
             RECT r{};
             GetWindowRect(hwnd, &r);
             char rect[64];
             std::snprintf(rect, sizeof rect, "%ld,%ld,%ld,%ld", static_cast<long>(r.left),
                           static_cast<long>(r.top), static_cast<long>(r.right),
                           static_cast<long>(r.bottom));
-            std::printf("%#-10lx %8u %-7s %-22s %-40s %s\n",
+            std::printf("%#-10lx %8u %-16s %-7s %-22s %-40s %s\n",
                         static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(hwnd)), pid,
+                        program == programs.end() ? "-" : program->second.c_str(),
                         IsWindowVisible(hwnd) ? "yes" : "no", rect,
                         WindowString(hwnd, &GetClass).c_str(),
                         WindowString(hwnd, &GetName).c_str());
             return TRUE;
         },
-        0);
+        reinterpret_cast<LPARAM>(&programs));
     return 0;
 }
 
