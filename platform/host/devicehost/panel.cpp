@@ -104,6 +104,7 @@ void Panel::ScreenChanged(const std::int32_t (&screenRect)[4]) {
 
 void Panel::WindowRemoved(std::uint32_t hwnd) {
     m_surfaces.Drop(hwnd);
+    m_input.WindowRemoved(hwnd);
 }
 
 void Panel::Compose(const RECT& screenArea) {

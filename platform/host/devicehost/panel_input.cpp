@@ -76,6 +76,19 @@ std::uint32_t PanelInput::Key(std::uint32_t virtualKey, bool up) {
     return Deliver(target, message) ? target : 0;
 }
 
+void PanelInput::WindowRemoved(std::uint32_t hwnd) {
+    if (m_pointerTarget == hwnd)
+        m_pointerTarget = 0;
+    const HostWindow* window = m_windows.Get(hwnd);
+    if (!window)
+        return;
+    auto it = m_ports.find(window->port);
+    if (it == m_ports.end())
+        return;
+    ::close(it->second);
+    m_ports.erase(it);
+}
+
 bool PanelInput::Deliver(std::uint32_t hwnd, const PortMessage& message) {
     const HostWindow* window = m_windows.Get(hwnd);
     if (!window || window->port.empty())

@@ -29,6 +29,10 @@ public:
     // The window the touch went to (0: none).
     std::uint32_t Pointer(PointerPhase phase, int x, int y);
     std::uint32_t Key(std::uint32_t virtualKey, bool up);
+    // The window is going: its touch ends, and the connection to its port is closed (opened
+    // again should another window of the thread get input), so a program that ends leaves no
+    // descriptor behind in devicehost.
+    void WindowRemoved(std::uint32_t hwnd);
 
 private:
     std::uint32_t HitTest(int x, int y) const;
