@@ -124,6 +124,16 @@ TEST_F(SkinDispatcherTest, FirstPaintDrawsThePageAndFinishesTheLoad) {
     EXPECT_EQ(PostedRedraws(), 0);
 }
 
+TEST_F(SkinDispatcherTest, RepaintLeavesOutOverlaysAndHiddenCommonControls) {
+    AddVisible(u"1:1|2:1 N|3:40 0 10 10|4:0 0 10 0|5:-1|6:-1|7:-1|8:R 100 100|9:40|10:O|");
+    Repaint();
+    EXPECT_EQ(At(45, 5), kBackdrop);
+    m_manager.SetShowCommon(false);
+    Repaint();
+    EXPECT_EQ(At(5, 55), 0u);    // neither button 10 nor the backdrop of page -1
+    EXPECT_EQ(At(15, 5), kRed);  // page 1's button
+}
+
 TEST_F(SkinDispatcherTest, PressAndReleaseFeedbackAndCallbacks) {
     m_dispatcher.RegisterHandler(Tag(1), WM_LBUTTONDOWN, Record, 1);
     m_dispatcher.RegisterHandler(Tag(2), WM_LBUTTONUP, Record, 1);

@@ -128,3 +128,31 @@ TEST_F(SkinDrawTest, TextInItsColour) {
 }
 
 }  // namespace
+
+namespace {
+
+class SkinOverlayTest : public nemar::testing::DeviceTest {};
+
+TEST_F(SkinOverlayTest, OverlayDrawsOnlyExactOverlaysOfAPage) {
+    CSkinView view;
+    view.SetCurrentPage(1);
+    CSkinStore store;
+    const char16_t* const lines[] = {
+        u"1:1|2:1 N|3:0 0 10 10|4:0 0 10 0|5:-1|6:-1|7:-1|8:R 100 100|9:1|10:O|",
+        u"1:-1|2:1 N|3:10 0 10 10|4:0 0 10 0|5:-1|6:-1|7:-1|8:R 100 100|9:2|10:O|",
+        u"1:1|2:1 N|3:20 0 10 10|4:0 0 10 0|5:-1|6:-1|7:-1|8:R 100 100|9:3|10:U|",
+        u"1:1|2:1 N|3:30 0 10 10|4:0 0 10 0|5:-1|6:-1|7:-1|8:R 100 100|9:4|10:D|",
+    };
+    for (const char16_t* line : lines)
+        AddLine(store, line, true);
+    ASSERT_EQ(store.Visible().size(), 4u);
+    store.Visible()[0].state = kStatePressed;
+    PixelDc dc(40, 10, kBackdrop);
+    view.DrawOverlayControls(dc.Dc(), dc.Dc());
+    EXPECT_EQ(dc.At(5, 5), kBlue);        // a pressed overlay shows its pressed image
+    EXPECT_EQ(dc.At(15, 5), kBackdrop);   // page -1 overlays are the program's to draw
+    EXPECT_EQ(dc.At(25, 5), kBackdrop);   // not an overlay
+    EXPECT_EQ(dc.At(35, 5), kBackdrop);
+}
+
+}  // namespace
