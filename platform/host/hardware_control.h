@@ -14,6 +14,15 @@ enum class HardwareOp : std::uint32_t {
     SetUsbHost = 4,   // value: UsbHostKind
     SetBattery = 5,   // value: percent 0..100; extra: 1 on external power
     AttachDisplay = 6,  // trailing: the display's EDID (128..512 bytes, whole blocks); none detaches
+    PowerOn = 7,        // boots a device that was powered off, wakes a suspended one
+};
+
+// The device's power as devicectl state shows it.
+enum class DevicePowerState : std::uint32_t {
+    On = 0,
+    UserIdle = 1,   // the activity timer ran out; the programs still run
+    Suspended = 2,  // the programs are paused until a wake key or an alarm
+    Off = 3,        // the programs were ended; devicectl start or the power key boots again
 };
 
 // BTN1: byte 0, the key being pressed.

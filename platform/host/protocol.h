@@ -25,7 +25,7 @@
 namespace nemar::host {
 
 // Bump on any change to the list or a record below.
-inline constexpr std::uint32_t kHostProtocolVersion = 5;
+inline constexpr std::uint32_t kHostProtocolVersion = 6;
 
 // Largest body devicehost accepts; a larger header means a broken or hostile peer, and the
 // connection is closed.
@@ -268,14 +268,66 @@ struct HardwareReply {
     std::uint32_t usbHost;          // @60: host::UsbHostKind
     std::uint32_t edidBytes;        // @64: the attached display's EDID size, 0 for none
     std::uint32_t callCount;        // @68: records in the trailing call log
+    std::uint32_t powerState;       // @72: host::DevicePowerState
+    std::uint32_t backlightTimeoutS;  // @76: the backlight service's time-out, 0 for none
 };
-static_assert(sizeof(HardwareReply) == 72);
+static_assert(sizeof(HardwareReply) == 80);
 struct DriverCallRecord {
     char16_t device[8];      // @0: "BKL1:", NUL-filled
     std::uint32_t code;      // @16
     std::uint32_t inBytes;   // @20: input bytes that follow this record
 };
 static_assert(sizeof(DriverCallRecord) == 24);
+
+// ---- message queues and the power manager (platform/devices; handlers in
+// devicehost/power_handlers.cpp) ---------------------------------------------------------------
+//
+// A message queue is an object of devicehost, waited on like an event: signalled while it
+// holds a message. The power manager writes its notifications into the queues registered with
+// it.
+
+// CreateMsgQueue: the reply's id is the reader's reference.
+struct QueueCreateRequest {
+    std::uint32_t maxMessages;      // @0: 0 for no limit
+    std::uint32_t maxMessageBytes;  // @4
+};
+static_assert(sizeof(QueueCreateRequest) == 8);
+
+// Takes the oldest message (ERROR_TIMEOUT when none); the reply's trailing data is the
+// message.
+struct QueueReadRequest {
+    std::uint32_t id;           // @0
+    std::uint32_t bufferBytes;  // @4: the reader's buffer
+};
+static_assert(sizeof(QueueReadRequest) == 8);
+struct QueueReadReply {
+    std::uint32_t bytes;  // @0
+};
+static_assert(sizeof(QueueReadReply) == 4);
+
+// RequestPowerNotifications: the power manager writes the notifications of `flags` (PBT_*) to
+// the queue until StopPowerNotifications (the reply names the registration).
+struct PowerNotifyRequest {
+    std::uint32_t queue;  // @0: a queue reference of the caller
+    std::uint32_t flags;  // @4
+};
+static_assert(sizeof(PowerNotifyRequest) == 8);
+struct PowerNotifyReply {
+    std::uint32_t registration;  // @0: never 0
+};
+static_assert(sizeof(PowerNotifyReply) == 4);
+
+struct PowerNotifyStopRequest {
+    std::uint32_t registration;  // @0
+};
+static_assert(sizeof(PowerNotifyStopRequest) == 4);
+
+// GwesPowerOffSystem. Powering off ends the device's programs and the reply comes once they
+// are told to end; a suspend's reply comes when the device wakes.
+struct PowerOffRequest {
+    std::uint32_t suspend;  // @0: 1 suspend, 0 power off
+};
+static_assert(sizeof(PowerOffRequest) == 4);
 // ---- windows (platform/user; handlers in devicehost/window_handlers.cpp) --------------------
 //
 // devicehost keeps the device's windows: their numbers, owners, classes and names, the stacking
@@ -508,6 +560,11 @@ inline constexpr std::uint32_t kMaxPortPacketBytes = 512 * 1024;
     X(DriverClose,       DriverCloseRequest,       EmptyReply)                  \
     X(HardwareControl,   HardwareControlRequest,   EmptyReply)                  \
     X(ReadHardware,      ReadHardwareRequest,      HardwareReply)               \
+    X(QueueCreate,       QueueCreateRequest,       ObjectReply)                 \
+    X(QueueRead,         QueueReadRequest,         QueueReadReply)              \
+    X(PowerNotify,       PowerNotifyRequest,       PowerNotifyReply)            \
+    X(PowerNotifyStop,   PowerNotifyStopRequest,   EmptyReply)                  \
+    X(PowerOff,          PowerOffRequest,          EmptyReply)                  \
     X(WindowCreate,      WindowCreateRequest,      WindowReply)                 \
     X(WindowDestroyed,   WindowRequest,            NoReply)                     \
     X(WindowState,       WindowStateRequest,       NoReply)                     \

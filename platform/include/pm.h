@@ -1,5 +1,5 @@
-// pm.h: the power manager: device power calls and the battery's status (folder:
-// platform/devices).
+// pm.h: the power manager: device power calls, the battery's status and the power
+// notifications (folder: platform/devices).
 #pragma once
 
 #include <windef.h>
@@ -54,3 +54,42 @@ typedef struct _SYSTEM_POWER_STATUS_EX {
 // when the device has no devicehost. `update` is accepted and has no effect: the status is
 // always current.
 BOOL GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX status, BOOL update);
+
+// Power notifications: written by the power manager into a message queue (msgqueue.h) that a
+// program registered with RequestPowerNotifications.
+#define PBT_TRANSITION 0x00000001       // the system power state changed
+#define PBT_RESUME 0x00000002           // the device woke from suspend
+#define PBT_POWERSTATUSCHANGE 0x00000004
+#define PBT_POWERINFOCHANGE 0x00000008
+#define POWER_NOTIFY_ALL 0xFFFFFFFF
+
+// System power state flags, in POWER_BROADCAST's Flags.
+#define POWER_STATE_ON 0x00010000
+#define POWER_STATE_OFF 0x00020000
+#define POWER_STATE_CRITICAL 0x00040000
+#define POWER_STATE_BOOT 0x00080000
+#define POWER_STATE_IDLE 0x00100000
+#define POWER_STATE_SUSPEND 0x00200000
+#define POWER_STATE_UNATTENDED 0x00400000
+#define POWER_STATE_RESET 0x00800000
+#define POWER_STATE_USERIDLE 0x01000000
+#define POWER_STATE_BACKLIGHTON 0x02000000
+#define POWER_STATE_PASSWORD 0x10000000
+
+// One notification as read from the queue: Message @0, Flags @4, Length @8 (bytes of the
+// state name that follows, with its terminator), SystemPowerState @12 ("on", "useridle",
+// "suspend", "off"; empty for PBT_RESUME).
+typedef struct _POWER_BROADCAST {
+    DWORD Message;
+    DWORD Flags;
+    DWORD Length;
+    WCHAR SystemPowerState[1];
+} POWER_BROADCAST, *PPOWER_BROADCAST;
+
+// Asks for the notifications of `flags` (PBT_*) in the queue (a read handle from
+// CreateMsgQueue). Returns a handle for StopPowerNotifications, or NULL with
+// ERROR_INVALID_HANDLE (not a queue), ERROR_INVALID_PARAMETER (no flags) or
+// ERROR_SERVICE_NOT_ACTIVE (no devicehost).
+HANDLE RequestPowerNotifications(HANDLE msgQueue, DWORD flags);
+// Ends the notifications; the queue stays open.
+BOOL StopPowerNotifications(HANDLE notifications);

@@ -148,6 +148,15 @@ int RunDisplay(const CommandContext& context) {
                  std::as_bytes(std::span(*edid)));
 }
 
+namespace {
+
+const char* PowerStateName(std::uint32_t state) {
+    static const char* const kNames[] = {"on", "user idle", "suspended", "off"};
+    return state < std::size(kNames) ? kNames[state] : "?";
+}
+
+}  // namespace
+
 int RunState(const CommandContext& context) {
     if (!context.args.empty())
         return Fail("state takes no arguments");
@@ -163,7 +172,12 @@ int RunState(const CommandContext& context) {
                 bit(KeyStatus::SdCard));
     std::printf("usbhost: %s\n", HostName(s.usbHost));
     std::printf("battery: %u%%%s\n", s.batteryPercent, s.acLine ? " ac" : "");
-    std::printf("backlight: %s level %u\n", OnOffText(s.backlightOn), s.backlightLevel);
+    std::printf("power: %s\n", PowerStateName(s.powerState));
+    if (s.backlightTimeoutS)
+        std::printf("backlight: %s level %u, off after %u s\n", OnOffText(s.backlightOn),
+                    s.backlightLevel, s.backlightTimeoutS);
+    else
+        std::printf("backlight: %s level %u\n", OnOffText(s.backlightOn), s.backlightLevel);
     std::printf("amplifier: route %u level %u spdif %s\n", s.speakerRoute, s.amplifierLevel,
                 OnOffText(s.spdif));
     std::printf("wifi: %s\n", OnOffText(s.wifiOn));

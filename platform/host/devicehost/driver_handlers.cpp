@@ -65,16 +65,32 @@ void HandleHardwareControl(HostServer& server, Session& session,
         return;
     }
     DWORD error = server.Device().ApplyControl(record, trailing);
-    if (error)
+    if (error) {
         Fail<Request::HardwareControl>(session, error);
-    else
-        Reply<Request::HardwareControl>(session, EmptyReply{});
+        return;
+    }
+    // A key is input: the activity timer starts again. The power source picks the time-out.
+    auto now = PowerManager::Clock::now();
+    switch (static_cast<HardwareOp>(record.op)) {
+    case HardwareOp::PressKey:
+        server.UserInput();
+        break;
+    case HardwareOp::SetBattery:
+        server.Power().ReloadTimeouts(now);
+        server.Backlight().Activity(now);
+        break;
+    default:
+        break;
+    }
+    Reply<Request::HardwareControl>(session, EmptyReply{});
 }
 
 void HandleReadHardware(HostServer& server, Session& session, const ReadHardwareRequest& record,
                         std::span<const std::byte>) {
     std::vector<std::byte> calls;
     HardwareReply reply = server.Device().Read(record.clearCalls != 0, &calls);
+    reply.powerState = static_cast<std::uint32_t>(server.Power().State());
+    reply.backlightTimeoutS = server.Backlight().TimeoutS();
     Reply<Request::ReadHardware>(session, reply, calls);
 }
 

@@ -67,7 +67,21 @@ HostServer::HostServer(std::string root)
           if (it != m_sessions.end())
               Reply<Request::Wait>(*it->second, WaitReply{result});
       }),
-      m_device(m_root) {}
+      m_device(m_root),
+      m_power(m_objects, m_device.State()),
+      m_backlight(m_device.State()) {
+    m_objects.SetEventObserver([this](HostObject& event) {
+        auto now = PowerManager::Clock::now();
+        m_power.EventSignalled(event, now);
+        m_backlight.EventSignalled(event, now);
+    });
+}
+
+void HostServer::UserInput() {
+    auto now = PowerManager::Clock::now();
+    m_power.UserActivity(now);
+    m_backlight.Activity(now);
+}
 
 HostServer::~HostServer() {
     for (auto& [id, session] : m_sessions)
@@ -137,6 +151,8 @@ void HostServer::WatchProcess(const ProcessEntry& entry) {
 }
 
 void HostServer::Run() {
+    m_power.Start(PowerManager::Clock::now());
+    m_backlight.Reload(PowerManager::Clock::now());
     epoll_event events[32];
     for (;;) {
         int n = ::epoll_wait(m_epollFd, events, 32, NextTimeoutMs());
@@ -157,7 +173,10 @@ void HostServer::Run() {
             auto onEvent = it->second.onEvent;  // the call may remove the watch
             onEvent(events[i].events);
         }
-        m_objects.ExpireWaits(ObjectTable::Clock::now());
+        auto now = ObjectTable::Clock::now();
+        m_objects.ExpireWaits(now);
+        m_power.Tick(now);
+        m_backlight.Tick(now);
         UpdateOutputInterest();
         if (stop)
             break;
@@ -171,6 +190,10 @@ void HostServer::Run() {
 
 int HostServer::NextTimeoutMs() const {
     auto deadline = m_objects.NextDeadline();
+    for (auto service : {m_power.NextDeadline(), m_backlight.NextDeadline()}) {
+        if (service && (!deadline || *service < *deadline))
+            deadline = service;
+    }
     if (!deadline)
         return -1;
     auto left = *deadline - ObjectTable::Clock::now();
@@ -348,6 +371,7 @@ void HostServer::OnProcessEnded(std::uint32_t pid) {
     m_objects.StateChanged();
     m_log.ProcessEnded(pid);
     m_device.ProcessEnded(pid);
+    m_power.ProcessEnded(pid);
     m_windows.ProcessEnded(pid);
 }
 
@@ -357,6 +381,8 @@ bool HostServer::OpenPanelWindow() {
     AddWatch(m_panel.WindowEventFd(), EPOLLIN, [this](std::uint32_t) {
         if (!m_panel.PumpWindowEvents())
             StopDevice();
+        else
+            UserInput();  // a touch or a key on the panel's window
     });
     return true;
 }

@@ -7,9 +7,11 @@
 // test process.
 #pragma once
 
+#include "host/devicehost/backlight_service.h"
 #include "host/devicehost/debug_log.h"
 #include "host/devicehost/object_table.h"
 #include "host/devicehost/panel.h"
+#include "host/devicehost/power_manager.h"
 #include "host/devicehost/process_table.h"
 #include "host/devicehost/session.h"
 #include "host/devicehost/simulated_device.h"
@@ -50,6 +52,12 @@ public:
     ProcessTable& Processes() { return m_processes; }
     DebugLog& Log() { return m_log; }
     SimulatedDevice& Device() { return m_device; }
+    PowerManager& Power() { return m_power; }
+    BacklightService& Backlight() { return m_backlight; }
+
+    // Input reached the device (a key, a touch): the power manager's activity timer and the
+    // backlight's time-out start again.
+    void UserInput();
 
     // Ends the device: the loop stops once the replies queued so far are sent, and the programs
     // devicehost started are told to end (SIGTERM), as they are whenever the loop stops.
@@ -96,6 +104,8 @@ private:
     ProcessTable m_processes;
     DebugLog m_log;
     SimulatedDevice m_device;
+    PowerManager m_power;
+    BacklightService m_backlight;
     WindowTable m_windows;
     Panel m_panel{m_windows};  // after m_windows: it observes the table
 };

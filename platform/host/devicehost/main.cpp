@@ -6,6 +6,8 @@
 // (what `devicectl start` waits for).
 #include "host/devicehost/host_server.h"
 
+#include <nemar/device_env.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +49,9 @@ int main(int argc, char** argv) {
     if (root.empty())
         return Usage();
     std::signal(SIGPIPE, SIG_IGN);
+    // devicehost reads the device's registry (the power manager's settings) as the device's
+    // programs do; it talks to no devicehost itself.
+    nemar::SetDeviceEnvironment(root, "");
     nemar::host::HostServer server(root);
     if (DWORD error = server.Listen(); error != 0) {
         std::fprintf(stderr, "devicehost: cannot serve %s (error %u)\n", root.c_str(),

@@ -6,10 +6,17 @@
 #include <winerror.h>
 
 #include <algorithm>
+#include <cassert>
 
 namespace nemar::host {
 
 namespace {
+
+// The largest message a queue takes: far above the power manager's few hundred bytes, and
+// small enough that a hostile size costs nothing.
+constexpr std::uint32_t kMaxQueueMessageBytes = 64 * 1024;
+// The messages a queue created without a limit holds at most.
+constexpr std::size_t kMaxUnlimitedQueueMessages = 1024;
 
 HostObjectKind KindOf(std::uint32_t kind) {
     return static_cast<HostObjectKind>(kind);
@@ -29,6 +36,8 @@ bool IsSignalled(const HostObject& object, std::uint64_t connection) {
             return object.owner == 0 || object.owner == connection;
         case HostObjectKind::Semaphore:
             return object.count > 0;
+        case HostObjectKind::MessageQueue:
+            return !object.messages.empty();
     }
     return false;
 }
@@ -55,6 +64,7 @@ bool Consume(HostObject& object, std::uint64_t connection) {
             --object.count;
             return false;
         case HostObjectKind::Process:
+        case HostObjectKind::MessageQueue:  // reading takes the message, not the wait
             return false;
     }
     return false;
@@ -81,6 +91,7 @@ std::shared_ptr<HostObject> MakeNamed(const CreateNamedObjectRequest& request,
             object->maximum = request.maximumCount;
             break;
         case HostObjectKind::Process:
+        case HostObjectKind::MessageQueue:
             break;
     }
     return object;
@@ -133,6 +144,52 @@ ObjectTable::Created ObjectTable::CreateNamed(std::uint32_t pid, std::uint64_t c
     return created;
 }
 
+ObjectTable::Created ObjectTable::CreateQueue(std::uint32_t pid, std::uint32_t maxMessages,
+                                              std::uint32_t maxMessageBytes) {
+    Created created;
+    if (maxMessageBytes == 0 || maxMessageBytes > kMaxQueueMessageBytes) {
+        created.error = ERROR_INVALID_PARAMETER;
+        return created;
+    }
+    auto queue = std::make_shared<HostObject>();
+    queue->kind = HostObjectKind::MessageQueue;
+    queue->maxMessages = maxMessages;
+    queue->maxMessageBytes = maxMessageBytes;
+    created.id = AddReference(pid, std::move(queue));
+    return created;
+}
+
+DWORD ObjectTable::ReadQueue(std::uint32_t pid, std::uint32_t id, std::uint32_t bufferBytes,
+                             std::vector<std::byte>* message) {
+    auto queue = Find(pid, id);
+    if (!queue || queue->kind != HostObjectKind::MessageQueue)
+        return ERROR_INVALID_HANDLE;
+    if (queue->messages.empty())
+        return ERROR_TIMEOUT;
+    if (queue->messages.front().size() > bufferBytes)
+        return ERROR_INSUFFICIENT_BUFFER;
+    *message = std::move(queue->messages.front());
+    queue->messages.pop_front();
+    return 0;
+}
+
+bool ObjectTable::PostToQueue(HostObject& queue, std::span<const std::byte> message) {
+    assert(queue.kind == HostObjectKind::MessageQueue);
+    // Without a limit the queue still stops somewhere: a reader that never reads must not
+    // grow devicehost without bound.
+    std::size_t limit = queue.maxMessages ? queue.maxMessages : kMaxUnlimitedQueueMessages;
+    if (message.size() > queue.maxMessageBytes || queue.messages.size() >= limit)
+        return false;
+    queue.messages.emplace_back(message.begin(), message.end());
+    RetryWaits();
+    return true;
+}
+
+void ObjectTable::EventSignalled(HostObject& event) {
+    if (m_eventObserver && !event.key.empty())
+        m_eventObserver(event);
+}
+
 std::uint32_t ObjectTable::AddReference(std::uint32_t pid, std::shared_ptr<HostObject> object) {
     while (m_nextId == 0 || m_references.count(m_nextId))
         ++m_nextId;
@@ -164,6 +221,7 @@ DWORD ObjectTable::SignalEvent(std::uint32_t pid, std::uint32_t id, EventOp op) 
         case EventOp::Set:
             object->signalled = true;
             RetryWaits();
+            EventSignalled(*object);
             break;
         case EventOp::Reset:
             object->signalled = false;
@@ -173,6 +231,7 @@ DWORD ObjectTable::SignalEvent(std::uint32_t pid, std::uint32_t id, EventOp op) 
             // event), then leaves the event reset.
             object->signalled = true;
             RetryWaits();
+            EventSignalled(*object);
             object->signalled = false;
             break;
         default:

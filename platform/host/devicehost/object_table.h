@@ -7,6 +7,9 @@
 // abandoned when that connection closes. Waits are kept in arrival order and retried after
 // every state change; the first waiter that can be satisfied takes the signal, as the device's
 // kernel does.
+//
+// Message queues (CreateMsgQueue) are objects of the table too, so that a wait on a queue's
+// handle is a wait like any other: a queue is signalled while it holds a message.
 #pragma once
 
 #include "host/host_objects.h"
@@ -15,6 +18,8 @@
 #include <windef.h>
 
 #include <chrono>
+#include <cstddef>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -27,7 +32,13 @@
 
 namespace nemar::host {
 
-enum class HostObjectKind : std::uint32_t { Event = 1, Mutex = 2, Semaphore = 3, Process = 4 };
+enum class HostObjectKind : std::uint32_t {
+    Event = 1,
+    Mutex = 2,
+    Semaphore = 3,
+    Process = 4,
+    MessageQueue = 5,
+};
 
 struct HostObject {
     HostObjectKind kind;
@@ -42,6 +53,9 @@ struct HostObject {
     std::int32_t maximum = 0;
     std::uint32_t pid = 0;       // processes
     std::uint32_t exitCode = 0;  // processes: STILL_ACTIVE until ended
+    std::deque<std::vector<std::byte>> messages;  // message queues, oldest first
+    std::uint32_t maxMessages = 0;                 // message queues: 0 for no limit
+    std::uint32_t maxMessageBytes = 0;
 };
 
 class ObjectTable {
@@ -59,6 +73,22 @@ public:
     };
     Created CreateNamed(std::uint32_t pid, std::uint64_t connection,
                         const CreateNamedObjectRequest& request, std::u16string_view name);
+
+    // A new message queue, read through the reference returned (see CreateMsgQueue).
+    Created CreateQueue(std::uint32_t pid, std::uint32_t maxMessages,
+                        std::uint32_t maxMessageBytes);
+    // Takes the oldest message of a queue the process holds: ERROR_TIMEOUT when it is empty,
+    // ERROR_INSUFFICIENT_BUFFER (the message stays) when it is longer than bufferBytes.
+    DWORD ReadQueue(std::uint32_t pid, std::uint32_t id, std::uint32_t bufferBytes,
+                    std::vector<std::byte>* message);
+    // Adds a message to a queue and wakes its readers; false when the queue is full or the
+    // message too long for it (the message is dropped, as a writer that does not wait drops it).
+    bool PostToQueue(HostObject& queue, std::span<const std::byte> message);
+
+    // Called after SetEvent or PulseEvent on a named event, with its case-folded name; the
+    // observer may take the signal (reset the event), as a service thread waiting on it would.
+    using EventObserver = std::function<void(HostObject& event)>;
+    void SetEventObserver(EventObserver observer) { m_eventObserver = std::move(observer); }
 
     // A new reference of process `pid` to an object (the process objects use this).
     std::uint32_t AddReference(std::uint32_t pid, std::shared_ptr<HostObject> object);
@@ -111,7 +141,10 @@ private:
     void RetryWaits();
     void ReleaseMutexesOf(std::uint64_t connection);
 
+    void EventSignalled(HostObject& event);
+
     WaitDone m_waitDone;
+    EventObserver m_eventObserver;
     std::uint32_t m_nextId = 1;
     std::map<std::uint32_t, Reference> m_references;
     std::map<std::u16string, std::weak_ptr<HostObject>> m_names;

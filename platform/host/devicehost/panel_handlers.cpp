@@ -57,6 +57,7 @@ void HandlePanelInput(HostServer& server, Session& session, const PanelInputRequ
         Fail<Request::PanelInput>(session, error);
         return;
     }
+    server.UserInput();
     Reply<Request::PanelInput>(session, EmptyReply{});
 }
 

@@ -140,6 +140,8 @@ DWORD SimulatedDevice::ApplyControl(const HardwareControlRequest& request,
         m_state.ddcOffset = 0;
         return Plug(KeyStatus::Hdmi, !data.empty());
     }
+    case HardwareOp::PowerOn:
+        return 0;  // no hardware changes: the power manager boots or wakes the device
     }
     return ERROR_INVALID_PARAMETER;
 }

@@ -134,7 +134,7 @@ TEST_F(Devicectl, HardwareCommandsChangeWhatTheDeviceSees) {
     ASSERT_EQ(state.exitCode, 0) << state.output;
     for (const char* line : {"key: 3  hold: on\n", "usb: on  earphone: off  tv: off  hdmi: on  sd: on\n",
                              "usbhost: mass-storage\n", "battery: 3% ac\n",
-                             "display edid 256 bytes\n"})
+                             "display edid 256 bytes\n", "power: on\n"})
         EXPECT_NE(state.output.find(line), std::string::npos) << line << state.output;
 
     // A display EDID from a file: whole blocks only.

@@ -2,6 +2,8 @@
 // get, a message pump, and a thread that runs a message loop of its own.
 #pragma once
 
+#include <nemar/testing.h>
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -199,16 +201,7 @@ inline bool WaitForMessage(HWND hwnd, UINT message, DWORD timeoutMs, MSG* got = 
 }
 
 // Polls a condition that no message announces (another program's end seen by devicehost).
-template <class Predicate>
-bool Eventually(Predicate predicate, int timeoutMs = 10000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
+using nemar::testing::Eventually;
 
 // A thread that runs `setup` and then a GetMessage loop until WM_QUIT (Stop posts it).
 class LoopThread {

@@ -1,0 +1,91 @@
+// The backlight's time-out (see backlight_service.h).
+#include "host/devicehost/backlight_service.h"
+
+#include "devices/power_settings.h"
+#include "host/devicehost/hardware_state.h"
+#include "host/devicehost/power_events.h"
+
+#include <nemar/trace.h>
+
+NEMAR_TRACE_CHANNEL(power);
+
+namespace nemar::host {
+
+BacklightService::BacklightService(HardwareState& hardware) : m_hardware(hardware) {}
+
+void BacklightService::Reload(Clock::time_point now) {
+    devices::BacklightSettings settings = devices::ReadBacklightSettings();
+    m_useBattery = settings.useBattery;
+    m_useExternal = settings.useExternal;
+    m_batteryTimeoutS = settings.batteryTimeoutS;
+    m_acTimeoutS = settings.acTimeoutS;
+    NEMAR_TRACE("backlight off after %u s on battery (%s), %u s on external power (%s)",
+                m_batteryTimeoutS, m_useBattery ? "on" : "off", m_acTimeoutS,
+                m_useExternal ? "on" : "off");
+    Arm(now);
+}
+
+DWORD BacklightService::TimeoutS() const {
+    if (m_hardware.acLine)
+        return m_useExternal ? m_acTimeoutS : 0;
+    return m_useBattery ? m_batteryTimeoutS : 0;
+}
+
+void BacklightService::Activity(Clock::time_point now) {
+    if (m_sleeping)
+        return;
+    if (m_switchedOff) {
+        m_hardware.backlightOn = true;
+        m_switchedOff = false;
+    }
+    Arm(now);
+}
+
+void BacklightService::EventSignalled(HostObject& event, Clock::time_point now) {
+    bool change = event.key == power_events::BacklightChange();
+    bool activity = power_events::IsActivity(event.key);
+    if (!change && !activity)
+        return;
+    if (!event.manualReset)
+        event.signalled = false;
+    if (change)
+        Reload(now);
+    else
+        Activity(now);
+}
+
+void BacklightService::DeviceSleeps() {
+    m_sleeping = true;
+    m_offAt.reset();
+    if (m_hardware.backlightOn)
+        SwitchOff();
+}
+
+void BacklightService::DeviceWakes(Clock::time_point now) {
+    m_sleeping = false;
+    Activity(now);
+}
+
+void BacklightService::Arm(Clock::time_point now) {
+    m_offAt.reset();
+    if (m_sleeping)
+        return;
+    if (DWORD seconds = TimeoutS(); seconds != 0)
+        m_offAt = now + std::chrono::seconds(seconds);
+}
+
+void BacklightService::Tick(Clock::time_point now) {
+    if (m_offAt && *m_offAt <= now) {
+        m_offAt.reset();
+        if (m_hardware.backlightOn)
+            SwitchOff();
+    }
+}
+
+void BacklightService::SwitchOff() {
+    NEMAR_TRACE("backlight off");
+    m_hardware.backlightOn = false;
+    m_switchedOff = true;
+}
+
+}  // namespace nemar::host
