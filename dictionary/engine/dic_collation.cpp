@@ -6,6 +6,7 @@
 #include "engine/dic_collation_walk.h"
 #include "engine/dic_id_sets.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -95,11 +96,14 @@ constexpr bool OrdersSorted() {
 static_assert(OrdersSorted());
 
 Order OrderOf(std::uint32_t id) {
-    for (const OrderRow& row : kOrders) {
-        if (id >= row.ids.first && id <= row.ids.last)
-            return row.order;
-    }
-    return Order::Bytes;
+    // Every search probe compares through here: a binary search over the sorted rows.
+    const OrderRow* row = std::upper_bound(
+        std::begin(kOrders), std::end(kOrders), id,
+        [](std::uint32_t value, const OrderRow& r) { return value < r.ids.first; });
+    if (row == std::begin(kOrders))
+        return Order::Bytes;
+    --row;
+    return id <= row->ids.last ? row->order : Order::Bytes;
 }
 
 // Only the Korean, Spanish and German families have an 8-bit order (the Korean one through
@@ -178,6 +182,8 @@ int CompareWithMoved(std::uint32_t x, std::uint32_t y, const MovedLetter (&lette
                      bool signedBytes) {
     if (x == y)
         return 0;
+    if (x < 0x80 && y < 0x80)
+        return x < y ? -1 : 1;  // no moved letter is ASCII
     for (const MovedLetter& moved : letters) {
         const bool xMoved = x == moved.letter;
         const bool yMoved = y == moved.letter;

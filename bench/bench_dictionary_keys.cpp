@@ -1,0 +1,186 @@
+// Dictionary search keys: building the key of every word of a 100,000-word list (the Latin key
+// of an English dictionary and the Spanish key), comparing keys in the dictionaries' orders,
+// and sorting the list by our keys beside ICU's collator sorting the same list (by comparing
+// strings, and by ICU's own sort keys). The list is generated from a fixed seed: lower- and
+// upper-case Latin words with accented letters, spaces, hyphens and apostrophes.
+#include "engine/dic_collation.h"
+#include "engine/dic_key_writer.h"
+#include "engine/dic_make_key.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kWords = 100000;
+
+const std::vector<std::u16string>& Words() {
+    static const std::vector<std::u16string> words = [] {
+        const char16_t kLetters[] = u"abcdefghijklmnopqrstuvwxyzaeiouaeiouéèñüöçß";
+        std::mt19937 random(20111019);
+        std::vector<std::u16string> list;
+        list.reserve(kWords);
+        for (std::size_t i = 0; i < kWords; ++i) {
+            std::u16string word;
+            const int length = 3 + static_cast<int>(random() % 10);
+            for (int j = 0; j < length; ++j)
+                word += kLetters[random() % (std::size(kLetters) - 1)];
+            if (random() % 4 == 0)
+                word[0] = static_cast<char16_t>(word[0] >= u'a' && word[0] <= u'z' ? word[0] - 32
+                                                                                   : word[0]);
+            if (random() % 10 == 0)
+                word.insert(word.size() / 2, random() % 2 ? u" " : u"-");
+            if (random() % 20 == 0)
+                word += u"'s";
+            list.push_back(word);
+        }
+        return list;
+    }();
+    return words;
+}
+
+// Every word's key, packed one after another with their terminators (as a database's block
+// keeps its keys), so a sort touches as little memory as the keys themselves need.
+struct Keys {
+    std::vector<char16_t> units;
+    std::vector<std::uint32_t> offsets;
+    const char16_t* operator[](std::size_t i) const { return units.data() + offsets[i]; }
+};
+
+Keys BuildKeys(std::uint32_t id) {
+    Keys keys;
+    keys.units.reserve(Words().size() * 12);
+    keys.offsets.reserve(Words().size());
+    char16_t key[kDicKeyUnits];
+    for (const std::u16string& word : Words()) {
+        DicMakeKey(kDicCharsetUtf16, key, kDicKeyUnits, word.c_str(), id, 0);
+        keys.offsets.push_back(static_cast<std::uint32_t>(keys.units.size()));
+        for (const char16_t* p = key;; ++p) {
+            keys.units.push_back(*p);
+            if (*p == 0)
+                break;
+        }
+    }
+    return keys;
+}
+
+void BuildKeysBench(benchmark::State& state, std::uint32_t id) {
+    char16_t key[kDicKeyUnits];
+    for (auto _ : state) {
+        for (const std::u16string& word : Words()) {
+            DicMakeKey(kDicCharsetUtf16, key, kDicKeyUnits, word.c_str(), id, 0);
+            benchmark::DoNotOptimize(key);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Words().size()));
+}
+
+void CompareKeysBench(benchmark::State& state, std::uint32_t id) {
+    const Keys keys = BuildKeys(id);
+    const std::size_t count = keys.offsets.size();
+    for (auto _ : state) {
+        int sum = 0;
+        for (std::size_t i = 1; i < count; ++i)
+            sum += DicCompareKeys(keys[i - 1], keys[i], id, 0, nullptr);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * (count - 1)));
+}
+
+// Builds every key, then sorts the list by them: what a database builder does.
+void SortByOurKeys(benchmark::State& state, std::uint32_t id) {
+    std::vector<std::uint32_t> order(Words().size());
+    for (auto _ : state) {
+        const Keys keys = BuildKeys(id);
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return DicCompareKeys(keys[a], keys[b], id, 0, nullptr) < 0;
+        });
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Words().size()));
+}
+
+std::unique_ptr<icu::Collator> MakeCollator(const char* locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(
+        icu::Collator::createInstance(icu::Locale(locale), status));
+    if (U_FAILURE(status))
+        return nullptr;
+    return collator;
+}
+
+void SortWithIcuCompare(benchmark::State& state, const char* locale) {
+    const std::unique_ptr<icu::Collator> collator = MakeCollator(locale);
+    if (!collator) {
+        state.SkipWithError("ICU collator not available");
+        return;
+    }
+    std::vector<std::uint32_t> order(Words().size());
+    for (auto _ : state) {
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            UErrorCode status = U_ZERO_ERROR;
+            const std::u16string& x = Words()[a];
+            const std::u16string& y = Words()[b];
+            return collator->compare(x.data(), static_cast<int32_t>(x.size()), y.data(),
+                                     static_cast<int32_t>(y.size()), status) == UCOL_LESS;
+        });
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Words().size()));
+}
+
+void SortWithIcuSortKeys(benchmark::State& state, const char* locale) {
+    const std::unique_ptr<icu::Collator> collator = MakeCollator(locale);
+    if (!collator) {
+        state.SkipWithError("ICU collator not available");
+        return;
+    }
+    std::vector<std::uint32_t> order(Words().size());
+    for (auto _ : state) {
+        std::vector<std::string> keys(Words().size());
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::u16string& word = Words()[i];
+            uint8_t buffer[512];
+            const int32_t n = collator->getSortKey(word.data(), static_cast<int32_t>(word.size()),
+                                                   buffer, sizeof(buffer));
+            keys[i].assign(reinterpret_cast<const char*>(buffer),
+                           static_cast<std::size_t>(std::min<int32_t>(n, sizeof(buffer))));
+        }
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Words().size()));
+}
+
+constexpr std::uint32_t kEnglish = 0x0000;
+constexpr std::uint32_t kSpanish = 0x0107;
+
+BENCHMARK_CAPTURE(BuildKeysBench, english, kEnglish)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BuildKeysBench, spanish, kSpanish)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompareKeysBench, english, kEnglish)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CompareKeysBench, spanish, kSpanish)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortByOurKeys, english, kEnglish)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortByOurKeys, spanish, kSpanish)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortWithIcuCompare, en, "en")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortWithIcuCompare, es, "es")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortWithIcuSortKeys, en, "en")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortWithIcuSortKeys, es, "es")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
