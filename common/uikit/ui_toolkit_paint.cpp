@@ -223,17 +223,22 @@ void CUIToolkit::PaintButton(HDC reference, HDC target, const RECT* update, cons
     PaintText(reference, target, button->label, &box);
 }
 
-// The thumb is placed along x whatever the orientation (every slider of the set is
-// horizontal); pos is kept inside the track and written back.
+// pos is kept on the track and written back. A horizontal thumb is drawn at pos along x, as wide
+// as its image; any other slider is moved along y by the pointer, so its thumb is drawn at pos
+// along y, as high as its image (no slider of the set is vertical).
 void CUIToolkit::PaintSlider(HDC reference, HDC target, UISLIDER* slider, const XYWH& abs) {
-    if (slider->pos < abs.x)
-        slider->pos = abs.x;
-    if (slider->pos > abs.x + abs.width - slider->thumbLen)
-        slider->pos = abs.x + abs.width - slider->thumbLen;
+    bool horizontal = slider->orientation == kUiHorizontal;
+    int start = horizontal ? abs.x : abs.y;
+    int length = horizontal ? abs.width : abs.height;
+    if (slider->pos < start)
+        slider->pos = start;
+    if (slider->pos > start + length - slider->thumbLen)
+        slider->pos = start + length - slider->thumbLen;
     const UIIMAGE* image = ThumbImage(slider);
     if (!image)
         return;
-    XYWH thumb{slider->pos, abs.y, image->srcW, abs.height};
+    XYWH thumb = horizontal ? XYWH{slider->pos, abs.y, image->srcW, abs.height}
+                            : XYWH{abs.x, slider->pos, abs.width, image->srcH};
     DrawImage(reference, target, &thumb, image);
 }
 

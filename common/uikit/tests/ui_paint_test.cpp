@@ -307,6 +307,25 @@ TEST(UiPaintTest, SliderThumbIsKeptOnItsTrack) {
         EXPECT_EQ(dc.At(c.paintedPos + 4, 5), kBackground);
         EXPECT_EQ(dc.At(c.paintedPos - 1, 5), kBackground);
     }
+    // A vertical slider, which the pointer moves along y, is kept and drawn along y: track from
+    // y = 2, 26 high, thumb 4 long: positions 2 to 24.
+    auto flatBitmap = SolidBitmap(10, 4, kGreenPixel);
+    UIIMAGE flat = flatBitmap->Image(0, 0, 10, 4);
+    const Case kVertical[] = {{0, 2}, {12, 12}, {99, 24}};
+    for (const Case& c : kVertical) {
+        SCOPED_TRACE(testing::Message() << "vertical pos " << c.pos);
+        UISLIDER slider{0, 0, 4, c.pos, {}, {}, {}, &flat, &flat, &flat};
+        UICTRL table[] = {Rec(kUiSlider, &slider, 10, 2, 10, 26), kEnd};
+        DibDc dc(40, 30, kBackground);
+        CUIToolkit toolkit;
+        RECT update = Whole();
+        EXPECT_TRUE(toolkit.Paint(dc.Dc(), dc.Dc(), &update, table));
+        EXPECT_EQ(slider.pos, c.paintedPos);
+        EXPECT_EQ(dc.At(10, c.paintedPos), kGreenPixel);
+        EXPECT_EQ(dc.At(19, c.paintedPos + 3), kGreenPixel);
+        EXPECT_EQ(dc.At(10, c.paintedPos + 4), kBackground);
+        EXPECT_EQ(dc.At(10, c.paintedPos - 1), kBackground);
+    }
 }
 
 TEST(UiPaintTest, LinesAndFrames) {
