@@ -1,0 +1,173 @@
+// The library's exported calls. One strip per process: the window that passed WM_CREATE owns
+// the timers, and every paint draws the latest status read on them.
+#include "nm_taskbar.h"
+
+#include "strip_painter.h"
+#include "strip_status.h"
+
+#include <string>
+
+namespace {
+
+using nm_taskbar::StripStatus;
+
+constexpr UINT_PTR kClockTimer = 2100;
+constexpr UINT kClockPeriodMs = 1000;
+constexpr UINT_PTR kStatusTimer = 2101;
+constexpr UINT kStatusPeriodMs = 2000;
+constexpr UINT_PTR kFirstOwnTimer = 2100;
+constexpr UINT_PTR kLastOwnTimer = 2199;
+
+// Status broadcasts the hosts forward.
+constexpr UINT kHoldOn = 6100;
+constexpr UINT kHoldOff = 6101;
+constexpr UINT kWifiState = 6363;
+constexpr UINT kOtherStatus[] = {3124, 6085, 6364, 6811, 6256, 6257};
+
+constexpr WCHAR kDisplayKey[] = u"NEMAR\\CONFIG\\Display";
+constexpr WCHAR kSoundKey[] = u"NEMAR\\CONFIG\\Sound";
+constexpr WCHAR kDefaultTheme[] = u"\\Program Files\\NemarApp\\Skin\\Default";
+
+struct Strip {
+    HWND window = nullptr;
+    bool visible = true;
+    bool buttonSound = false;
+    std::u16string themeFolder;
+    nm_taskbar::StripTheme theme;
+    StripStatus status;
+};
+
+Strip& TheStrip() {
+    static Strip strip;
+    return strip;
+}
+
+void Redraw() {
+    Strip& strip = TheStrip();
+    if (strip.window && strip.visible) InvalidateRect(strip.window, &nm_taskbar::kStripRect, FALSE);
+}
+
+// Re-reads the device; repaints only when something shown changed.
+void Refresh() {
+    Strip& strip = TheStrip();
+    StripStatus fresh = strip.status;
+    nm_taskbar::ReadStripStatus(&fresh);
+    if (fresh == strip.status) return;
+    strip.status = fresh;
+    Redraw();
+}
+
+bool InStrip(LPARAM lParam) {
+    POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    return PtInRect(&nm_taskbar::kStripRect, point) != FALSE;
+}
+
+bool IsOtherStatus(UINT message) {
+    for (UINT known : kOtherStatus)
+        if (message == known) return true;
+    return false;
+}
+
+// A value of HKEY_LOCAL_MACHINE `key`: its type and up to `size` bytes; false when absent.
+bool ReadValue(LPCWSTR key, LPCWSTR name, DWORD* type, void* data, DWORD size) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened) != ERROR_SUCCESS)
+        return false;
+    LONG result = RegQueryValueExW(opened, name, nullptr, type, static_cast<BYTE*>(data), &size);
+    RegCloseKey(opened);
+    return result == ERROR_SUCCESS;
+}
+
+DWORD ReadDword(LPCWSTR key, LPCWSTR name, DWORD fallback) {
+    DWORD value = 0, type = 0;
+    if (!ReadValue(key, name, &type, &value, sizeof value) || type != REG_DWORD) return fallback;
+    return value;
+}
+
+std::u16string ReadString(LPCWSTR key, LPCWSTR name, LPCWSTR fallback) {
+    WCHAR value[MAX_PATH + 1] = {};  // one more than read: always terminated
+    DWORD type = 0;
+    if (!ReadValue(key, name, &type, value, MAX_PATH * sizeof(WCHAR)) || type != REG_SZ ||
+        value[0] == 0)
+        return fallback;
+    return value;
+}
+
+}  // namespace
+
+bool TaskBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Strip& strip = TheStrip();
+    switch (message) {
+    case WM_CREATE:
+        strip.window = window;
+        nm_taskbar::ReadStripStatus(&strip.status);
+        SetTimer(window, kClockTimer, kClockPeriodMs, nullptr);
+        SetTimer(window, kStatusTimer, kStatusPeriodMs, nullptr);
+        return false;
+    case WM_DESTROY:
+        if (window == strip.window) {
+            KillTimer(window, kClockTimer);
+            KillTimer(window, kStatusTimer);
+            strip.window = nullptr;
+        }
+        return false;
+    case WM_TIMER:
+        if (wParam < kFirstOwnTimer || wParam > kLastOwnTimer) return false;
+        Refresh();
+        return true;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+        // Taps on the strip are the strip's own: they go no further into the host.
+        return strip.visible && InStrip(lParam);
+    case kHoldOn:
+    case kHoldOff:
+        strip.status.hold = message == kHoldOn;
+        Redraw();
+        return true;
+    case kWifiState:
+        strip.status.wifi = wParam != 0 ? 1 : 0;
+        Redraw();
+        return true;
+    default:
+        if (!IsOtherStatus(message)) return false;
+        Refresh();
+        return true;
+    }
+}
+
+bool TaskBarPaint(HDC target, HDC memory, const RECT* update) {
+    Strip& strip = TheStrip();
+    if (!strip.visible) return false;
+    RECT overlap;
+    if (update && !IntersectRect(&overlap, update, &nm_taskbar::kStripRect)) return false;
+    HDC dc = memory ? memory : target;
+    if (!dc) return false;
+    nm_taskbar::PaintStrip(dc, strip.status, strip.theme);
+    return true;
+}
+
+bool TaskBarLoadSkinImageFromRegistry() {
+    return TaskBarLoadSkinImage(ReadString(kDisplayKey, u"Theme Path", kDefaultTheme).c_str());
+}
+
+// The theme folder is kept; the strip keeps its built-in colours when the folder is missing.
+bool TaskBarLoadSkinImage(LPCWSTR themeFolder) {
+    if (!themeFolder) return false;
+    TheStrip().themeFolder = themeFolder;
+    DWORD attributes = GetFileAttributesW(themeFolder);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void TaskBarSetButtonSound(bool on) { TheStrip().buttonSound = on; }
+
+void TaskBarSetButtonSound() {
+    TheStrip().buttonSound = ReadDword(kSoundKey, u"Button Sound", 0) != 0;
+}
+
+void TaskBarShow() {
+    TheStrip().visible = true;
+    Redraw();
+}
+
+void TaskBarHide() { TheStrip().visible = false; }
