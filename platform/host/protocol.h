@@ -25,7 +25,7 @@
 namespace nemar::host {
 
 // Bump on any change to the list or a record below.
-inline constexpr std::uint32_t kHostProtocolVersion = 6;
+inline constexpr std::uint32_t kHostProtocolVersion = 7;
 
 // Largest body devicehost accepts; a larger header means a broken or hostile peer, and the
 // connection is closed.
@@ -328,6 +328,41 @@ struct PowerOffRequest {
     std::uint32_t suspend;  // @0: 1 suspend, 0 power off
 };
 static_assert(sizeof(PowerOffRequest) == 4);
+// ---- user notifications (platform/devices; handlers in
+// devicehost/user_notification_handlers.cpp) -----------------------------------------------------
+//
+// A notification's handle is its device-wide number in devicehost's store (never 0).
+
+// NotificationSet's request (handle 0 adds) and NotificationGet's reply. Trailing: the
+// application, then its arguments (UTF-16).
+struct UserNotificationRecord {
+    std::uint32_t handle;     // @0
+    std::uint32_t type;       // @4: CNT_TIME
+    std::uint32_t event;      // @8
+    std::uint32_t appChars;   // @12
+    std::uint32_t argsChars;  // @16
+    std::uint16_t start[8];   // @20: SYSTEMTIME, local
+    std::uint16_t end[8];     // @36
+};
+static_assert(sizeof(UserNotificationRecord) == 52);
+struct NotificationReply {
+    std::uint32_t handle;  // @0
+};
+static_assert(sizeof(NotificationReply) == 4);
+struct NotificationRequest {
+    std::uint32_t handle;  // @0
+};
+static_assert(sizeof(NotificationRequest) == 4);
+// The reply's trailing data: `count` handles (uint32 each).
+struct NotificationListRequest {
+    std::uint32_t unused;  // @0
+};
+static_assert(sizeof(NotificationListRequest) == 4);
+struct NotificationListReply {
+    std::uint32_t count;  // @0
+};
+static_assert(sizeof(NotificationListReply) == 4);
+
 // ---- windows (platform/user; handlers in devicehost/window_handlers.cpp) --------------------
 //
 // devicehost keeps the device's windows: their numbers, owners, classes and names, the stacking
@@ -565,6 +600,10 @@ inline constexpr std::uint32_t kMaxPortPacketBytes = 512 * 1024;
     X(PowerNotify,       PowerNotifyRequest,       PowerNotifyReply)            \
     X(PowerNotifyStop,   PowerNotifyStopRequest,   EmptyReply)                  \
     X(PowerOff,          PowerOffRequest,          EmptyReply)                  \
+    X(NotificationSet,   UserNotificationRecord,   NotificationReply)           \
+    X(NotificationClear, NotificationRequest,      EmptyReply)                  \
+    X(NotificationList,  NotificationListRequest,  NotificationListReply)       \
+    X(NotificationGet,   NotificationRequest,      UserNotificationRecord)      \
     X(WindowCreate,      WindowCreateRequest,      WindowReply)                 \
     X(WindowDestroyed,   WindowRequest,            NoReply)                     \
     X(WindowState,       WindowStateRequest,       NoReply)                     \

@@ -93,3 +93,8 @@ typedef struct _POWER_BROADCAST {
 HANDLE RequestPowerNotifications(HANDLE msgQueue, DWORD flags);
 // Ends the notifications; the queue stays open.
 BOOL StopPowerNotifications(HANDLE notifications);
+
+// Turns the device off as HKLM "Drivers\Builtin\Pio" "OffType" says (read at every call): 1
+// (or none) powers off, ending the device's programs; 2 suspends, pausing them, and returns
+// once the device wakes (the power key, or an alarm).
+void GwesPowerOffSystem(void);

@@ -5,6 +5,7 @@
 #include "host/client/host_connection.h"
 #include "host/devicectl/host_control.h"
 #include "host/devicectl/root_layout.h"
+#include "host/hardware_client.h"
 
 #include <errhandlingapi.h>
 #include <handleapi.h>
@@ -130,7 +131,12 @@ int RunStart(const CommandContext& context) {
     unsigned error =
         StartHost(context.toolDir + "/devicehost", context.root, headless, foreground, &message);
     if (error == ERROR_ALREADY_EXISTS) {
+        // A device that was powered off boots again.
         std::printf("%s\n", message.c_str());
+        if (!JoinDevice(context))
+            return 1;
+        if (DWORD powerError = ControlHardware(HardwareOp::PowerOn, 0))
+            return FailWith("start", powerError);
         return 0;
     }
     if (error != 0)
@@ -174,6 +180,9 @@ int RunProgram(const CommandContext& context) {
         return Fail("run: a device path is needed");
     if (!JoinDevice(context))
         return 1;
+    // Running a program on a device that was powered off boots it first.
+    if (DWORD error = ControlHardware(HardwareOp::PowerOn, 0))
+        return FailWith("run", error);
     std::u16string path = Utf8ToUtf16(*first);
     std::u16string line = Utf8ToUtf16(JoinArguments(first + 1, context.args.end()));
     PROCESS_INFORMATION info{};

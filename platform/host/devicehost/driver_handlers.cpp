@@ -73,7 +73,16 @@ void HandleHardwareControl(HostServer& server, Session& session,
     auto now = PowerManager::Clock::now();
     switch (static_cast<HardwareOp>(record.op)) {
     case HardwareOp::PressKey:
-        server.UserInput();
+        // The power key wakes a sleeping device; other keys do nothing while it sleeps.
+        if (server.Switch().IsAsleep()) {
+            if (record.value == static_cast<std::uint32_t>(HardwareKey::Power))
+                server.Switch().Wake(WakeReason::Key);
+        } else {
+            server.UserInput();
+        }
+        break;
+    case HardwareOp::PowerOn:
+        server.Switch().Wake(WakeReason::Key);
         break;
     case HardwareOp::SetBattery:
         server.Power().ReloadTimeouts(now);

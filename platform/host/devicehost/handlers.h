@@ -22,6 +22,10 @@ class HostServer;
 NEMAR_HOST_REQUESTS(NEMAR_HOST_HANDLER_DECL)
 #undef NEMAR_HOST_HANDLER_DECL
 
+struct UserNotification;
+// Starts the program of a due notification, waking the device first.
+void FireNotification(HostServer& server, const UserNotification& entry);
+
 // Runs the handler of one request; false when the body is shorter than the request's record.
 bool Dispatch(HostServer& server, Session& session, std::uint32_t code,
               std::span<const std::byte> body);

@@ -3,6 +3,9 @@
 #include "host/devicehost/host_server.h"
 
 #include "host/devicehost/handlers.h"
+#include "host/devicehost/program_launch.h"
+
+#include <nemar/utf.h>
 
 #include <nemar/trace.h>
 #include <synchapi.h>
@@ -69,12 +72,38 @@ HostServer::HostServer(std::string root)
       }),
       m_device(m_root),
       m_power(m_objects, m_device.State()),
-      m_backlight(m_device.State()) {
+      m_backlight(m_device.State()),
+      m_switch(m_processes, m_power, m_backlight, m_device.State(), [this](std::uint64_t id) {
+          // A suspend's caller gets its answer when the device wakes, if it is still there.
+          if (auto it = m_sessions.find(id); it != m_sessions.end())
+              Reply<Request::PowerOff>(*it->second, EmptyReply{});
+      }),
+      m_alarms(m_root) {
     m_objects.SetEventObserver([this](HostObject& event) {
         auto now = PowerManager::Clock::now();
         m_power.EventSignalled(event, now);
         m_backlight.EventSignalled(event, now);
     });
+}
+
+DWORD HostServer::StartProgram(std::u16string_view devicePath, std::u16string_view commandLine,
+                               std::uint32_t parentPid, ProcessEntry** entry) {
+    Launch launch{m_root, m_socketPath, devicePath, commandLine};
+    pid_t pid = 0;
+    std::u16string storedPath;
+    DWORD error = LaunchProgram(launch, &pid, &storedPath);
+    NEMAR_TRACE("%s -> pid %d, error %u", Utf16ToUtf8(devicePath).c_str(), static_cast<int>(pid),
+                static_cast<unsigned>(error));
+    if (error != 0)
+        return error;
+    ProcessEntry* added = m_processes.Add(static_cast<std::uint32_t>(pid), storedPath, true, true);
+    if (!added)
+        return ERROR_NOT_ENOUGH_MEMORY;
+    added->parentPid = parentPid;
+    WatchProcess(*added);
+    if (entry)
+        *entry = added;
+    return 0;
 }
 
 void HostServer::UserInput() {
@@ -153,6 +182,7 @@ void HostServer::WatchProcess(const ProcessEntry& entry) {
 void HostServer::Run() {
     m_power.Start(PowerManager::Clock::now());
     m_backlight.Reload(PowerManager::Clock::now());
+    m_alarms.Load();
     epoll_event events[32];
     for (;;) {
         int n = ::epoll_wait(m_epollFd, events, 32, NextTimeoutMs());
@@ -177,6 +207,8 @@ void HostServer::Run() {
         m_objects.ExpireWaits(now);
         m_power.Tick(now);
         m_backlight.Tick(now);
+        for (const UserNotification& due : m_alarms.TakeDue())
+            FireNotification(*this, due);
         UpdateOutputInterest();
         if (stop)
             break;
@@ -190,7 +222,8 @@ void HostServer::Run() {
 
 int HostServer::NextTimeoutMs() const {
     auto deadline = m_objects.NextDeadline();
-    for (auto service : {m_power.NextDeadline(), m_backlight.NextDeadline()}) {
+    for (auto service :
+         {m_power.NextDeadline(), m_backlight.NextDeadline(), m_alarms.NextDeadline()}) {
         if (service && (!deadline || *service < *deadline))
             deadline = service;
     }

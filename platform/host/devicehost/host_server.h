@@ -12,9 +12,11 @@
 #include "host/devicehost/object_table.h"
 #include "host/devicehost/panel.h"
 #include "host/devicehost/power_manager.h"
+#include "host/devicehost/power_switch.h"
 #include "host/devicehost/process_table.h"
 #include "host/devicehost/session.h"
 #include "host/devicehost/simulated_device.h"
+#include "host/devicehost/user_notifications.h"
 #include "host/devicehost/window_table.h"
 
 #include <windef.h>
@@ -54,6 +56,13 @@ public:
     SimulatedDevice& Device() { return m_device; }
     PowerManager& Power() { return m_power; }
     BacklightService& Backlight() { return m_backlight; }
+    PowerSwitch& Switch() { return m_switch; }
+    UserNotifications& Alarms() { return m_alarms; }
+
+    // Starts a program of the device (CreateProcess, an alarm): 0 or the error of
+    // LaunchProgram; the new process's entry in *entry when asked for.
+    DWORD StartProgram(std::u16string_view devicePath, std::u16string_view commandLine,
+                       std::uint32_t parentPid, ProcessEntry** entry = nullptr);
 
     // Input reached the device (a key, a touch): the power manager's activity timer and the
     // backlight's time-out start again.
@@ -106,6 +115,8 @@ private:
     SimulatedDevice m_device;
     PowerManager m_power;
     BacklightService m_backlight;
+    PowerSwitch m_switch;
+    UserNotifications m_alarms;
     WindowTable m_windows;
     Panel m_panel{m_windows};  // after m_windows: it observes the table
 };

@@ -48,9 +48,14 @@ void HandlePowerNotifyStop(HostServer& server, Session& session,
         Reply<Request::PowerNotifyStop>(session, EmptyReply{});
 }
 
-void HandlePowerOff(HostServer&, Session& session, const PowerOffRequest&,
+void HandlePowerOff(HostServer& server, Session& session, const PowerOffRequest& record,
                     std::span<const std::byte>) {
-    Fail<Request::PowerOff>(session, ERROR_CALL_NOT_IMPLEMENTED);
+    if (record.suspend != 0) {
+        server.Switch().Suspend(session.id);  // answered at the wake
+        return;
+    }
+    server.Switch().PowerOff();
+    Reply<Request::PowerOff>(session, EmptyReply{});
 }
 
 }  // namespace nemar::host

@@ -27,24 +27,13 @@ void HandleCreateProcess(HostServer& server, Session& session, const CreateProce
         return;
     }
     std::u16string_view all(*text);
-    std::u16string path(all.substr(0, record.pathChars));
-    Launch launch{server.Root(), server.SocketPath(), path, all.substr(record.pathChars)};
-    pid_t pid = 0;
-    std::u16string storedPath;
-    DWORD error = LaunchProgram(launch, &pid, &storedPath);
-    NEMAR_TRACE("%s -> pid %d, error %u", Utf16ToUtf8(path).c_str(), static_cast<int>(pid),
-                static_cast<unsigned>(error));
+    ProcessEntry* entry = nullptr;
+    DWORD error = server.StartProgram(all.substr(0, record.pathChars),
+                                      all.substr(record.pathChars), session.pid, &entry);
     if (error != 0) {
         Fail<Request::CreateProcess>(session, error);
         return;
     }
-    ProcessEntry* entry = server.Processes().Add(static_cast<std::uint32_t>(pid), storedPath, true, true);
-    if (!entry) {
-        Fail<Request::CreateProcess>(session, ERROR_NOT_ENOUGH_MEMORY);
-        return;
-    }
-    entry->parentPid = session.pid;
-    server.WatchProcess(*entry);
     std::uint32_t id = server.Objects().AddReference(session.pid, entry->object);
     Reply<Request::CreateProcess>(session, ProcessReply{id, entry->pid});
 }
