@@ -28,6 +28,7 @@
 #include <wingdi.h>
 #endif
 #include <nemar/resource_api.h>
+#include <nemar/dialog_api.h>
 #if __has_include(<winioctl.h>)
 #include <winioctl.h>
 #endif

@@ -1,0 +1,40 @@
+// Registers the dialog class and the standard control classes in every process, as the device
+// has them before a program starts.
+#include "dialogs/control_look.h"
+#include "dialogs/dialog_window.h"
+#include "dialogs/standard_controls.h"
+
+#include "user/window_class.h"
+
+namespace nemar::dialogs {
+namespace {
+
+struct StandardClass {
+    LPCWSTR name;
+    WNDPROC proc;
+    UINT style;
+    int extraBytes;
+};
+
+bool RegisterStandardClasses() {
+    const StandardClass kClasses[] = {
+        {kDialogClass, DefDlgProcW, CS_DBLCLKS, DLGWINDOWEXTRA},
+        {u"STATIC", StaticProc, 0, kControlExtraBytes},
+        {u"BUTTON", ButtonProc, CS_DBLCLKS, kControlExtraBytes},
+        {u"EDIT", EditProc, CS_DBLCLKS, kControlExtraBytes},
+    };
+    for (const StandardClass& cls : kClasses) {
+        WNDCLASSW wc{};
+        wc.style = cls.style;
+        wc.lpfnWndProc = cls.proc;
+        wc.cbWndExtra = cls.extraBytes;
+        wc.lpszClassName = cls.name;
+        nemar::user::RegisterWindowClass(wc);
+    }
+    return true;
+}
+
+[[maybe_unused]] const bool kRegistered = RegisterStandardClasses();
+
+}  // namespace
+}  // namespace nemar::dialogs

@@ -1,0 +1,13 @@
+// The window procedures of the standard control classes, registered for every program when the
+// platform library loads (standard_controls.cpp).
+#pragma once
+
+#include <windows.h>
+
+namespace nemar::dialogs {
+
+LRESULT CALLBACK StaticProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ButtonProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK EditProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam);
+
+}  // namespace nemar::dialogs
