@@ -86,9 +86,13 @@ std::shared_ptr<Surface> Surface::Allocate(int width, int height, const PixelFor
     std::size_t stride = DibStride(width, format.bitsPerPixel);
     if (stride > kMaxSurfaceBytes / static_cast<std::size_t>(height))
         return nullptr;
-    void* memory = std::calloc(stride * height, 1);
+    // Rows start on cache lines, so pixman's wide stores never straddle two.
+    constexpr std::size_t kAlignment = 64;
+    std::size_t bytes = (stride * static_cast<std::size_t>(height) + kAlignment - 1) & ~(kAlignment - 1);
+    void* memory = std::aligned_alloc(kAlignment, bytes);
     if (!memory)
         return nullptr;
+    std::memset(memory, 0, bytes);
     std::shared_ptr<void> owner(memory, std::free);
     return Wrap(width, height, format, static_cast<std::uint8_t*>(memory),
                 static_cast<std::ptrdiff_t>(stride), std::move(owner));
