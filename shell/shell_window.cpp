@@ -23,8 +23,9 @@ namespace {
 
 HINSTANCE g_instance = nullptr;
 
-// The shell's title, string 1 of its string table on the device.
-constexpr WCHAR kShellTitle[] = u"hubcore";
+// The shell's title: string 1 of its string table, at most 100 characters.
+constexpr UINT kTitleStringId = 1;
+constexpr int kTitleMaxChars = 100;
 
 using Handler = HandlerResult (*)(HWND, WPARAM, LPARAM);
 struct Route {
@@ -92,8 +93,10 @@ bool CreateShellWindow(HINSTANCE instance) {
     g_instance = instance;
     if (!RegisterShellClass(instance, kShellWindowClass))
         return false;
-    HWND window = CreateWindowExW(kShellWindowExStyle, kShellWindowClass, kShellTitle, 0, 0, 0, 0,
-                                  0, nullptr, nullptr, instance, nullptr);
+    WCHAR title[kTitleMaxChars + 1] = {};
+    LoadStringW(instance, kTitleStringId, title, kTitleMaxChars + 1);
+    HWND window = CreateWindowExW(kShellWindowExStyle, kShellWindowClass, title, 0, 0, 0, 0, 0,
+                                  nullptr, nullptr, instance, nullptr);
     if (!window)
         return false;
     SetDirectShowThreadPriority(FALSE);

@@ -2,9 +2,15 @@
 // player, the menu relay and quitting by the menu's command.
 #include "shell_test_device.h"
 
+#include "device/firmware_builder.h"
+#include "device/registry_helpers.h"
 #include "device/shell_link.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace shelltest {
 namespace {
@@ -27,6 +33,69 @@ TEST_F(Hubcore, SecondStartHandsItsFileToTheRunningAudioPlayer) {
     EXPECT_TRUE(WaitForLog("tunora.exe", "copydata 0 6634 520 \\NAND\\Music\\a.mp3\n"))
         << StandinLog("tunora.exe");
     EXPECT_EQ(CountPrograms(u"hubcore.exe"), 1);
+}
+
+TEST_F(Hubcore, WithStartProgramSetASecondStartOpensTheMenu) {
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Start Program", 1);
+    InstallStandin(u"\\Program Files\\NemarApp\\portalfx.exe");
+    HWND shell = StartShell();
+    ASSERT_NE(shell, nullptr);
+    // The start-up has run by the time the window answers; the menu was not opened.
+    SendMessageW(shell, WM_NULL, 0, 0);
+    EXPECT_EQ(StandinLog("portalfx.exe"), "");
+
+    HANDLE second = StartProgram(kShellPath);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(WaitExit(second), 0u);
+    CloseHandle(second);
+    EXPECT_NE(WaitForWindow(nullptr, kMenuName), nullptr);
+}
+
+TEST_F(Hubcore, MenuQuitCommandClosesTheMenuAndEndsTheShell) {
+    InstallStandin(u"\\Program Files\\NemarApp\\portalfx.exe");
+    HANDLE shellProcess = StartProgram(kShellPath);
+    ASSERT_NE(shellProcess, nullptr);
+    HWND shell = WaitForWindow(kShellWindowClass, nullptr);
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(WaitForWindow(nullptr, kMenuName), nullptr);
+
+    PostMessageW(shell, RegisterWindowMessageW(u"FLASH_TO_MAIN"), 0xFFFF, 0);
+    EXPECT_EQ(WaitExit(shellProcess), 0u);
+    CloseHandle(shellProcess);
+    EXPECT_TRUE(WaitForLog("portalfx.exe", "message 2 0 0\n"));
+    EXPECT_EQ(FindWindowW(kShellWindowClass, nullptr), nullptr);
+}
+
+TEST_F(Hubcore, FirmwarePackageAtStartRunsTheUpdaterInsteadOfTheMenu) {
+    std::ifstream in(std::string(NEMAR_BUILD_TEST_IMAGE_DIR) + "/Windows/shell_standin.exe",
+                     std::ios::binary);
+    FirmwarePackageSpec spec;
+    spec.modelName = u"NEMAR K1";
+    spec.versionText = u"1.02";
+    spec.updater.assign(std::istreambuf_iterator<char>(in), {});
+    spec.sections.push_back({1, std::vector<BYTE>(300, 0x5A)});
+    FirmwareBuildResult built = BuildFirmwarePackage(spec);
+    ASSERT_TRUE(built.error.empty()) << built.error;
+    std::filesystem::create_directories(HostPath("\\NAND"));
+    std::ofstream(HostPath("\\NAND\\NEMAR_K1_FW.bin"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(built.bytes.data()),
+               std::streamsize(built.bytes.size()));
+    InstallStandin(u"\\Program Files\\NemarApp\\portalfx.exe");
+
+    HWND shell = StartShell();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(WaitForLog("updater.exe", "start \\NAND\\NEMAR_K1_FW.bin\n"));
+    SendMessageW(shell, WM_NULL, 0, 0);
+    EXPECT_EQ(StandinLog("portalfx.exe"), "");
+}
+
+TEST_F(Hubcore, WithoutItsLanguageLibraryTheShellDoesNotStart) {
+    std::filesystem::remove(HostPath("\\Program Files\\NemarApp\\NM_RSCENG.dll"));
+    HANDLE shell = StartProgram(kShellPath);
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(WaitExit(shell), 0u);
+    CloseHandle(shell);
+    EXPECT_EQ(FindWindowW(kShellWindowClass, nullptr), nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ public:
     void ShowSystemMessage(int stringId) override { m_calls.systemMessages.push_back(stringId); }
     void ShowWaitWindow(int) override { ++m_calls.waitShown; }
     void HideWaitWindow() override { ++m_calls.waitHidden; }
+    void OnKeyEvent(int kind, int key) override { m_calls.keyEvents.push_back({kind, key}); }
 
 private:
     ServiceCalls& m_calls;

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 namespace shelltest {
@@ -20,6 +21,7 @@ struct ServiceCalls {
     std::vector<int> systemMessages;
     int waitShown = 0;
     int waitHidden = 0;
+    std::vector<std::pair<int, int>> keyEvents;  // (kind, key)
 };
 
 struct RecordedMessage {

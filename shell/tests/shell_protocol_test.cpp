@@ -210,5 +210,52 @@ TEST_F(ShellProtocol, WiFiControlOnAModelWithoutWiFiDoesNothing) {
                  state == 1);
 }
 
+TEST_F(ShellProtocol, SerialHostHoldsThePowerAutoOffUntilItLeaves) {
+    constexpr WCHAR kPower[] = u"System\\CurrentControlSet\\Control\\Power\\TimeOuts";
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Power AutoOff Battery", 2);
+    Send(WM_USB_CONNECTION, USB_SERIAL_READY, 0);
+    EXPECT_EQ(g_shellState->usbSerialAttached, 1);
+    ASSERT_EQ(g_shellState->powerHolders.size(), 1u);
+    EXPECT_EQ(g_shellState->powerHolders[0].programId, kProgramUsbSerial);
+    DWORD idle = 0xDEAD;
+    RegReadDWORD(HKEY_LOCAL_MACHINE, kPower, u"BattUserIdle", &idle);
+    EXPECT_EQ(idle, 0u);
+
+    Send(WM_USB_CONNECTION, USB_SERIAL_DISCONNECTED, 0);
+    EXPECT_EQ(g_shellState->usbSerialAttached, 0);
+    EXPECT_TRUE(g_shellState->powerHolders.empty());
+    RegReadDWORD(HKEY_LOCAL_MACHINE, kPower, u"BattUserIdle", &idle);
+    EXPECT_EQ(idle, 120u);
+}
+
+TEST_F(ShellProtocol, BacklightHoldWithTheAutoOffSwitchedOffLeavesTheTimeoutsAlone) {
+    constexpr WCHAR kBacklight[] = u"ControlPanel\\Backlight";
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\DISPLAY", u"LCD AutoOff Battery", 0);
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\DISPLAY", u"LCD AutoOff Adapter", 0);
+    RegWriteDWORD(HKEY_CURRENT_USER, kBacklight, u"UseBattery", 1);
+    Send(WM_LCD_AUTOOFF_STATE, kProgramVideo, 1);
+    ASSERT_EQ(g_shellState->lcdHolders.size(), 1u);
+    DWORD use = 0;
+    RegReadDWORD(HKEY_CURRENT_USER, kBacklight, u"UseBattery", &use);
+    EXPECT_EQ(use, 1u);
+    Send(WM_LCD_AUTOOFF_STATE, static_cast<WPARAM>(-1), 1);  // "no program"
+    EXPECT_EQ(g_shellState->lcdHolders.size(), 1u);
+}
+
+TEST_F(ShellProtocol, SleepTimerEndsAsThePowerKeyWould) {
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Sleep", 30);
+    Send(WM_TIMER, TIMER_SLEEP_RESERVE_ID, 0);
+    DWORD sleep = 0xDEAD;
+    RegReadDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Sleep", &sleep);
+    EXPECT_EQ(sleep, 0u);
+    EXPECT_EQ(s_calls.keyEvents, (std::vector<std::pair<int, int>>{{MAIN_CMD_KEY, 16}}));
+}
+
+TEST_F(ShellProtocol, FirmwareUpdateAboutToRunQuitsWithoutTheTaskBar) {
+    Send(WM_FIRMWARE_UPGRADE, 1, 0);
+    EXPECT_EQ(g_shellState->showTaskBarAtExit, 0u);
+    EXPECT_EQ(Received(WM_CLOSE).size(), 1u);
+}
+
 }  // namespace
 }  // namespace shelltest

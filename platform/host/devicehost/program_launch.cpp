@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -65,6 +66,22 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return pointers;
 }
 
+// A program that a program of the device wrote (the updater the shell unpacks from a firmware
+// package) is created without an execute bit, yet the device runs any program file. An ELF image
+// gets the execute bits of its read bits; any other file stays as it is and fails as before.
+void MakeProgramRunnable(const std::string& hostPath, mode_t mode) {
+    if (mode & (S_IXUSR | S_IXGRP | S_IXOTH))
+        return;
+    char magic[4] = {};
+    std::FILE* file = std::fopen(hostPath.c_str(), "rb");
+    if (!file)
+        return;
+    size_t read = std::fread(magic, 1, sizeof(magic), file);
+    std::fclose(file);
+    if (read == sizeof(magic) && std::memcmp(magic, "\x7f" "ELF", sizeof(magic)) == 0)
+        ::chmod(hostPath.c_str(), mode | ((mode & (S_IRUSR | S_IRGRP | S_IROTH)) >> 2));
+}
+
 }  // namespace
 
 DWORD LaunchProgram(const Launch& launch, pid_t* pid, std::u16string* storedPath) {
@@ -84,6 +101,7 @@ DWORD LaunchProgram(const Launch& launch, pid_t* pid, std::u16string* storedPath
         return ERROR_FILE_NOT_FOUND;
     if (!S_ISREG(info.st_mode))
         return ERROR_ACCESS_DENIED;
+    MakeProgramRunnable(mapped.hostPath, info.st_mode);
 
     std::vector<std::string> arguments{mapped.hostPath};
     if (!launch.commandLine.empty())
