@@ -78,14 +78,16 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Joins arguments into one command line, quoting those with spaces.
+// Joins arguments into one command line, quoting those with spaces. An argument that holds a
+// double quote already carries its own quoting (VIDEO "\NAND\a b.mp4") and is taken as written.
 std::string JoinArguments(std::vector<std::string>::const_iterator first,
                           std::vector<std::string>::const_iterator last) {
     std::string line;
     for (auto it = first; it != last; ++it) {
         if (!line.empty())
             line += ' ';
-        bool quote = it->empty() || it->find_first_of(" \t") != std::string::npos;
+        bool quote = it->empty() || (it->find_first_of(" \t") != std::string::npos &&
+                                     it->find('"') == std::string::npos);
         line += quote ? "\"" + *it + "\"" : *it;
     }
     return line;

@@ -97,6 +97,28 @@ TEST_F(Devicectl, InitStartPsRegAndStop) {
     EXPECT_EQ(Run("ps").exitCode, 1);
 }
 
+TEST_F(Devicectl, RunPassesQuotedArgumentsAsWritten) {
+    ASSERT_EQ(Run("init").exitCode, 0);
+    ASSERT_EQ(Run("start --headless").exitCode, 0);
+    fs::copy_file(NEMAR_TEST_CHILD, m_root + "/Windows/nemar_test_child.exe");
+    struct Case {
+        const char* arguments;
+        const char* recorded;
+    };
+    const Case kCases[] = {
+        {R"('record VIDEO "\NAND\a b.mp4"')", R"(recorded [record VIDEO "\NAND\a b.mp4"])"},
+        {R"(record 'a b' c)", R"(recorded [record "a b" c])"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.arguments);
+        Result run =
+            Run(std::string(R"(run --wait '\Windows\nemar_test_child.exe' )") + c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        Result log = Run("log nemar_test_child");
+        EXPECT_NE(log.output.find(c.recorded), std::string::npos) << log.output;
+    }
+}
+
 TEST_F(Devicectl, InitRefusesUnknownModelsAndLocales) {
     EXPECT_EQ(Run("init --model K9").exitCode, 1);
     EXPECT_EQ(Run("init --locale xx").exitCode, 1);
