@@ -11,11 +11,6 @@
 
 #include <iterator>
 
-// Starters the menu alone uses (declared here, not in the launcher's header).
-void RunStudyPlayer();
-void RunRecorder();
-void RunFileBrowser();
-
 namespace {
 
 // A program of another maker: its window, and its file (with the Korean devices' own place).

@@ -251,6 +251,22 @@ TEST_F(ShellProtocol, SleepTimerEndsAsThePowerKeyWould) {
     EXPECT_EQ(s_calls.keyEvents, (std::vector<std::pair<int, int>>{{MAIN_CMD_KEY, 16}}));
 }
 
+TEST_F(ShellProtocol, StorageHostClosesEverythingStartsTheUsbScreenAndQuits) {
+    ASSERT_NE(StartStandin(NA u"tunora.exe", kAudioClass, nullptr), nullptr);
+    ASSERT_NE(StartStandin(NA u"setdesk.exe", u"5836AA0E-D0CD-408a-A533-DE950EF901F8", nullptr),
+              nullptr);
+    InstallStandin(u"\\Windows\\tethermode.exe");
+    Send(WM_USB_NOTIFY, USB_ATTACH, 0);
+    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n"));
+    EXPECT_TRUE(WaitForLog("setdesk.exe", "message 2 0 0\n"));
+    EXPECT_TRUE(WaitForLog("tethermode.exe", "start /M\n"));
+    EXPECT_EQ(g_shellState->usbStorageAttached, 1);
+    EXPECT_EQ(g_shellState->leavingForUsb, 1u);
+    EXPECT_EQ(Received(WM_CLOSE).size(), 1u);
+    EXPECT_TRUE(NM_ShellState::IsHeld(g_shellState->lcdHolders, kProgramUsbStorage));
+    EXPECT_TRUE(NM_ShellState::IsHeld(g_shellState->powerHolders, kProgramUsbStorage));
+}
+
 TEST_F(ShellProtocol, FirmwareUpdateAboutToRunQuitsWithoutTheTaskBar) {
     Send(WM_FIRMWARE_UPGRADE, 1, 0);
     EXPECT_EQ(g_shellState->showTaskBarAtExit, 0u);
