@@ -138,9 +138,10 @@ TEST_F(MenuCommands, IndexesPastTheTableDoNothing) {
 TEST_F(MenuCommands, WindowsCommandHidesTheMenu) {
     HWND menu = StartStandin(NA u"portalfx.exe", nullptr, kMenuWindowName);
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(IsWindowVisible(menu));
+    // The stand-in shows its window once it is created; wait for that before hiding it.
+    ASSERT_TRUE(WaitForVisible(menu));
     RunMenuCommand(26);
-    EXPECT_FALSE(IsWindowVisible(menu));
+    EXPECT_TRUE(WaitForVisible(menu, false));
 }
 
 TEST_F(MenuCommands, ImageViewerKeepsTheAudioPlayerAndTheVideoPlayerClosesBoth) {

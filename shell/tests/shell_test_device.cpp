@@ -89,6 +89,10 @@ HWND ShellDevice::WaitForWindow(const WCHAR* windowClass, const WCHAR* windowNam
     return window;
 }
 
+bool ShellDevice::WaitForVisible(HWND window, bool visible) {
+    return WaitUntil([&] { return (IsWindowVisible(window) != FALSE) == visible; });
+}
+
 bool ShellDevice::WaitForNoWindow(const WCHAR* windowClass, const WCHAR* windowName) {
     return WaitUntil([&] { return FindWindowW(windowClass, windowName) == nullptr; });
 }

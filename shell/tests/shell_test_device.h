@@ -32,6 +32,8 @@ protected:
     bool WaitForLog(std::string_view fileName, std::string_view text) const;
     // Waits until a window of that class and name exists; null after the long wait.
     static HWND WaitForWindow(const WCHAR* windowClass, const WCHAR* windowName);
+    // Waits until the window is shown (or hidden, with visible false).
+    static bool WaitForVisible(HWND window, bool visible = true);
     // Waits until FindWindow no longer finds it.
     static bool WaitForNoWindow(const WCHAR* windowClass, const WCHAR* windowName);
     // Ends every process of the device with one of these file names.
