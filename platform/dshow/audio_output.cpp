@@ -38,12 +38,16 @@ void ApplyGains(BYTE* pcm, std::size_t bytes, unsigned channels, const OutputGai
     }
 }
 
+bool PacedInRealTime() {
+    const char* pace = std::getenv("NEMAR_AUDIO_PACE");
+    return !(pace && std::strcmp(pace, "none") == 0);
+}
+
 std::unique_ptr<AudioOutput> OpenAudioOutput(const WAVEFORMATEX& format, PcmQueue& queue,
                                              const OutputGains& gains,
                                              std::function<void()> playedOut) {
     const char* file = std::getenv("NEMAR_AUDIO_OUT");
-    const char* pace = std::getenv("NEMAR_AUDIO_PACE");
-    bool realTime = !(pace && std::strcmp(pace, "none") == 0);
+    bool realTime = PacedInRealTime();
     if (file && *file)
         return OpenPacedOutput(format, queue, gains, std::move(playedOut), file, realTime);
     if (auto device = OpenSdlOutput(format, queue, gains, playedOut))

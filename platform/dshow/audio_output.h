@@ -29,6 +29,10 @@ public:
     virtual void Pause() = 0;
 };
 
+// False when NEMAR_AUDIO_PACE is "none": the WAV files that stand for the sound devices are
+// then written and read as fast as the graph and the program go (tests and benchmarks).
+bool PacedInRealTime();
+
 // Applies the gains, and the device's master volume, to 16-bit interleaved PCM in place.
 void ApplyGains(BYTE* pcm, std::size_t bytes, unsigned channels, const OutputGains& gains);
 

@@ -1,7 +1,8 @@
 // The exports of libnemar_media.so, the in-process server of the platform's DirectShow
 // classes (the filter graph manager and the audio and video renderers), registered in every model's
-// default registry.
+// default registry, and the opener of waveIn's capture sources.
 #include "dshow/audio_renderer.h"
+#include "dshow/capture_sources.h"
 #include "dshow/filter_graph.h"
 #include "dshow/video_renderer.h"
 
@@ -25,4 +26,9 @@ extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) 
 // that does not survive being unloaded and loaded again.
 extern "C" HRESULT DllCanUnloadNow() noexcept {
     return S_FALSE;
+}
+
+// waveIn, in the platform library, opens its capture sources here where SDL2 is linked.
+extern "C" nemar::audio::CaptureSource* NemarOpenCaptureSource(const WAVEFORMATEX* format) {
+    return format ? nemar::dshow::OpenCaptureSource(*format).release() : nullptr;
 }

@@ -1,6 +1,7 @@
 // mmsystem.h: the wave audio calls (folder: platform/dshow/wave). The master volume is the
 // device's: set by one program (the shell), it applies to every program's sound output,
-// together with each graph's own IBasicAudio volume.
+// together with each graph's own IBasicAudio volume. waveIn captures from the microphone, or
+// from the WAV file NEMAR_AUDIO_IN names.
 #pragma once
 
 #include <mmreg.h>
@@ -19,6 +20,9 @@ typedef UINT MMRESULT;
 #define MMSYSERR_NOTSUPPORTED 8
 #define MMSYSERR_INVALFLAG 10
 #define MMSYSERR_INVALPARAM 11
+#define WAVERR_BADFORMAT 32
+#define WAVERR_STILLPLAYING 33
+#define WAVERR_UNPREPARED 34
 
 #define WAVE_MAPPER ((UINT)-1)
 
@@ -28,3 +32,60 @@ typedef UINT MMRESULT;
 // MMSYSERR_INVALPARAM for a null pointer.
 MMRESULT waveOutSetVolume(HWAVEOUT waveOut, DWORD volume);
 MMRESULT waveOutGetVolume(HWAVEOUT waveOut, LPDWORD volume);
+
+// Capture. Buffers travel as WAVEHDR records: prepared once, added to the input's queue, and
+// handed back filled (WHDR_DONE, dwBytesRecorded) in the order they were added, with
+// MM_WIM_DATA (wParam the input, lParam the header) to the callback window. MM_WIM_OPEN and
+// MM_WIM_CLOSE are posted on open and close.
+struct wavehdr_tag {
+    LPSTR lpData;
+    DWORD dwBufferLength;
+    DWORD dwBytesRecorded;
+    DWORD_PTR dwUser;
+    DWORD dwFlags;
+    DWORD dwLoops;
+    struct wavehdr_tag* lpNext;
+    DWORD_PTR reserved;
+};
+typedef struct wavehdr_tag WAVEHDR;
+typedef WAVEHDR* PWAVEHDR;
+typedef WAVEHDR* LPWAVEHDR;
+typedef HWAVEIN* LPHWAVEIN;
+
+#define WHDR_DONE 0x00000001
+#define WHDR_PREPARED 0x00000002
+#define WHDR_BEGINLOOP 0x00000004
+#define WHDR_ENDLOOP 0x00000008
+#define WHDR_INQUEUE 0x00000010
+
+#define MM_WIM_OPEN 0x3BE
+#define MM_WIM_CLOSE 0x3BF
+#define MM_WIM_DATA 0x3C0
+
+#define CALLBACK_TYPEMASK 0x00070000
+#define CALLBACK_NULL 0x00000000
+#define CALLBACK_WINDOW 0x00010000
+#define CALLBACK_THREAD 0x00020000
+#define CALLBACK_FUNCTION 0x00030000
+#define CALLBACK_EVENT 0x00050000
+#define WAVE_FORMAT_QUERY 0x0001
+
+// Opens the one input (WAVE_MAPPER or 0, else MMSYSERR_BADDEVICEID) for PCM with 1 or 2
+// channels of 8 or 16 bits whose block align and byte rate agree (else WAVERR_BADFORMAT).
+// Callbacks: none or a window (others: MMSYSERR_NOTSUPPORTED). MMSYSERR_NODRIVER when no
+// microphone opens, or the NEMAR_AUDIO_IN file cannot be read. WAVE_FORMAT_QUERY only checks.
+MMRESULT waveInOpen(LPHWAVEIN waveIn, UINT deviceId, LPCWAVEFORMATEX format,
+                    DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
+// MMSYSERR_INVALHANDLE for an input that is not open; WAVERR_STILLPLAYING while buffers are
+// queued (waveInReset hands them back first).
+MMRESULT waveInClose(HWAVEIN waveIn);
+MMRESULT waveInPrepareHeader(HWAVEIN waveIn, LPWAVEHDR header, UINT headerSize);
+// WAVERR_STILLPLAYING while the buffer is queued.
+MMRESULT waveInUnprepareHeader(HWAVEIN waveIn, LPWAVEHDR header, UINT headerSize);
+// WAVERR_UNPREPARED for a header not prepared; only whole sample blocks are filled.
+MMRESULT waveInAddBuffer(HWAVEIN waveIn, LPWAVEHDR header, UINT headerSize);
+MMRESULT waveInStart(HWAVEIN waveIn);
+// Stops capturing; the buffer being filled is handed back if it holds anything.
+MMRESULT waveInStop(HWAVEIN waveIn);
+// Stops capturing and hands back every queued buffer.
+MMRESULT waveInReset(HWAVEIN waveIn);

@@ -43,18 +43,30 @@ WavContents ReadWav(const std::string& hostPath) {
     std::ifstream in(hostPath, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                      std::istreambuf_iterator<char>());
-    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-        std::memcmp(bytes.data() + 36, "data", 4) != 0)
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return wav;
-    wav.channels = Le16(bytes.data() + 22);
-    wav.sampleRate = int(Le32(bytes.data() + 24));
-    wav.bitsPerSample = Le16(bytes.data() + 34);
-    std::uint32_t dataBytes = Le32(bytes.data() + 40);
-    if (dataBytes > bytes.size() - 44 || wav.channels == 0 || wav.sampleRate == 0)
-        return wav;
-    wav.samples.resize(dataBytes / 2);
-    std::memcpy(wav.samples.data(), bytes.data() + 44, wav.samples.size() * 2);
-    wav.valid = true;
+    // Chunks one after another, each padded to an even size; ffmpeg's files carry a LIST chunk.
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const unsigned char* chunk = bytes.data() + at;
+        std::size_t size = Le32(chunk + 4);
+        std::size_t body = at + 8;
+        if (size > bytes.size() - body)
+            return wav;
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
+            wav.channels = Le16(chunk + 10);
+            wav.sampleRate = int(Le32(chunk + 12));
+            wav.bitsPerSample = Le16(chunk + 22);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (wav.channels == 0 || wav.sampleRate == 0)
+                return wav;
+            wav.samples.resize(size / 2);
+            std::memcpy(wav.samples.data(), bytes.data() + body, wav.samples.size() * 2);
+            wav.valid = true;
+            return wav;
+        }
+        at = body + size + size % 2;
+    }
     return wav;
 }
 

@@ -145,20 +145,12 @@ TEST(GraphPlayback, EventsQueueOneCompletion) {
     EXPECT_EQ(graph.events->SetNotifyFlags(2), E_INVALIDARG);
 }
 
-LRESULT CALLBACK PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 TEST(GraphPlayback, NotifyWindowHearsOfEachEvent) {
     MediaTestRoot root;
     ASSERT_TRUE(MakeTone(root.MediaHostPath("a.wav"), "-c:a pcm_s16le", 0.3));
     WavOutput out(root.Path() + "/out.wav");
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = PlainWindowProc;
-    windowClass.lpszClassName = u"GraphNotifyTest";
-    ASSERT_NE(RegisterClassW(&windowClass), 0);
-    HWND window = CreateWindowExW(0, u"GraphNotifyTest", u"", WS_POPUP, 0, 0, 1, 1, nullptr,
-                                  nullptr, nullptr, nullptr);
+    TestWindow notified(u"GraphNotifyTest");
+    HWND window = notified.Get();
     ASSERT_NE(window, nullptr);
 
     Graph graph = Graph::Create();
@@ -185,8 +177,6 @@ TEST(GraphPlayback, NotifyWindowHearsOfEachEvent) {
     graph.seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0);
     ASSERT_EQ(graph.PlayToEnd(), EC_COMPLETE);
     EXPECT_FALSE(PeekMessageW(&message, window, 0, 0, PM_REMOVE));
-    DestroyWindow(window);
-    UnregisterClassW(u"GraphNotifyTest", nullptr);
 }
 
 TEST(GraphPlayback, StateChangesAreImmediate) {

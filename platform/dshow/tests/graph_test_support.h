@@ -6,6 +6,7 @@
 
 #include <control.h>
 #include <dshow.h>
+#include <winuser.h>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,51 @@ public:
 
 private:
     std::string m_path;
+};
+
+// A top-level window of a class of its own that handles nothing itself, gone with the object.
+class TestWindow {
+public:
+    explicit TestWindow(const char16_t* className, DWORD style = WS_POPUP, int width = 1,
+                        int height = 1)
+        : m_className(className) {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.lpszClassName = className;
+        EXPECT_NE(RegisterClassW(&windowClass), 0);
+        m_hwnd = CreateWindowExW(0, className, u"", style, 0, 0, width, height, nullptr, nullptr,
+                                 nullptr, nullptr);
+        EXPECT_NE(m_hwnd, nullptr);
+    }
+    ~TestWindow() {
+        DestroyWindow(m_hwnd);
+        UnregisterClassW(m_className, nullptr);
+    }
+    TestWindow(const TestWindow&) = delete;
+    TestWindow& operator=(const TestWindow&) = delete;
+    HWND Get() const { return m_hwnd; }
+
+    // Takes the window's messages until `message` arrives (true, in *got) or timeoutMs pass.
+    bool WaitFor(UINT message, MSG* got, UINT timeoutMs = 20000) {
+        constexpr UINT_PTR kDeadline = 0x7E57;
+        SetTimer(m_hwnd, kDeadline, timeoutMs, nullptr);
+        bool arrived = false;
+        while (GetMessageW(got, m_hwnd, 0, 0) > 0) {
+            if (got->message == message) {
+                arrived = true;
+                break;
+            }
+            if (got->message == WM_TIMER && got->wParam == kDeadline)
+                break;
+            DispatchMessageW(got);
+        }
+        KillTimer(m_hwnd, kDeadline);
+        return arrived;
+    }
+
+private:
+    const char16_t* m_className;
+    HWND m_hwnd = nullptr;
 };
 
 struct Graph {

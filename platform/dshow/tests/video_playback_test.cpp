@@ -12,40 +12,25 @@
 namespace nemar::dshow_testing {
 namespace {
 
-LRESULT CALLBACK PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-// A top-level window for the picture, with its own class, gone with the object.
+// A top-level window for the picture, black to begin with.
 class OwnerWindow {
 public:
     OwnerWindow() {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = PlainWindowProc;
-        windowClass.lpszClassName = u"VideoOwnerTest";
-        RegisterClassW(&windowClass);
-        m_hwnd = CreateWindowExW(0, u"VideoOwnerTest", u"", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200,
-                                 nullptr, nullptr, nullptr, nullptr);
-        EXPECT_NE(m_hwnd, nullptr);
-        HDC dc = GetDC(m_hwnd);
+        HDC dc = GetDC(Get());
         RECT all = {0, 0, 200, 200};
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        ReleaseDC(m_hwnd, dc);
+        ReleaseDC(Get(), dc);
     }
-    ~OwnerWindow() {
-        DestroyWindow(m_hwnd);
-        UnregisterClassW(u"VideoOwnerTest", nullptr);
-    }
-    HWND Get() const { return m_hwnd; }
+    HWND Get() const { return m_window.Get(); }
     COLORREF Pixel(int x, int y) const {
-        HDC dc = GetDC(m_hwnd);
+        HDC dc = GetDC(Get());
         COLORREF color = GetPixel(dc, x, y);
-        ReleaseDC(m_hwnd, dc);
+        ReleaseDC(Get(), dc);
         return color;
     }
 
 private:
-    HWND m_hwnd = nullptr;
+    TestWindow m_window{u"VideoOwnerTest", WS_POPUP | WS_VISIBLE, 200, 200};
 };
 
 bool IsRed(COLORREF color) {
