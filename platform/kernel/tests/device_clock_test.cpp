@@ -154,7 +154,7 @@ TEST_F(DeviceClock, TickCountFollowsTheBootRecordAndWraps) {
     DWORD before = GetTickCount();
     EXPECT_LT(before - 0xFFFFFF00u, 60000u);
     // Unsigned differences stay right across the wrap.
-    ASSERT_TRUE(WaitUntil([&] { return GetTickCount() < 0x80000000u; }));
+    ASSERT_TRUE(Eventually([&] { return GetTickCount() < 0x80000000u; }));
     EXPECT_LT(GetTickCount() - before, 60000u);
 
     ASSERT_EQ(RecordDeviceBoot(5000), 0u);

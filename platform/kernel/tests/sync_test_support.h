@@ -18,14 +18,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <sched.h>
 #include <string>
 
 namespace nemar::kernel::testing {
 
 // Generous bound for "this must happen": reached only when the code under test is broken.
-inline constexpr DWORD kLongMs = 10'000;
+inline constexpr DWORD kLongMs = nemar::testing::kLongWaitMs;
 
+using nemar::testing::Eventually;
 using nemar::testing::UniqueHandle;
 
 // A thread running body(); its return value is the thread's exit code.
@@ -50,22 +50,10 @@ private:
     UniqueHandle m_handle;
 };
 
-// True once condition() holds; false if it still does not after kLongMs.
-template <class Condition>
-bool WaitUntil(Condition condition) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        sched_yield();
-    }
-    return true;
-}
-
 // True once `count` threads are blocked in a wait on the object (false after kLongMs).
 inline bool WaitForWaiters(HANDLE handle, std::size_t count) {
     auto object = ReferenceHandle(handle);
-    return object && WaitUntil([&] { return WaitingThreadCount(*object) == count; });
+    return object && Eventually([&] { return WaitingThreadCount(*object) == count; });
 }
 
 // A fresh, empty device root for the test, without a devicehost; removed afterwards.

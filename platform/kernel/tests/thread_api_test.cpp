@@ -107,7 +107,7 @@ TEST(Threads, ThreadThatSuspendsItselfWaitsForResume) {
     });
     // The worker has suspended itself once its count reads 1 (a suspend and resume from here
     // leave the count as it was).
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(Eventually([&] {
         DWORD previous = SuspendThread(worker.handle());
         ResumeThread(worker.handle());
         return previous == 1;
