@@ -10,6 +10,9 @@
 // rect) creates the control's window as a WS_CHILD | WS_VISIBLE child of parent at rect; the host
 // then names that window through IOleInPlaceObject::GetWindow, gives it its control id and may
 // subclass it. Close(OLECLOSE_NOSAVE) destroys the window; SetClientSite(NULL) drops the site.
+// Events: the host finds the control's events point as the first one
+// IConnectionPointContainer::EnumConnectionPoints gives (FindConnectionPoint(DIID_MenuControlEvents)
+// answers the same point) and advises an IDispatch sink there.
 //
 // Everything happens on the thread that owns the host window: the control raises its events from
 // its window procedure or its timers, and the host may call back into the control (SetVariable,
