@@ -1,0 +1,164 @@
+// The launcher's dealings with the device (see launcher_device.h).
+#include "launcher_device.h"
+
+#include "device/driver_codes.h"
+#include "device/file_helpers.h"
+#include "device/firmware_verify.h"
+#include "device/package_source.h"
+#include "device/process_helpers.h"
+#include "device/updater_unpack.h"
+#include "device/usb_function.h"
+#include "device/usb_host.h"
+
+#include <pm.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace bootkick {
+
+namespace {
+
+constexpr WCHAR kTag[] = u"[LAUNCHER APP] ";
+constexpr WCHAR kUsbKey[] = u"Drivers\\USB\\FunctionDrivers\\Mass_Storage_Class";
+constexpr WCHAR kMassStorage[] = u"Mass_Storage_Class";
+constexpr DWORD kUfnAccess = 0x100;
+
+// Switches the USB function to the named client, as the driver lists it.
+void ChangeUsbClient(const std::u16string& name) {
+    WCHAR record[128] = {};
+    std::memcpy(record, name.c_str(), std::min<size_t>(name.size(), 127) * sizeof(WCHAR));
+    HANDLE ufn = CreateFileW(u"UFN1:", kUfnAccess, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    BOOL changed = FALSE;
+    if (ufn != INVALID_HANDLE_VALUE) {
+        DWORD returned = 0;
+        changed = DeviceIoControl(ufn, IOCTL_UFN_CHANGE_CURRENT_CLIENT, record, sizeof record,
+                                  nullptr, 0, &returned, nullptr);
+        CloseHandle(ufn);
+    }
+    NKDbgPrintfW(changed ? u"[LAUNCHER APP] Change usb mode to %s.\r\n"
+                         : u"[LAUNCHER APP] Fail to change usb mode to %s.\r\n",
+                 record);
+}
+
+void SwitchUsbToFirstClient() {
+    std::vector<std::u16string> clients;
+    if (NM_ListUSBClients(clients) <= 0) {
+        NKDbgPrintfW(
+            u"[LAUNCHER APP] Fail DeviceIoControl(IOCTL_UFN_ENUMERATE_AVAILABLE_CLIENTS)\r\n");
+        return;
+    }
+    if (_wcsicmp(NM_GetUSBClientName().c_str(), kMassStorage) != 0)
+        ChangeUsbClient(clients.front());
+}
+
+void CreateFolder(const WCHAR* path) {
+    if (PathExists(path, TRUE))
+        return;
+    CreateDirectoryW(path, nullptr);
+    NKDbgPrintfW(u"[LAUNCHER APP] Create '%s' directory.\n", path);
+}
+
+}  // namespace
+
+DWORD ReadProductId() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUsbKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        NKDbgPrintfW(u"[LAUNCHER APP] Fail RegOpenKeyEx('%s')\n", kUsbKey);
+        return kDefaultProductId;
+    }
+    DWORD value = 0;
+    DWORD type = 0;
+    DWORD size = sizeof value;
+    LONG result = RegQueryValueExW(key, u"idProduct", nullptr, &type,
+                                   reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    // A value of another type or size is no product id.
+    if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) {
+        NKDbgPrintfW(u"[LAUNCHER APP] Fail RegQueryValueEx('%s')\n", u"idProduct");
+        return kDefaultProductId;
+    }
+    return value;
+}
+
+bool OnExternalPower() {
+    SYSTEM_POWER_STATUS_EX status{};
+    if (!GetSystemPowerStatusEx(&status, TRUE))
+        return false;
+    return status.ACLineStatus == 1;
+}
+
+std::optional<BYTE> ReadKeyCode() {
+    HANDLE buttons =
+        CreateFileW(u"BTN1:", 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (buttons == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BYTE status[kKeyStatusSize] = {};
+    DWORD returned = 0;
+    BOOL read = DeviceIoControl(buttons, IOCTL_BUTTON_READ, nullptr, 0, status, sizeof status,
+                                &returned, nullptr);
+    CloseHandle(buttons);
+    if (!read)
+        return std::nullopt;
+    return status[0];
+}
+
+bool ProgramPresent(const WCHAR* path) {
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
+bool LauncherDevice::HostAttached() {
+    return NM_IsUsbHostConnected(kTag, false) != FALSE;
+}
+
+void LauncherDevice::Pause(DWORD ms) {
+    Sleep(ms);
+}
+
+bool LauncherDevice::Start(const WCHAR* path, const WCHAR* commandLine) {
+    if (!ProgramPresent(path))
+        return false;
+    if (!StartProcess(path, commandLine, FALSE)) {
+        NKDbgPrintfW(u"[LAUNCHER APP] Fail to run '%s'.\n", path);
+        return false;
+    }
+    NKDbgPrintfW(u"[LAUNCHER APP] Success to run '%s'.\n", path);
+    return true;
+}
+
+void LauncherDevice::PrepareRecovery() {
+    SwitchUsbToFirstClient();
+    CreateFolder(u"\\Program Files");
+    CreateFolder(u"\\Program Files\\NemarApp");
+}
+
+PackageState LauncherDevice::CheckPackage(const BootPackage& package) {
+    HANDLE file = CreateFileW(package.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return PackageState::Missing;
+    FilePackageSource source(file);
+    FirmwareVerification verified = VerifyFirmwarePackage(source, m_productId);
+    CloseHandle(file);
+    if (verified.verdict != FirmwareVerdict::kTrusted) {
+        std::u16string reason;
+        for (const char* c = FirmwareVerdictText(verified.verdict); *c; ++c)
+            reason += static_cast<WCHAR>(*c);
+        NKDbgPrintfW(u"[LAUNCHER APP] '%s': %s\n", package.path.c_str(), reason.c_str());
+        return PackageState::Bad;
+    }
+    return PackageState::Good;
+}
+
+bool LauncherDevice::UnpackUpdater(const BootPackage& package) {
+    return UnpackExcutableModule(package.path.c_str(), kUpdaterPath, package.modelName) == 1;
+}
+
+}  // namespace bootkick
