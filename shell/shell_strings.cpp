@@ -26,10 +26,8 @@ bool LoadLanguageLibrary() {
                         &sublanguage, sublanguage);
     if (ShellStrings().Load(static_cast<WORD>(language), static_cast<WORD>(sublanguage)))
         return true;
-    // The device shows this in a system message box on the desktop; the platform has no
-    // system message box yet, so the text goes to the debug output, where devicectl log
-    // shows it.
-    NEMAR_FIXME("system message box not provided; text shown in the log only\n");
+    // Without the library there are no texts to say it in, so the box speaks English.
     NKDbgPrintfW(u"String Dll does not exist!!\r\n");
+    MessageBoxW(GetDesktopWindow(), u"String Dll does not exist!!", nullptr, MB_OK);
     return false;
 }

@@ -84,6 +84,7 @@ bool RegisterShellClass(HINSTANCE instance, const WCHAR* className) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = ShellWndProc;
     windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(101));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     windowClass.lpszClassName = className;
     return RegisterClassW(&windowClass) != 0;

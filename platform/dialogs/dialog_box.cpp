@@ -80,11 +80,11 @@ bool RunModalLoop(HWND dialog, DialogState& state) {
     return true;
 }
 
-INT_PTR RunModal(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC proc, LPARAM param) {
-    std::optional<DialogTemplate> dialogTemplate = LoadDialogTemplate(instance, name);
-    if (!dialogTemplate)
-        return -1;
-    HWND dialog = CreateDialogWindow(instance, *dialogTemplate, owner, proc, param, true);
+}  // namespace
+
+INT_PTR RunModalDialog(HINSTANCE instance, const DialogTemplate& dialogTemplate, HWND owner,
+                       DLGPROC proc, LPARAM param) {
+    HWND dialog = CreateDialogWindow(instance, dialogTemplate, owner, proc, param, true);
     if (!dialog)
         return -1;
     std::shared_ptr<DialogState> state = FindDialogState(dialog);
@@ -108,7 +108,6 @@ INT_PTR RunModal(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC proc, LPA
     return quit ? 0 : state->result;
 }
 
-}  // namespace
 }  // namespace nemar::dialogs
 
 using namespace nemar::dialogs;
@@ -116,7 +115,10 @@ using namespace nemar::dialogs;
 INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC proc,
                         LPARAM param) {
     return nemar::kernel::Guarded<INT_PTR>(-1, [&] {
-        return RunModal(instance, name, owner, proc, param);
+        std::optional<DialogTemplate> dialogTemplate = LoadDialogTemplate(instance, name);
+        if (!dialogTemplate)
+            return INT_PTR{-1};
+        return RunModalDialog(instance, *dialogTemplate, owner, proc, param);
     });
 }
 

@@ -20,6 +20,10 @@ std::optional<DialogTemplate> LoadDialogTemplate(HINSTANCE instance, LPCWSTR nam
 HWND CreateDialogWindow(HINSTANCE instance, const DialogTemplate& dialog, HWND owner,
                         DLGPROC proc, LPARAM param, bool modal);
 
+// Runs a dialog made from `dialog` modally, as DialogBoxParamW does with a template resource.
+INT_PTR RunModalDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPROC proc,
+                       LPARAM param);
+
 // The first enabled, visible control with WS_TABSTOP after `from` (or from the start), going
 // backwards with `previous`; wraps around. Null when the dialog has none.
 HWND NextTabStop(HWND dialog, HWND from, bool previous);

@@ -842,3 +842,9 @@ BOOL InflateRect(LPRECT rect, int dx, int dy);
 #define IDIGNORE 5
 #define IDYES 6
 #define IDNO 7
+
+// Shows `text` with the buttons `type` asks for and returns the one chosen (IDOK, IDCANCEL, ...),
+// or 0 when the box could not be shown. Modal: the owner (none for the desktop window) takes no
+// input until the box ends. Escape chooses Cancel, or OK on a box with only OK.
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+#define MessageBox MessageBoxW

@@ -89,10 +89,16 @@ TEST_F(Hubcore, FirmwarePackageAtStartRunsTheUpdaterInsteadOfTheMenu) {
     EXPECT_EQ(StandinLog("portalfx.exe"), "");
 }
 
-TEST_F(Hubcore, WithoutItsLanguageLibraryTheShellDoesNotStart) {
+TEST_F(Hubcore, WithoutItsLanguageLibraryTheShellSaysSoAndDoesNotStart) {
     std::filesystem::remove(HostPath("\\Program Files\\NemarApp\\NM_RSCENG.dll"));
     HANDLE shell = StartProgram(kShellPath);
     ASSERT_NE(shell, nullptr);
+    HWND box = WaitForWindow(u"Dialog", nullptr);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(nemar::testing::Eventually([&] { return IsWindowVisible(box); }));
+    // The shell waits for the box to be answered.
+    EXPECT_EQ(WaitForSingleObject(shell, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(WaitExit(shell), 0u);
     CloseHandle(shell);
     EXPECT_EQ(FindWindowW(kShellWindowClass, nullptr), nullptr);
