@@ -5,14 +5,19 @@
 #
 # The script is read as UTF-8 (code page 65001), so strings may be written as they are. Files
 # the script names (bitmaps, icons, SKIN texts) are found beside it; list them in DEPENDS to
-# rebuild when they change: nemar_add_resources(target app.rc DEPENDS art/logo.bmp).
+# rebuild when they change: nemar_add_resources(target app.rc DEPENDS art/logo.bmp). SEARCH
+# adds folders where windres also looks for them.
 find_program(NEMAR_WINDRES NAMES x86_64-w64-mingw32-windres windres REQUIRED)
 find_program(NEMAR_CPP NAMES cpp REQUIRED)
 set(NEMAR_RESOURCE_GLUE ${CMAKE_CURRENT_LIST_DIR}/embedded_resources.cpp.in
     CACHE INTERNAL "template of the resource registration unit")
 
 function(nemar_add_resources target rc_file)
-    cmake_parse_arguments(P "" "" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(P "" "" "DEPENDS;SEARCH" ${ARGN})
+    set(search_args)
+    foreach(dir ${P_SEARCH})
+        list(APPEND search_args -I ${dir})
+    endforeach()
     get_filename_component(rc_path ${rc_file} ABSOLUTE)
     get_filename_component(rc_dir ${rc_path} DIRECTORY)
     get_filename_component(rc_name ${rc_path} NAME_WE)
@@ -24,7 +29,7 @@ function(nemar_add_resources target rc_file)
         COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
         COMMAND ${NEMAR_WINDRES} --preprocessor=${NEMAR_CPP}
                 --preprocessor-arg=-DRC_INVOKED --codepage=65001
-                -I ${rc_dir} -I ${CMAKE_SOURCE_DIR}/platform/include
+                -I ${rc_dir} ${search_args} -I ${CMAKE_SOURCE_DIR}/platform/include
                 -i ${rc_path} -O res -o ${res_file}
         DEPENDS ${rc_path} ${P_DEPENDS}
         IMPLICIT_DEPENDS C ${rc_path}

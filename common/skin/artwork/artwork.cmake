@@ -61,5 +61,7 @@ function(nemar_add_skin_resources target)
 
     get_filename_component(rc_name ${P_RC} NAME)
     configure_file(${P_RC} ${out_dir}/${rc_name} COPYONLY)
-    nemar_add_resources(${target} ${out_dir}/${rc_name} DEPENDS ${generated})
+    # Files the script names that are kept in the tree (icons) are found beside the original.
+    nemar_add_resources(${target} ${out_dir}/${rc_name} DEPENDS ${generated}
+                        SEARCH ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
