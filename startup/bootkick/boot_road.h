@@ -18,9 +18,6 @@ inline constexpr WCHAR kShellPath[] = u"\\Program Files\\NemarApp\\hubcore.exe";
 inline constexpr WCHAR kUpdaterPath[] = u"\\Program Files\\NemarApp\\updater.exe";
 inline constexpr WCHAR kFactoryTestPath[] = u"\\SD Card\\K1TestApp\\K1TestMain.exe";
 
-// Product id of the USB function when the registry has none.
-inline constexpr DWORD kDefaultProductId = 8705;
-
 // How the launcher looks for a USB host before it decides: a pause, then a number of tests a
 // fixed time apart. No tests at all on the models that detect a host only on external power
 // while they run on battery.

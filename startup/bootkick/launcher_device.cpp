@@ -21,7 +21,6 @@ namespace bootkick {
 namespace {
 
 constexpr WCHAR kTag[] = u"[LAUNCHER APP] ";
-constexpr WCHAR kUsbKey[] = u"Drivers\\USB\\FunctionDrivers\\Mass_Storage_Class";
 constexpr WCHAR kMassStorage[] = u"Mass_Storage_Class";
 constexpr DWORD kUfnAccess = 0x100;
 
@@ -62,26 +61,6 @@ void CreateFolder(const WCHAR* path) {
 }
 
 }  // namespace
-
-DWORD ReadProductId() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUsbKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        NKDbgPrintfW(u"[LAUNCHER APP] Fail RegOpenKeyEx('%s')\n", kUsbKey);
-        return kDefaultProductId;
-    }
-    DWORD value = 0;
-    DWORD type = 0;
-    DWORD size = sizeof value;
-    LONG result = RegQueryValueExW(key, u"idProduct", nullptr, &type,
-                                   reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(key);
-    // A value of another type or size is no product id.
-    if (result != ERROR_SUCCESS || type != REG_DWORD || size != sizeof value) {
-        NKDbgPrintfW(u"[LAUNCHER APP] Fail RegQueryValueEx('%s')\n", u"idProduct");
-        return kDefaultProductId;
-    }
-    return value;
-}
 
 bool OnExternalPower() {
     SYSTEM_POWER_STATUS_EX status{};

@@ -12,10 +12,6 @@
 
 namespace bootkick {
 
-// HKLM "Drivers\USB\FunctionDrivers\Mass_Storage_Class" "idProduct"; kDefaultProductId when it
-// cannot be read.
-DWORD ReadProductId();
-
 // True when the device runs on external power.
 bool OnExternalPower();
 

@@ -6,6 +6,8 @@
 #include "launcher_input.h"
 #include "launcher_message.h"
 
+#include "device/usb_product_id.h"
+
 #include <pm.h>
 #include <winnls.h>
 
@@ -26,7 +28,7 @@ constexpr DWORD kLauncherExStyle = WS_EX_NOANIMATION | WS_EX_TOPMOST;
 // The one launcher window of the process and what it shows.
 struct Launcher {
     HINSTANCE instance = nullptr;
-    DWORD productId = kDefaultProductId;
+    DWORD productId = 0;
     WORD language = 0;
     HBITMAP picture = nullptr;
     bool messageShown = false;
@@ -194,7 +196,7 @@ int RunMessageLoop() {
 
 int LauncherWinMain(HINSTANCE instance) {
     g_launcher.instance = instance;
-    g_launcher.productId = ReadProductId();
+    g_launcher.productId = ReadUsbProductId(u"[LAUNCHER APP] ");
     g_launcher.language = PRIMARYLANGID(GetSystemDefaultLangID());
     NKDbgPrintfW(u"[LAUNCHER APP] UMS PID : 0x%X\n", g_launcher.productId);
 

@@ -1,0 +1,22 @@
+// The USB screen's window and process: full screen and topmost while a host uses the device's
+// storage. Timer 2 (100 ms) moves the busy line, watches the backlight key and tests the host;
+// when the host has gone the detach step shows the end picture, and ten seconds later (timer 4)
+// the end sequence puts the power settings back and powers the device off. Timer 3 retries
+// hiding the task bar until it exists.
+#pragma once
+
+#include <windows.h>
+
+namespace tethermode {
+
+inline constexpr WCHAR kTetherClass[] = u"361BDFAC-2343-43f2-B432-54AC71E772C1";
+inline constexpr WCHAR kTetherName[] = u"tethermode";
+
+inline constexpr UINT WM_USB_NOTIFY = 6074;
+inline constexpr WPARAM WM_UMS_DETACH = 6076;
+inline constexpr WPARAM kShowEndPicture = 6094;
+
+// The whole program; its exit code.
+int TetherModeWinMain(HINSTANCE instance, const WCHAR* commandLine);
+
+}  // namespace tethermode
