@@ -10,6 +10,7 @@
 #include "user/message_queue.h"
 #include "user/window_table.h"
 
+#include <dbt.h>
 #include <errhandlingapi.h>
 #include <nemar/device_env.h>
 #include <nemar/trace.h>
@@ -114,8 +115,8 @@ int ConnectPort(const std::string& name) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Marshalling: what the lParam of WM_COPYDATA, WM_SETTEXT and WM_GETTEXT points to travels as a
-// copy; the receiver points lParam at its copy.
+// Marshalling: what the lParam of WM_COPYDATA, WM_SETTEXT, WM_GETTEXT and WM_DEVICECHANGE points
+// to travels as a copy; the receiver points lParam at its copy.
 
 struct CopyData {
     COPYDATASTRUCT cds{};
@@ -128,6 +129,15 @@ struct TextCopy {
 
 struct TextBuffer {
     std::vector<WCHAR> chars;
+};
+
+// A device-change record: its size field says how long it is. Records beyond this are not
+// device-change records anyone sends (a port record names a driver of a few characters).
+constexpr std::size_t kMaxDeviceRecordBytes = 1024;
+
+struct DeviceRecord {
+    // DWORD-aligned, with two zero bytes after the record so a name in it always ends.
+    std::vector<DWORD> words;
 };
 
 // The data to send for a message, or false when it cannot travel (too large).
@@ -160,6 +170,15 @@ bool MarshalOut(UINT message, WPARAM wParam, LPARAM lParam, PortMessage* header,
         std::memcpy(data->data(), text, chars * 2);
     } else if (message == WM_GETTEXT) {
         header->lParam = lParam ? 1 : 0;  // the receiver fills its own buffer of wParam chars
+    } else if (message == WM_DEVICECHANGE) {
+        const auto* record = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
+        header->lParam = 0;
+        if (!record || record->dbch_size < sizeof(DEV_BROADCAST_HDR) ||
+            record->dbch_size > kMaxDeviceRecordBytes)
+            return true;  // no record the receiver could read
+        header->lParam = 1;
+        data->resize(record->dbch_size);
+        std::memcpy(data->data(), record, record->dbch_size);
     }
     return true;
 }
@@ -212,6 +231,21 @@ bool MarshalIn(const PortMessage& header, const std::byte* data, SentMessage* se
         sent->wParam = capacity;
         sent->lParam = reinterpret_cast<LPARAM>(buffer->chars.data());
         sent->marshalled = buffer;
+    } else if (header.message == WM_DEVICECHANGE) {
+        if (!header.lParam) {
+            sent->lParam = 0;
+            return true;
+        }
+        if (header.dataBytes < sizeof(DEV_BROADCAST_HDR) ||
+            header.dataBytes > kMaxDeviceRecordBytes)
+            return false;
+        auto copy = std::make_shared<DeviceRecord>();
+        copy->words.assign(header.dataBytes / sizeof(DWORD) + 2, 0);
+        std::memcpy(copy->words.data(), data, header.dataBytes);
+        // The size the receiver reads is the size that arrived.
+        copy->words[0] = header.dataBytes;
+        sent->lParam = reinterpret_cast<LPARAM>(copy->words.data());
+        sent->marshalled = copy;
     }
     return true;
 }

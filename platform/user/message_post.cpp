@@ -15,8 +15,9 @@ namespace nemar::user {
 namespace {
 
 // Messages whose lParam points into the sender's memory can only be sent, as on the device.
-bool CarriesPointer(UINT message) {
-    return message == WM_SETTEXT || message == WM_GETTEXT || message == WM_COPYDATA;
+bool CarriesPointer(UINT message, LPARAM lParam) {
+    return message == WM_SETTEXT || message == WM_GETTEXT || message == WM_COPYDATA ||
+           (message == WM_DEVICECHANGE && lParam != 0);
 }
 
 BOOL PostToQueue(MessageQueue& queue, const MSG& msg) {
@@ -35,7 +36,7 @@ BOOL PostToQueue(MessageQueue& queue, const MSG& msg) {
 using namespace nemar::user;
 
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (CarriesPointer(message)) {
+    if (CarriesPointer(message, lParam)) {
         SetLastError(ERROR_MESSAGE_SYNC_ONLY);
         return FALSE;
     }
@@ -62,7 +63,7 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (CarriesPointer(message)) {
+    if (CarriesPointer(message, lParam)) {
         SetLastError(ERROR_MESSAGE_SYNC_ONLY);
         return FALSE;
     }

@@ -24,7 +24,7 @@ DWORD ButtonsDriver(HardwareState& state, DriverOpen&, DWORD code, std::span<con
             return ERROR_INVALID_PARAMETER;
         out[0] = static_cast<BYTE>(state.PressedKey());
         if (out.size() > 2)
-            out[2] = static_cast<BYTE>(state.keyStatus);
+            out[2] = static_cast<BYTE>(state.SensedKeyStatus());
         return 0;
     }
     case kVibrate:

@@ -4,15 +4,35 @@
 #include "host/devicehost/host_server.h"
 #include "host/wire.h"
 
+#include <dbt.h>
 #include <winerror.h>
+#include <winuser.h>
 
 #include <cstring>
+#include <vector>
 
 namespace nemar::host {
 
 namespace {
 // Larger outputs than any driver answers are refused before a buffer is made for them.
 constexpr std::uint32_t kMaxDriverOutput = 64 * 1024;
+
+bool SdCardIn(HostServer& server) {
+    return (server.Device().State().keyStatus & KeyStatus::SdCard) != 0;
+}
+
+// Tells every top-level window that the card's driver "DSK2:" came or went, as the device's
+// storage manager does once the card's folder is there or gone.
+void BroadcastCardChange(HostServer& server, bool inserted) {
+    static constexpr char16_t kCardDriver[] = u"DSK2:";
+    std::vector<std::byte> record(offsetof(DEV_BROADCAST_PORT, dbcp_name) + sizeof kCardDriver);
+    DEV_BROADCAST_HDR header{static_cast<DWORD>(record.size()), DBT_DEVTYP_PORT, 0};
+    std::memcpy(record.data(), &header, sizeof header);
+    std::memcpy(record.data() + offsetof(DEV_BROADCAST_PORT, dbcp_name), kCardDriver,
+                sizeof kCardDriver);
+    server.ThePanel().NotifyTopLevelWindows(
+        WM_DEVICECHANGE, inserted ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE, record);
+}
 }  // namespace
 
 void HandleDriverOpen(HostServer& server, Session& session, const DriverOpenRequest& record,
@@ -64,11 +84,14 @@ void HandleHardwareControl(HostServer& server, Session& session,
         Fail<Request::HardwareControl>(session, ERROR_INVALID_PARAMETER);
         return;
     }
+    const bool cardWasIn = SdCardIn(server);
     DWORD error = server.Device().ApplyControl(record, trailing);
     if (error) {
         Fail<Request::HardwareControl>(session, error);
         return;
     }
+    if (SdCardIn(server) != cardWasIn)
+        BroadcastCardChange(server, !cardWasIn);
     // A key is input: the activity timer starts again. The power source picks the time-out.
     auto now = PowerManager::Clock::now();
     switch (static_cast<HardwareOp>(record.op)) {

@@ -27,6 +27,9 @@ struct HardwareState {
     std::uint32_t keyStatus = 0;  // KeyStatus bits
     bool buttonsBusy = false;
     std::uint32_t vibrationMs = 0;
+    // The model powers HDMI cable detection on its own: the HDMI bit reads clear while
+    // hdmiDetectPower is off.
+    bool hdmiDetectionHasOwnPower = false;
 
     // Battery and charger.
     std::uint32_t batteryPercent = 100;
@@ -83,6 +86,13 @@ struct HardwareState {
     // UFN1:
     std::u16string usbClient = u"Serial_Class";
     UsbHostKind usbHost = UsbHostKind::None;
+
+    // The key, cable and card bits a program reads now.
+    std::uint32_t SensedKeyStatus() const {
+        if (hdmiDetectionHasOwnPower && !hdmiDetectPower)
+            return keyStatus & ~KeyStatus::Hdmi;
+        return keyStatus;
+    }
 
     // The key pressed now (a timed press ends by itself).
     HardwareKey PressedKey() const {

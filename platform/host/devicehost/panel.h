@@ -44,6 +44,11 @@ public:
     void Damage(std::uint32_t pid, std::uint32_t hwnd, std::span<const RECT> rects);
     // Input as the touch screen or the keyboard would give it; 0 or the Windows error.
     DWORD Input(const PanelInputRequest& request);
+    // A notice to every top-level window (see PanelInput::NotifyTopLevelWindows).
+    std::size_t NotifyTopLevelWindows(std::uint32_t message, std::uint64_t wParam,
+                                      std::span<const std::byte> record) {
+        return m_input.NotifyTopLevelWindows(message, wParam, record);
+    }
     DWORD Screenshot(const std::string& path);
 
     PanelCompositor& Compositor() { return m_compositor; }

@@ -1,4 +1,5 @@
-// PanelInput: hit-testing top-level windows and writing input packets to message ports.
+// PanelInput: hit-testing top-level windows and writing input and notice packets to message
+// ports.
 #include "host/devicehost/panel_input.h"
 
 #include "host/protocol.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 NEMAR_TRACE_CHANNEL(panel);
 
@@ -76,6 +78,23 @@ std::uint32_t PanelInput::Key(std::uint32_t virtualKey, bool up) {
     return Deliver(target, message) ? target : 0;
 }
 
+std::size_t PanelInput::NotifyTopLevelWindows(std::uint32_t message, std::uint64_t wParam,
+                                              std::span<const std::byte> record) {
+    std::size_t reached = 0;
+    for (std::uint32_t hwnd : m_windows.List(0)) {
+        PortMessage notice{};
+        notice.kind = static_cast<std::uint32_t>(PortKind::Notify);
+        notice.hwnd = hwnd;
+        notice.message = message;
+        notice.wParam = wParam;
+        notice.lParam = record.empty() ? 0 : 1;
+        notice.dataBytes = static_cast<std::uint32_t>(record.size());
+        if (Deliver(hwnd, notice, record))
+            ++reached;
+    }
+    return reached;
+}
+
 void PanelInput::WindowRemoved(std::uint32_t hwnd) {
     if (m_pointerTarget == hwnd)
         m_pointerTarget = 0;
@@ -89,7 +108,8 @@ void PanelInput::WindowRemoved(std::uint32_t hwnd) {
     m_ports.erase(it);
 }
 
-bool PanelInput::Deliver(std::uint32_t hwnd, const PortMessage& message) {
+bool PanelInput::Deliver(std::uint32_t hwnd, const PortMessage& message,
+                         std::span<const std::byte> data) {
     const HostWindow* window = m_windows.Get(hwnd);
     if (!window || window->port.empty())
         return false;
@@ -109,8 +129,12 @@ bool PanelInput::Deliver(std::uint32_t hwnd, const PortMessage& message) {
             return false;
         }
     }
-    if (::send(fd, &message, sizeof message, MSG_DONTWAIT | MSG_NOSIGNAL) ==
-        static_cast<ssize_t>(sizeof message))
+    std::vector<std::byte> packet(sizeof message + data.size());
+    std::memcpy(packet.data(), &message, sizeof message);
+    if (!data.empty())
+        std::memcpy(packet.data() + sizeof message, data.data(), data.size());
+    if (::send(fd, packet.data(), packet.size(), MSG_DONTWAIT | MSG_NOSIGNAL) ==
+        static_cast<ssize_t>(packet.size()))
         return true;
     // Full (the program does not read its port) or gone: the input is lost.
     NEMAR_WARN("input for window %#x lost", hwnd);

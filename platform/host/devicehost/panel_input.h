@@ -2,7 +2,8 @@
 // window they are for: a touch to the top-level window under it (or the capture window's), and
 // the rest of that touch to the same window; a key to the focus window. The program finds the
 // child window itself. Delivery writes to the window thread's message port and never waits: a
-// program that does not read its port loses the input, as a hung program would.
+// program that does not read its port loses the input, as a hung program would. The system's
+// notices to every top-level window (WM_DEVICECHANGE) travel the same way.
 #pragma once
 
 #include "host/devicehost/window_table.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 
 namespace nemar::host {
@@ -29,6 +31,10 @@ public:
     // The window the touch went to (0: none).
     std::uint32_t Pointer(PointerPhase phase, int x, int y);
     std::uint32_t Key(std::uint32_t virtualKey, bool up);
+    // Sends `message` without waiting (as SendNotifyMessage) to every top-level window, hidden
+    // ones too, with `record` as what lParam points to. Returns how many windows it reached.
+    std::size_t NotifyTopLevelWindows(std::uint32_t message, std::uint64_t wParam,
+                                      std::span<const std::byte> record);
     // The window is going: its touch ends, and the connection to its port is closed (opened
     // again should another window of the thread get input), so a program that ends leaves no
     // descriptor behind in devicehost.
@@ -37,7 +43,8 @@ public:
 private:
     std::uint32_t HitTest(int x, int y) const;
     std::uint32_t TopLevelOf(std::uint32_t hwnd) const;
-    bool Deliver(std::uint32_t hwnd, const PortMessage& message);
+    bool Deliver(std::uint32_t hwnd, const PortMessage& message,
+                 std::span<const std::byte> data = {});
 
     WindowTable& m_windows;
     std::uint32_t m_pointerTarget = 0;   // the window a touch went down on

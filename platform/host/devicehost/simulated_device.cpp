@@ -2,6 +2,7 @@
 
 #include <nemar/trace.h>
 #include <winerror.h>
+#include <winreg.h>
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +27,23 @@ constexpr std::uint32_t kPluggableBits = KeyStatus::Earphone | KeyStatus::Hdmi |
                                          KeyStatus::SdCard | KeyStatus::AvCable | KeyStatus::Usb;
 
 bool IsSingleBit(std::uint32_t bits) { return bits && !(bits & (bits - 1)); }
+
+// The K2, K3 and K4 power their HDMI cable detection separately (PMU1:'s HDMI detect power):
+// their BTN1: HDMI bit means something only while that power is on. The model is known by the
+// USB product id its registry gives the storage function.
+bool HdmiDetectionHasOwnPower() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Drivers\\USB\\FunctionDrivers\\Mass_Storage_Class", 0,
+                      0, &key) != ERROR_SUCCESS)
+        return false;
+    DWORD productId = 0, type = 0, size = sizeof productId;
+    LONG result = RegQueryValueExW(key, u"idProduct", nullptr, &type,
+                                   reinterpret_cast<BYTE*>(&productId), &size);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS || type != REG_DWORD)
+        return false;
+    return productId == 8961 || productId == 9217 || productId == 9473;
+}
 
 }  // namespace
 
@@ -56,6 +74,8 @@ DWORD SimulatedDevice::Open(std::uint32_t pid, std::u16string_view device,
         return ERROR_FILE_NOT_FOUND;
     *handle = m_nextHandle++;
     m_opens[*handle] = DriverOpen{std::u16string(device), pid, 0};
+    if (device == u"BTN1:")
+        m_state.hdmiDetectionHasOwnPower = HdmiDetectionHasOwnPower();
     return 0;
 }
 

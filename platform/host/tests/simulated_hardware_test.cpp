@@ -5,6 +5,7 @@
 #include <nemar/i2c_transfer.h>
 #include <nemar/testing.h>
 
+#include <dbt.h>
 #include <errhandlingapi.h>
 #include <fileapi.h>
 #include <handleapi.h>
@@ -12,6 +13,7 @@
 #include <pm.h>
 #include <winerror.h>
 #include <winioctl.h>
+#include <winuser.h>
 
 #include <cstring>
 #include <filesystem>
@@ -138,6 +140,28 @@ TEST_F(SimulatedHardware, KeysHoldAndCablesShowInTheButtonStatus) {
     EXPECT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb | KeyStatus::Hdmi, 1),
               static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(ControlHardware(HardwareOp::PressKey, 2), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+// The K3 powers its HDMI cable detection separately.
+class SimulatedK3 : public DeviceTest {
+public:
+    SimulatedK3() : DeviceTest(Options{"K3", "en"}) {}
+};
+
+TEST_F(SimulatedK3, TheHdmiBitNeedsTheDetectionPower) {
+    constexpr DWORD kSetHdmiDetectPower = 0x80003018;
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Hdmi, 1), 0u);
+    auto hdmiBit = [] { return Ioctl(u"BTN1:", 0x80001000, {}, 10).output.at(2) & 0x02; };
+    EXPECT_EQ(hdmiBit(), 0);
+    ASSERT_TRUE(Ioctl(u"PMU1:", kSetHdmiDetectPower, Word(1), 0).ok);
+    EXPECT_EQ(hdmiBit(), 0x02);
+    ASSERT_TRUE(Ioctl(u"PMU1:", kSetHdmiDetectPower, Bytes{0}, 0).ok);  // the one-byte form
+    EXPECT_EQ(hdmiBit(), 0);
+}
+
+TEST_F(SimulatedHardware, OtherModelsSenseTheHdmiCableWithoutDetectionPower) {
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Hdmi, 1), 0u);
+    EXPECT_EQ(Ioctl(u"BTN1:", 0x80001000, {}, 10).output.at(2), 0x02);
 }
 
 TEST_F(SimulatedHardware, AShortKeyPressEndsByItself) {
@@ -345,6 +369,63 @@ TEST_F(SimulatedHardware, TheSdCardFolderComesAndGoesWithItsFiles) {
     kept >> text;
     EXPECT_EQ(text, "music");
     EXPECT_EQ(State().keyStatus & KeyStatus::SdCard, KeyStatus::SdCard);
+}
+
+// What a window heard of the card: the event, the record's type and the driver it names.
+struct CardNotice {
+    WPARAM event;
+    DWORD deviceType;
+    std::u16string name;
+    bool operator==(const CardNotice&) const = default;
+};
+std::vector<CardNotice> g_cardNotices;
+
+LRESULT CALLBACK CardWatcherProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DEVICECHANGE) {
+        const auto* port = reinterpret_cast<const DEV_BROADCAST_PORT*>(lParam);
+        g_cardNotices.push_back({wParam, port ? port->dbcp_devicetype : 0,
+                                 port ? std::u16string(port->dbcp_name) : u""});
+        return TRUE;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+bool PumpUntil(std::size_t notices) {
+    return nemar::testing::Eventually([&] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        return g_cardNotices.size() >= notices;
+    });
+}
+
+TEST_F(SimulatedHardware, CardChangesAreBroadcastToEveryTopLevelWindow) {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = CardWatcherProc;
+    cls.lpszClassName = u"CardWatcher";
+    RegisterClassW(&cls);
+    // Hidden windows hear it too.
+    HWND watcher = CreateWindowExW(0, cls.lpszClassName, u"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                   nullptr, nullptr, nullptr);
+    ASSERT_TRUE(watcher);
+    g_cardNotices.clear();
+
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::SdCard, 1), 0u);
+    ASSERT_TRUE(PumpUntil(1));
+    // Nothing is said when nothing changed: the card is already in.
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::SdCard, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::SdCard, 0), 0u);
+    ASSERT_TRUE(PumpUntil(2));
+    const std::vector<CardNotice> expected{
+        {DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT, u"DSK2:"},
+        {DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_PORT, u"DSK2:"},
+    };
+    EXPECT_EQ(g_cardNotices, expected);
+    // A record cannot be posted: its pointer would not travel to another program.
+    DEV_BROADCAST_HDR header{sizeof header, DBT_DEVTYP_PORT, 0};
+    EXPECT_FALSE(PostMessageW(watcher, WM_DEVICECHANGE, DBT_DEVICEARRIVAL,
+                              reinterpret_cast<LPARAM>(&header)));
+    DestroyWindow(watcher);
 }
 
 TEST_F(SimulatedHardware, KernelAndPowerManagerRequestsAreAnsweredAndLogged) {
