@@ -50,10 +50,11 @@ void PopupWindow::Destroy() {
     if (!m_window)
         return;
     HWND window = m_window;
-    ShowWindow(window, SW_HIDE);
-    // Detach first: messages the window still receives while it goes find no object.
+    // Detach first: messages the window still receives while it goes find no object (from
+    // the destructor, the pop-up's own part is already gone).
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     m_window = nullptr;
+    ShowWindow(window, SW_HIDE);
     DestroyWindow(window);
 }
 

@@ -61,9 +61,9 @@ std::optional<LRESULT> SystemMessageWindow::OnMessage(UINT message, WPARAM wPara
 void SystemMessageWindow::OnShow(int stringId) {
     DropQueuedRequests();
     const WCHAR* text = ShellString(stringId);
-    if (!text) {
-        // Without the language library (or with an id it lacks) there is nothing to say; an
-        // empty box would only puzzle the user.
+    if (!text || !*text) {
+        // Without the language library, or for an id it has no text for, there is nothing to
+        // say; an empty box would only puzzle the user.
         NEMAR_WARN("system message %d has no text\n", stringId);
         return;
     }

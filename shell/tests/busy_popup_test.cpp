@@ -119,25 +119,18 @@ TEST_F(BusyPopupTest, AnimationCyclesThroughThreeFramesAndStartsAgainAtZero) {
 }
 
 TEST_F(BusyPopupTest, DrawsTheCellOfTheCurrentFrame) {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 48, 48);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = SelectObject(dc, bitmap);
+    popuptest::MemoryPicture picture(48, 48);
     // The frame's dot is white, the other two grey: dot d is centred at (12 + 12 d, 24).
     m_busy.Show(5);
     for (int frame = 0; frame < 3; ++frame) {
         SCOPED_TRACE(frame);
-        m_busy.Draw(dc);
+        m_busy.Draw(picture.Dc());
         for (int dot = 0; dot < 3; ++dot) {
-            const COLORREF pixel = GetPixel(dc, 12 + 12 * dot, 24);
+            const COLORREF pixel = picture.At(12 + 12 * dot, 24);
             EXPECT_EQ(pixel == RGB(255, 255, 255), dot == frame) << std::hex << pixel;
         }
         FireTimer(BusyPopup::kAnimationTimer);
     }
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
 }
 
 TEST_F(BusyPopupTest, WithoutAWindowAShowLocksNothing) {
