@@ -3,6 +3,7 @@
 
 #include "engine/dic_alloc.h"
 #include "engine/dic_engine.h"
+#include "engine/dic_markup_tags.h"
 #include "engine/dic_string.h"
 
 DicStatus DicCreateDisplay(DicEngine* engine) {
@@ -21,8 +22,12 @@ DicStatus DicCreateDisplay(DicEngine* engine) {
     DicMemSet(words, 0, kDicDisplayWordTableSize);
     DicMemSet(styles, 0, kDicDisplayStyleTableSize);
     display->dictionaryId = kDicNoEntryId;
-    display->wordTable = words;
-    display->styleTable = styles;
+    display->wordTable = static_cast<DicEntryWordTable*>(words);
+    display->styleTable = static_cast<DicFontInfoTable*>(styles);
+    display->styleBreaksWords = 1;
+    display->scrollClamp = 1;
+    DicBuildTagTable(display->tags);
+    display->clusters = &engine->clusterTables;
     engine->display = display;
     return kDicOk;
 }
@@ -43,4 +48,11 @@ void DicDisplayForgetEntry(DicDisplay* display) {
     display->text = nullptr;
     display->textLength = 0;
     display->anchor = 0;
+    display->laidOutLines = 0;
+    display->layoutComplete = 0;
+    display->topLine = 0;
+    display->headerLines = 0;
+    display->lines[0] = 0;
+    display->selection.start = display->selection.end = 0;
+    display->selection.active = 0;
 }

@@ -55,6 +55,8 @@ inline constexpr DicStatus kDicErrDisplayMemory = 2000;
 inline constexpr DicStatus kDicErrTooManyTags = 2001;
 inline constexpr DicStatus kDicErrTooManyWords = 2002;
 inline constexpr DicStatus kDicErrTagStack = 2003;
+inline constexpr DicStatus kDicErrUnbalancedTag = 2005;
+inline constexpr DicStatus kDicErrCallbacks = 2006;
 
 // The host's record of one open file. The host's open callback clears it and keeps its own
 // handle in the first word; the engine only tests whether the first two words are both zero
