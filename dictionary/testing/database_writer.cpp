@@ -2,6 +2,9 @@
 // headword blocks (sub-table by sub-table) | entry blocks | trailer.
 #include "testing/database_writer.h"
 
+#include "engine/dic_collation.h"
+#include "engine/dic_make_key.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -101,11 +104,39 @@ public:
     }
 
 private:
+    // The engine's search key of a headword in the database's text form.
+    Bytes KeyOf(const std::u16string& headword, std::uint32_t id) const {
+        Bytes text = EncodeText(headword, m_spec.charset);
+        text.resize(std::min<std::size_t>(text.size(), 254));
+        text.insert(text.end(), 2, 0);
+        Bytes key(256, 0);
+        const std::uint32_t capacity = m_spec.charset == 0 ? 128 : 256;
+        DicMakeKey(m_spec.charset, key.data(), capacity, text.data(), id, 0);
+        return key;
+    }
+
+    std::vector<WriterEntry> Ordered(const WriterSubTable& sub) const {
+        std::vector<WriterEntry> entries = sub.entries;
+        if (!m_spec.sortByKey)
+            return entries;
+        const std::uint32_t id = sub.keyId != 0 ? sub.keyId : m_spec.databaseId;
+        std::vector<std::pair<Bytes, WriterEntry>> keyed;
+        for (const WriterEntry& entry : entries)
+            keyed.emplace_back(KeyOf(entry.headword, id), entry);
+        const int eightBit = m_spec.charset == 0 ? 0 : 1;
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+            return DicCompareKeys(a.first.data(), b.first.data(), id, eightBit, nullptr) < 0;
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            entries[i] = keyed[i].second;
+        return entries;
+    }
+
     void PlanEntries() {
         std::uint32_t number = 1;
         m_planned.resize(m_spec.subTables.size());
         for (std::size_t s = 0; s < m_spec.subTables.size(); ++s) {
-            for (const WriterEntry& entry : m_spec.subTables[s].entries) {
+            for (const WriterEntry& entry : Ordered(m_spec.subTables[s])) {
                 Bytes headword = EncodeText(entry.headword, m_spec.charset);
                 if (headword.size() > 255)
                     headword.resize(m_spec.charset == 0 ? 254 : 255);

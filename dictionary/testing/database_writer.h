@@ -22,6 +22,9 @@ struct WriterEntry {
 struct WriterSubTable {
     std::vector<WriterEntry> entries;  // written in the order given
     std::uint32_t value = 0;           // the sub-table value of the header
+    // With DatabaseSpec::sortByKey: the dictionary id whose key rules order the headwords
+    // (0: the database id).
+    std::uint16_t keyId = 0;
 };
 
 struct DatabaseSpec {
@@ -42,6 +45,9 @@ struct DatabaseSpec {
     std::uint16_t directoryRecordSize = 36;  // R: 4 offset bytes and R - 4 text bytes
     LzmaOptions lzma;
     std::vector<WriterSubTable> subTables;
+    // Orders each sub-table's entries by the engine's keys of its dictionary id before they
+    // are numbered, as the searches need; otherwise entries are written in the order given.
+    bool sortByKey = false;
 };
 
 enum class BlockKind { Headword, Suid, Entry };

@@ -1,0 +1,493 @@
+// Block and record search, the nearest-headword and variant choices, and the two search modes.
+#include "engine/dic_headword_lookup.h"
+
+#include "engine/dic_alloc.h"
+#include "engine/dic_collation.h"
+#include "engine/dic_database.h"
+#include "engine/dic_engine.h"
+#include "engine/dic_id_sets.h"
+#include "engine/dic_make_key.h"
+#include "engine/dic_search_text.h"
+#include "engine/dic_search_window.h"
+#include "engine/dic_string.h"
+#include "engine/dic_symbols.h"
+#include "engine/dic_wide_string.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t kUnits = sizeof(DicKeyBuffer) / 2;
+
+const char16_t* W(const DicKeyBuffer& b) { return reinterpret_cast<const char16_t*>(b.bytes); }
+char16_t* W(DicKeyBuffer& b) { return reinterpret_cast<char16_t*>(b.bytes); }
+const char* N(const DicKeyBuffer& b) { return reinterpret_cast<const char*>(b.bytes); }
+char* N(DicKeyBuffer& b) { return reinterpret_cast<char*>(b.bytes); }
+
+std::uint32_t Units(const DicKeyRules& rules, const DicKeyBuffer& b) {
+    return rules.Wide() ? DicWcsLen(W(b)) : DicStrLen(N(b));
+}
+
+void Cut(const DicKeyRules& rules, DicKeyBuffer& b, std::uint32_t units) {
+    if (rules.Wide())
+        W(b)[units] = 0;
+    else
+        N(b)[units] = 0;
+}
+
+void CopyQuery(const DicKeyRules& rules, const void* query, DicKeyBuffer* out) {
+    std::memset(out->bytes, 0, sizeof(out->bytes));
+    if (rules.Wide())
+        DicWcsCopyN(W(*out), static_cast<const char16_t*>(query), kUnits - 1);
+    else
+        DicStrCopyN(N(*out), static_cast<const char*>(query), sizeof(out->bytes) - 1);
+}
+
+// Scratch text forms of the variant choices, allocated through the host.
+struct Forms {
+    DicKeyBuffer query;      // the query as a key (or the special key)
+    DicKeyBuffer record;     // the record's key
+    DicKeyBuffer text;       // the record's text
+    DicKeyBuffer queryForm;  // the query reduced
+    DicKeyBuffer recordForm;
+};
+
+Forms* AllocForms(DicEngine* engine) {
+    return static_cast<Forms*>(DicAlloc(engine->host.malloc, sizeof(Forms), kDicSiteReadBuffer));
+}
+
+// Punctuation-free form, lower-cased when asked (ASCII and Latin letters).
+void FreeForm(const DicKeyRules& rules, const DicKeyBuffer& in, DicKeyBuffer* out, bool lower) {
+    if (rules.Wide()) {
+        DicStripPunctuation16(W(*out), kUnits, W(in));
+        if (lower)
+            DicWcsLowerLatin(W(*out));
+    } else {
+        DicStripEscapesAndJoiners8(N(*out), sizeof(out->bytes), N(in));
+        if (lower)
+            DicStrLowerLatin1(N(*out));
+    }
+}
+
+// The record's core form: bracketed parts and what follows a comma removed.
+void CoreForm(const DicKeyRules& rules, const DicKeyBuffer& in, DicKeyBuffer* out) {
+    if (rules.Wide())
+        DicSearchTextNoLengthMarks16(W(*out), kUnits, W(in), 0);
+    else
+        DicSearchText8(N(*out), sizeof(out->bytes), N(in), 0, rules.charset >= 4, 0);
+}
+
+// The query with superscript and subscript digits spelled as their escapes (UTF-16 only).
+bool SpelledEscapes(const DicKeyRules& rules, const DicKeyBuffer& query, DicKeyBuffer* out) {
+    if (!rules.Wide())
+        return false;
+    bool changed = false;
+    std::uint32_t o = 0;
+    for (const char16_t* p = W(query); *p != 0; ++p) {
+        char16_t escape[8];
+        if (DicEscapeFromChar(escape, *p)) {
+            changed = true;
+            for (std::uint32_t i = 0; escape[i] != 0 && o + 1 < kUnits; ++i)
+                W(*out)[o++] = escape[i];
+        } else if (o + 1 < kUnits) {
+            W(*out)[o++] = *p;
+        }
+    }
+    W(*out)[o] = 0;
+    return changed;
+}
+
+bool TextsEqual(const DicKeyRules& rules, const DicKeyBuffer& a, const DicKeyBuffer& b) {
+    return DicCompareKeyBuffers(rules, a, b) == 0;
+}
+
+// Query characters matched from the start against the core, a space after a matched
+// character skipped on either side.
+std::uint32_t MatchedFromStart(const DicKeyRules& rules, const DicKeyBuffer& query,
+                               const DicKeyBuffer& core) {
+    auto unit = [&](const DicKeyBuffer& b, std::uint32_t i) -> std::uint32_t {
+        return rules.Wide() ? W(b)[i] : static_cast<unsigned char>(N(b)[i]);
+    };
+    std::uint32_t q = 0;
+    std::uint32_t c = 0;
+    std::uint32_t matched = 0;
+    while (unit(query, q) != 0 && unit(core, c) != 0 && unit(query, q) == unit(core, c)) {
+        ++q;
+        ++c;
+        ++matched;
+        if (unit(query, q) == ' ')
+            ++q;
+        if (unit(core, c) == ' ')
+            ++c;
+    }
+    return matched;
+}
+
+struct Choice {
+    std::uint32_t index;
+    std::uint32_t found = 0;
+    int stop = 0;
+};
+
+DicStatus ChooseNearest(const DicKeyRules& rules, const DicParsedBlock& block, std::uint32_t m,
+                        const DicKeyBuffer& query, Choice* choice) {
+    choice->index = m;
+    if (m == 0)
+        return kDicOk;
+    DicKeyBuffer atM;
+    DicKeyBuffer before;
+    DicBuildKey(rules, block.records[m], &atM);
+    if (DicCompareKeyBuffers(rules, query, atM) == 0)
+        return kDicOk;
+    DicBuildKey(rules, block.records[m - 1], &before);
+    const std::uint32_t withBefore = DicCommonPrefixLength(rules, query, before);
+    const std::uint32_t withM = DicCommonPrefixLength(rules, query, atM);
+    if (DicCompareKeyBuffers(rules, before, atM) != 0) {
+        const bool mRelated = DicKeyPrefixCompare(rules, query, atM) == 0;
+        const bool beforeUnrelated = DicKeyPrefixCompare(rules, query, before) != 0;
+        if (!mRelated && !(beforeUnrelated && withM >= withBefore))
+            choice->index = m - 1;
+    } else if (m + 1 != block.count) {
+        choice->index = m - 1;
+    }
+    return kDicOk;
+}
+
+// For byte dictionaries: a headword starting with a sign the query does not start with gives
+// way to the next record.
+std::uint32_t SkipSignedHeadword(const DicKeyRules& rules, const DicParsedBlock& block,
+                                 std::uint32_t index, const DicKeyBuffer& query) {
+    if (rules.Wide() || index + 1 >= block.count)
+        return index;
+    const auto* h = block.records[index];
+    const auto* q = reinterpret_cast<const std::uint8_t*>(N(query));
+    if ((h[0] == 0x40 || h[0] == 0x24) && q[0] != h[0])
+        return index + 1;
+    if (rules.charset == 5 || rules.charset == 6)
+        return index;
+    const bool tilde = (h[0] == 0xA1 && h[1] == 0xCC) || (h[0] == 0xA8 && h[1] == 0xCF);
+    if (tilde && q[0] != h[0] && q[1] != h[1])
+        return index + 1;
+    if (h[0] == 0xA3 && h[1] == 0xC0 && q[0] != 0xA3 && q[0] != 0x40 && q[1] != 0xC0)
+        return index + 1;
+    return index;
+}
+
+DicStatus ChooseVariant(const DicKeyRules& rules, const DicParsedBlock& block, std::uint32_t m,
+                        const DicKeyBuffer& query, bool alternative, Choice* choice) {
+    choice->index = m;
+    Forms* f = AllocForms(rules.engine);
+    if (f == nullptr)
+        return kDicErrNoMemory;
+    DicBuildKey(rules, N(query), &f->query);
+    bool equalSeen = false;
+    bool formChosen = false;
+    std::uint32_t bestPrefix = 0;
+    for (std::uint32_t i = m; i < block.count; ++i) {
+        DicBuildKey(rules, block.records[i], &f->record);
+        const int order = DicCompareKeyBuffers(rules, f->query, f->record);
+        if (order < 0) {
+            if (!equalSeen)
+                choice->index = i;
+            break;
+        }
+        equalSeen = equalSeen || order == 0;
+        DicCopyRecordText(rules, block.records[i], &f->text);
+        if (TextsEqual(rules, f->text, query)) {
+            *choice = Choice{i, 1, 0};
+            break;
+        }
+        if (alternative) {
+            FreeForm(rules, query, &f->queryForm, true);
+            FreeForm(rules, f->text, &f->recordForm, true);
+            if (TextsEqual(rules, f->queryForm, f->recordForm)) {
+                if (!formChosen)
+                    choice->index = i;
+                formChosen = true;
+                FreeForm(rules, query, &f->queryForm, false);
+                FreeForm(rules, f->text, &f->recordForm, false);
+                if (choice->found == 0 && TextsEqual(rules, f->queryForm, f->recordForm))
+                    *choice = Choice{i, 1, 0};
+            }
+        }
+        if (SpelledEscapes(rules, query, &f->queryForm) && TextsEqual(rules, f->queryForm, f->text)) {
+            *choice = Choice{i, 1, 0};
+            break;
+        }
+        if (formChosen)
+            continue;
+        CoreForm(rules, f->text, &f->recordForm);
+        if (TextsEqual(rules, f->recordForm, query)) {
+            choice->index = i;
+            formChosen = true;
+            continue;
+        }
+        const std::uint32_t matched = MatchedFromStart(rules, query, f->recordForm);
+        if (matched > bestPrefix) {
+            bestPrefix = matched;
+            choice->index = i;
+        }
+    }
+    DicFreeAs(rules.engine->host.free, f);
+    choice->index = SkipSignedHeadword(rules, block, choice->index, query);
+    return kDicOk;
+}
+
+DicStatus ScanVariants(const DicKeyRules& rules, const DicParsedBlock& block, std::uint32_t m,
+                       const DicKeyBuffer& query, Choice* choice) {
+    *choice = Choice{m, 0, 0};
+    Forms* f = AllocForms(rules.engine);
+    if (f == nullptr)
+        return kDicErrNoMemory;
+    DicBuildKey(rules, N(query), &f->query);
+    bool formChosen = false;
+    for (std::uint32_t i = m; i < block.count; ++i) {
+        DicBuildKey(rules, block.records[i], &f->record);
+        if (DicKeyPrefixCompare(rules, f->query, f->record) < 0) {
+            choice->stop = -1;
+            break;
+        }
+        DicCopyRecordText(rules, block.records[i], &f->text);
+        if (TextsEqual(rules, f->text, query)) {
+            *choice = Choice{i, 1, 1};
+            break;
+        }
+        FreeForm(rules, query, &f->queryForm, true);
+        FreeForm(rules, f->text, &f->recordForm, true);
+        if (DicKeyPrefixCompare(rules, f->queryForm, f->recordForm) == 0) {
+            if (!formChosen)
+                choice->index = i;
+            formChosen = true;
+            FreeForm(rules, query, &f->queryForm, false);
+            FreeForm(rules, f->text, &f->recordForm, false);
+            if (TextsEqual(rules, f->queryForm, f->recordForm)) {
+                *choice = Choice{i, 1, 1};
+                break;
+            }
+            if (DicKeyPrefixCompare(rules, f->queryForm, f->recordForm) == 0) {
+                *choice = Choice{i, 0, 1};
+                break;
+            }
+        } else {
+            FreeForm(rules, query, &f->queryForm, false);
+            FreeForm(rules, f->text, &f->recordForm, false);
+            if (TextsEqual(rules, f->queryForm, f->recordForm)) {
+                *choice = Choice{i, 1, 1};
+                break;
+            }
+        }
+        if (SpelledEscapes(rules, query, &f->queryForm) && TextsEqual(rules, f->queryForm, f->text)) {
+            *choice = Choice{i, 1, 1};
+            break;
+        }
+        if (!formChosen) {
+            CoreForm(rules, f->text, &f->recordForm);
+            if (TextsEqual(rules, f->recordForm, query)) {
+                choice->index = i;
+                formChosen = true;
+            }
+        }
+    }
+    DicFreeAs(rules.engine->host.free, f);
+    return kDicOk;
+}
+
+const DicSubTable* SubTableOf(const DicDatabase* db, std::uint32_t index) {
+    return index < db->subTableCount ? db->subTables[index] : nullptr;
+}
+
+void EmptyList(DicResultList* list) {
+    list->count = 0;
+    list->current = 0;
+}
+
+}  // namespace
+
+void DicBuildKey(const DicKeyRules& rules, const void* text, DicKeyBuffer* key) {
+    std::memset(key->bytes, 0, sizeof(key->bytes));
+    if (rules.Wide())
+        DicMakeKey(0, key->bytes, kUnits, text, rules.id, 0);
+    else
+        DicMakeKey(rules.charset, key->bytes, sizeof(key->bytes), text, rules.id, 0);
+}
+
+int DicCompareKeyBuffers(const DicKeyRules& rules, const DicKeyBuffer& a, const DicKeyBuffer& b) {
+    return DicCompareKeys(a.bytes, b.bytes, rules.id, rules.Wide() ? 0 : 1,
+                          rules.engine->codePageTable);
+}
+
+void DicCopyRecordText(const DicKeyRules& rules, const std::uint8_t* text, DicKeyBuffer* out) {
+    std::memset(out->bytes, 0, sizeof(out->bytes));
+    const std::uint32_t length = text[-1];
+    std::memcpy(out->bytes, text, length < sizeof(out->bytes) - 2 ? length : sizeof(out->bytes) - 2);
+    (void)rules;
+}
+
+int DicKeyPrefixCompare(const DicKeyRules& rules, const DicKeyBuffer& a, const DicKeyBuffer& b) {
+    const std::uint32_t la = Units(rules, a);
+    const std::uint32_t lb = Units(rules, b);
+    if (la == lb)
+        return DicCompareKeyBuffers(rules, a, b);
+    DicKeyBuffer cut = la > lb ? a : b;
+    Cut(rules, cut, la > lb ? lb : la);
+    return la > lb ? DicCompareKeyBuffers(rules, cut, b) : DicCompareKeyBuffers(rules, a, cut);
+}
+
+std::uint32_t DicCommonPrefixLength(const DicKeyRules& rules, const DicKeyBuffer& a,
+                                    const DicKeyBuffer& b) {
+    std::uint32_t i = 0;
+    if (rules.Wide()) {
+        while (i < kUnits && W(a)[i] != 0 && W(a)[i] == W(b)[i])
+            ++i;
+    } else {
+        while (i < sizeof(a.bytes) && a.bytes[i] != 0 && a.bytes[i] == b.bytes[i])
+            ++i;
+    }
+    return i;
+}
+
+std::uint32_t DicFindBlock(const DicKeyRules& rules, const DicDatabase* db, const DicSubTable* sub,
+                           std::uint32_t blocks, const DicKeyBuffer& key) {
+    (void)db;
+    std::uint32_t lo = 0;
+    std::uint32_t hi = blocks - 1;
+    DicKeyBuffer last;
+    while (lo < hi) {
+        const std::uint32_t mid = (lo + hi) / 2;
+        DicBuildKey(rules, sub->pairs[mid].lastHeadword, &last);
+        const int order = DicCompareKeyBuffers(rules, key, last);
+        if (order < 0)
+            hi = mid;
+        else if (order > 0)
+            lo = mid + 1;
+        else
+            return mid;
+    }
+    return hi;
+}
+
+std::uint32_t DicFindInBlock(const DicKeyRules& rules, const DicParsedBlock& block,
+                             const DicKeyBuffer& key) {
+    if (block.count == 0)
+        return 0;
+    std::int64_t lo = 0;
+    std::int64_t hi = static_cast<std::int64_t>(block.count) - 1;
+    DicKeyBuffer probe;
+    while (lo <= hi) {
+        const std::int64_t mid = (lo + hi) / 2;
+        DicBuildKey(rules, block.records[mid], &probe);
+        const int order = DicCompareKeyBuffers(rules, key, probe);
+        if (order < 0) {
+            hi = mid - 1;
+        } else if (order > 0) {
+            lo = mid + 1;
+        } else {
+            auto first = static_cast<std::uint32_t>(mid);
+            while (first > 0) {
+                DicBuildKey(rules, block.records[first - 1], &probe);
+                if (DicCompareKeyBuffers(rules, key, probe) != 0)
+                    break;
+                --first;
+            }
+            return first;
+        }
+    }
+    return lo <= static_cast<std::int64_t>(block.count) - 1 ? static_cast<std::uint32_t>(lo)
+                                                            : block.count - 1;
+}
+
+DicStatus DicSearchDirect(DicEngine* engine, DicDatabase* db, std::uint32_t subTable,
+                          std::uint32_t id, const void* query, DicResultList* list) {
+    list->current = 0;
+    list->found = 0;
+    const DicSubTable* sub = SubTableOf(db, subTable);
+    const std::uint32_t blocks = DicBlockCount(db, sub);
+    if (blocks == 0 || db->hasWordIndex) {
+        EmptyList(list);
+        return kDicOk;
+    }
+    const DicKeyRules rules{engine, db->charset, id};
+    DicKeyBuffer text;
+    DicKeyBuffer key;
+    CopyQuery(rules, query, &text);
+    DicBuildKey(rules, text.bytes, &key);
+    const std::uint32_t b = DicFindBlock(rules, db, sub, blocks, key);
+    DicParsedBlock block{};
+    if (DicStatus status = DicReadHeadwordBlock(engine, db, sub, b, &block))
+        return status;
+    Choice choice{DicFindInBlock(rules, block, key)};
+    DicStatus status = kDicOk;
+    if (block.count > 0 && !DicIsPositionalId(id)) {
+        DicKeyBuffer atM;
+        DicBuildKey(rules, block.records[choice.index], &atM);
+        if (DicCompareKeyBuffers(rules, key, atM) != 0)
+            status = ChooseNearest(rules, block, choice.index, key, &choice);
+        else
+            status = ChooseVariant(rules, block, choice.index, text, db->attribute[2] == 2, &choice);
+    }
+    if (status == kDicOk)
+        status = DicFillWindow(engine, db, sub, block, b, choice.index, list);
+    if (status == kDicOk)
+        list->found = choice.found;
+    DicFreeParsedBlock(engine, &block);
+    return status;
+}
+
+DicStatus DicSearchScanning(DicEngine* engine, DicDatabase* db, std::uint32_t subTable,
+                            std::uint32_t id, const void* query, DicResultList* list) {
+    list->current = 0;
+    list->found = 0;
+    const DicSubTable* sub = SubTableOf(db, subTable);
+    const std::uint32_t blocks = DicBlockCount(db, sub);
+    if (blocks == 0 || db->hasWordIndex) {
+        EmptyList(list);
+        return kDicOk;
+    }
+    const DicKeyRules rules{engine, db->charset, id};
+    DicKeyBuffer text;
+    DicKeyBuffer key;
+    CopyQuery(rules, query, &text);
+    DicBuildKey(rules, text.bytes, &key);
+    const std::uint32_t first = DicFindBlock(rules, db, sub, blocks, key);
+    std::uint32_t fallbackBlock = first;
+    std::uint32_t fallbackRecord = 0;
+    DicParsedBlock block{};
+    Choice choice{0};
+    std::uint32_t b = first;
+    for (; b < blocks; ++b) {
+        if (DicStatus status = DicReadHeadwordBlock(engine, db, sub, b, &block))
+            return status;
+        if (block.count > 0) {
+            const std::uint32_t m = DicFindInBlock(rules, block, key);
+            if (DicStatus status = ScanVariants(rules, block, m, text, &choice)) {
+                DicFreeParsedBlock(engine, &block);
+                return status;
+            }
+            if (choice.stop != 0)
+                break;
+            if (choice.index > 0 || (b == 0 && choice.index == 0)) {
+                fallbackBlock = b;
+                fallbackRecord = choice.index;
+            }
+        }
+        if (b + 1 < blocks)
+            DicFreeParsedBlock(engine, &block);
+    }
+    if (b == blocks)
+        b = blocks - 1;
+    DicStatus status = kDicOk;
+    if (choice.stop == 1) {
+        status = DicFillWindow(engine, db, sub, block, b, choice.index, list);
+        if (status == kDicOk)
+            list->found = choice.found;
+    } else if (fallbackBlock != b) {
+        DicFreeParsedBlock(engine, &block);
+        status = DicReadHeadwordBlock(engine, db, sub, fallbackBlock, &block);
+        if (status == kDicOk)
+            status = DicFillWindow(engine, db, sub, block, fallbackBlock, fallbackRecord, list);
+    } else {
+        status = DicFillWindow(engine, db, sub, block, b, choice.index, list);
+    }
+    DicFreeParsedBlock(engine, &block);
+    return status;
+}
