@@ -1,0 +1,52 @@
+// The pop-ups on the device's panel: shown by this process as the shell shows them, composited
+// by devicehost above everything else, and read back from devicectl's screenshot.
+#include "popups.h"
+
+#include "popup_test_support.h"
+#include "volume_popup_layout.h"
+
+#include "user/tests/panel_probe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using nemar::user::testing::PanelShows;
+using nemar::user::testing::Probe;
+
+// The pop-up's window sits at (219, 149) on the panel.
+constexpr int kVolumeLeft = 219;
+constexpr int kVolumeTop = 149;
+
+Probe OnVolume(int x, int y, std::uint32_t colour) {
+    return {kVolumeLeft + x, kVolumeTop + y, colour};
+}
+
+class PopupsOnPanel : public popuptest::PopupDevice {};
+
+TEST_F(PopupsOnPanel, VolumePopupShowsTheLevelBarAndHidesAgain) {
+    popuptest::FakeVolume volume;
+    volume.level = 20;  // the bar is filled up to x 181
+    ShellPopups popups(&volume);
+    popups.Create(Instance());
+    popups.ShowVolume();
+    Pump();  // the first paint, as the shell's message loop would run it
+    EXPECT_TRUE(PanelShows(Root(), {OnVolume(60, 102, 0x636363), OnVolume(180, 102, 0x636363),
+                                    OnVolume(182, 102, 0xD8D8D8), OnVolume(300, 102, 0xD8D8D8)}));
+    volume.level = 40;  // changed by the keys: the pop-up repaints at once
+    popups.OnVolumeChanged();
+    EXPECT_TRUE(PanelShows(Root(), {OnVolume(300, 102, 0x636363)}));
+    popups.HideVolume();
+    EXPECT_TRUE(PanelShows(Root(), {OnVolume(300, 102, 0x000000)}));
+    popups.Destroy();
+}
+
+TEST_F(PopupsOnPanel, SystemScreenCoversThePanel) {
+    ShellPopups popups(nullptr);
+    popups.Create(Instance());
+    popups.ShowSystemScreen(SystemPicture::kSuspend);
+    EXPECT_TRUE(PanelShows(Root(), {{0, 0, 0xC1C1C1}, {799, 479, 0xC1C1C1}, {400, 240, 0xC1C1C1}}));
+    popups.Destroy();
+}
+
+}  // namespace
