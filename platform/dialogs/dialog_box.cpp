@@ -153,3 +153,11 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
         ShowWindow(dialog, SW_HIDE);
     return TRUE;
 }
+
+BOOL IsDialogMessageW(HWND dialog, LPMSG msg) {
+    if (!dialog || !msg)
+        return FALSE;
+    return nemar::kernel::Guarded<BOOL>(FALSE, [&] {
+        return HandleDialogKey(dialog, *msg) ? TRUE : FALSE;
+    });
+}

@@ -101,6 +101,13 @@ HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR name, HWND owner, DLGPROC pr
 #define CreateDialogW(instance, name, owner, proc) CreateDialogParamW(instance, name, owner, proc, 0)
 #define CreateDialog CreateDialogW
 
+// Answers the dialog-manager keys of a message for one of the dialog's windows (Enter: the
+// focused push button or the default command; Escape: IDCANCEL; Tab: the next tab stop) unless
+// the focused control asks for them through WM_GETDLGCODE. TRUE when the message was used up;
+// the caller then neither translates nor dispatches it. Loops of their own call this.
+BOOL IsDialogMessageW(HWND dialog, LPMSG msg);
+#define IsDialogMessage IsDialogMessageW
+
 // Ends a modal dialog with `result` once its procedure returns (the dialog is hidden at once and
 // destroyed by DialogBoxParam); a modeless dialog is only hidden. FALSE for a window that is
 // not a dialog.

@@ -1,0 +1,48 @@
+// Registered messages and the posts to the shell.
+#include "menu_messages.h"
+
+#include "device/shell_link.h"
+
+#include <initializer_list>
+
+namespace {
+
+MenuRegisteredMessages Register() {
+    // Registered with the others; the host does not use them.
+    for (const WCHAR* unused : {u"WM_CHANGE_SYSVOL", u"WM_REQUEST_BATTERY_INFO",
+                                u"WM_CHANGE_GUIDESND", u"WM_CHANGE_BRIGHTNESS"})
+        RegisterWindowMessageW(unused);
+    return {
+        RegisterWindowMessageW(u"FLASH_TO_MAIN"),
+        RegisterWindowMessageW(u"MAIN_TO_FLASH"),
+        RegisterWindowMessageW(u"WM_CHANGE_THEME"),
+        RegisterWindowMessageW(u"WM_CHANGE_BTNEFFECT"),
+    };
+}
+
+// Registered at load: the numbers are ready before any window.
+MenuRegisteredMessages g_messages = Register();
+
+}  // namespace
+
+const MenuRegisteredMessages& MenuMessages() {
+    return g_messages;
+}
+
+void RegisterMenuMessages() {
+    g_messages = Register();
+}
+
+void PostToShell(WPARAM index, HWND movieWindow) {
+    if (HWND shell = FindShellWindow())
+        PostMessageW(shell, MenuMessages().flashToMain, index, 0);
+    RemoveQueuedMouseMessages(movieWindow);
+}
+
+void RemoveQueuedMouseMessages(HWND window) {
+    if (!window)
+        return;
+    MSG msg;
+    while (PeekMessageW(&msg, window, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+    }
+}

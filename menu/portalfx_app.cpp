@@ -1,0 +1,29 @@
+// The menu host's start.
+#include "portalfx_app.h"
+
+#include "device/shell_link.h"
+#include "menu_messages.h"
+#include "portalfx_dlg.h"
+
+#include <afxdisp.h>
+
+bool ActivateRunningMenu() {
+    HWND running = FindWindowW(nullptr, kMenuWindowName);
+    if (!running)
+        return false;
+    HWND shell = FindShellWindow();
+    PostMessageW(shell ? shell : running, WM_ACTIVATE_INSTANCE, 0, 0);
+    return true;
+}
+
+BOOL CportalfxApp::InitInstance() {
+    if (ActivateRunningMenu())
+        return FALSE;
+    AfxEnableControlContainer();
+    CportalfxDlg dialog;
+    m_pMainWnd = &dialog;
+    dialog.DoModal();
+    m_pMainWnd = nullptr;
+    // The dialog has closed: end the application instead of running its message loop.
+    return FALSE;
+}
