@@ -65,6 +65,10 @@ inline constexpr std::uint32_t kBatteryCriticalPercent = 5;
 namespace PowerManagerCode {
 inline constexpr std::uint32_t SetDevicePower = 1;
 inline constexpr std::uint32_t PowerStatus = 2;
+// In: the state word and the device's name (UTF-16); out: the requirement's number (4 bytes).
+inline constexpr std::uint32_t SetPowerRequirement = 3;
+// In: the requirement's number.
+inline constexpr std::uint32_t ReleasePowerRequirement = 4;
 }  // namespace PowerManagerCode
 inline constexpr std::uint32_t kPowerStatusBytes = 8;
 

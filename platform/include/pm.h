@@ -21,6 +21,15 @@ typedef enum _CEDEVICE_POWER_STATE {
 // "{98C5250D-C29A-4985-AE5F-AFE5367E5006}\AR6K_SD1". The simulated device records the request.
 DWORD SetDevicePower(PVOID device, DWORD deviceFlags, CEDEVICE_POWER_STATE state);
 
+// Keeps a device (named with POWER_NAME, as u"BKL1:") at `state` or better for the calling
+// process until ReleasePowerRequirement or the process ends. On the simulated device a
+// requirement of D0..D2 on "BKL1:" keeps the backlight on whatever its time-out; others are
+// kept and have no effect. NULL with the last error when refused.
+HANDLE SetPowerRequirement(PVOID device, CEDEVICE_POWER_STATE state, ULONG deviceFlags,
+                           PVOID systemState, ULONG stateFlags);
+// 0, or ERROR_INVALID_PARAMETER for a requirement the process does not hold.
+DWORD ReleasePowerRequirement(HANDLE requirement);
+
 // The battery and charger as GetSystemPowerStatusEx reports them.
 typedef struct _SYSTEM_POWER_STATUS_EX {
     BYTE ACLineStatus;        // AC_LINE_*

@@ -75,9 +75,18 @@ void BacklightService::Arm(Clock::time_point now) {
 }
 
 void BacklightService::Tick(Clock::time_point now) {
+    const bool held = m_hardware.BacklightHeld();
+    // A program that asks for the backlight gets it back at once.
+    if (held && m_switchedOff && !m_sleeping) {
+        m_hardware.backlightOn = true;
+        m_switchedOff = false;
+        Arm(now);
+    }
     if (m_offAt && *m_offAt <= now) {
         m_offAt.reset();
-        if (m_hardware.backlightOn)
+        if (held)
+            Arm(now);  // counted again from now, so releasing it does not go dark at once
+        else if (m_hardware.backlightOn)
             SwitchOff();
     }
 }

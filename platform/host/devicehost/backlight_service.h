@@ -5,7 +5,8 @@
 // battery and on external power, BatteryTimeout and ACTimeout give it in seconds (0: never).
 // They are read when devicehost starts and again on "BackLightChangeEvent"; the power source
 // is looked at whenever the time-out starts. Only a backlight the service switched off is
-// switched on again: a program that turned it off itself (IOCTL_BKL_OFF) keeps it off.
+// switched on again: a program that turned it off itself (IOCTL_BKL_OFF) keeps it off. While a
+// program holds a power requirement on BKL1: the time-out does not switch it off.
 #pragma once
 
 #include "host/devicehost/object_table.h"

@@ -18,6 +18,13 @@
 
 namespace nemar::host {
 
+// A device held at a power state by a program (SetPowerRequirement).
+struct PowerRequirement {
+    std::uint32_t pid = 0;
+    std::u16string device;
+    std::int32_t state = 0;  // D0..D4
+};
+
 struct HardwareState {
     using Clock = std::chrono::steady_clock;
 
@@ -83,9 +90,21 @@ struct HardwareState {
     std::uint32_t ddcOffset = 0;
     std::array<BYTE, 256> phyRegisters{};
 
+    // PM: the power requirements programs hold, by number.
+    std::map<std::uint32_t, PowerRequirement> powerRequirements;
+    std::uint32_t nextRequirement = 1;
+
     // UFN1:
     std::u16string usbClient = u"Serial_Class";
     UsbHostKind usbHost = UsbHostKind::None;
+
+    // A program holds the backlight on (BKL1: at D0..D2).
+    bool BacklightHeld() const {
+        for (const auto& [id, requirement] : powerRequirements)
+            if (requirement.device == u"BKL1:" && requirement.state <= 2)
+                return true;
+        return false;
+    }
 
     // The key, cable and card bits a program reads now.
     std::uint32_t SensedKeyStatus() const {

@@ -4,6 +4,8 @@
 #include "host/devicehost/driver_io.h"
 #include "host/devicehost/hardware_state.h"
 
+#include <cstring>
+
 namespace nemar::host {
 
 namespace {
@@ -21,8 +23,8 @@ DWORD HalDriver(HardwareState&, DriverOpen&, DWORD code, std::span<const BYTE> i
     return driver_io::Answer(out, kDdiClockReplyBytes) ? 0 : ERROR_INVALID_PARAMETER;
 }
 
-DWORD PowerManagerDriver(HardwareState& state, DriverOpen&, DWORD code, std::span<const BYTE> in,
-                         std::vector<BYTE>& out) {
+DWORD PowerManagerDriver(HardwareState& state, DriverOpen& open, DWORD code,
+                         std::span<const BYTE> in, std::vector<BYTE>& out) {
     using namespace driver_io;
     switch (code) {
     case PowerManagerCode::SetDevicePower:
@@ -35,6 +37,30 @@ DWORD PowerManagerDriver(HardwareState& state, DriverOpen&, DWORD code, std::spa
         PutU32(out, 0, state.batteryPercent);
         PutU32(out, 4, state.acLine ? 1 : 0);
         return 0;
+    case PowerManagerCode::SetPowerRequirement: {
+        if (in.size() < 4 || (in.size() - 4) % 2 || !Answer(out, 4))
+            return ERROR_INVALID_PARAMETER;
+        PowerRequirement requirement{open.ownerPid, std::u16string((in.size() - 4) / 2, u'\0'),
+                                     static_cast<std::int32_t>(U32(in))};
+        if (requirement.state < 0 || requirement.state > 4)
+            return ERROR_INVALID_PARAMETER;
+        std::memcpy(requirement.device.data(), in.data() + 4, in.size() - 4);
+        while (!state.nextRequirement || state.powerRequirements.count(state.nextRequirement))
+            ++state.nextRequirement;
+        std::uint32_t id = state.nextRequirement++;
+        state.powerRequirements[id] = std::move(requirement);
+        PutU32(out, 0, id);
+        return 0;
+    }
+    case PowerManagerCode::ReleasePowerRequirement: {
+        if (in.size() < 4)
+            return ERROR_INVALID_PARAMETER;
+        auto it = state.powerRequirements.find(U32(in));
+        if (it == state.powerRequirements.end() || it->second.pid != open.ownerPid)
+            return ERROR_INVALID_PARAMETER;
+        state.powerRequirements.erase(it);
+        return Done(out);
+    }
     default:
         return ERROR_INVALID_PARAMETER;
     }

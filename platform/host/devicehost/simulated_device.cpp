@@ -102,6 +102,8 @@ DWORD SimulatedDevice::Close(std::uint32_t pid, std::uint32_t handle) {
 
 void SimulatedDevice::ProcessEnded(std::uint32_t pid) {
     std::erase_if(m_opens, [pid](const auto& entry) { return entry.second.ownerPid == pid; });
+    std::erase_if(m_state.powerRequirements,
+                  [pid](const auto& entry) { return entry.second.pid == pid; });
 }
 
 void SimulatedDevice::Log(const std::u16string& device, DWORD code, std::span<const BYTE> in) {

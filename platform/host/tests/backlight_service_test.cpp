@@ -6,7 +6,11 @@
 #include <nemar/testing.h>
 
 #include <handleapi.h>
+#include <pm.h>
 #include <synchapi.h>
+#include <winerror.h>
+
+#include <thread>
 
 namespace nemar::host::testing {
 namespace {
@@ -73,6 +77,35 @@ TEST_F(BacklightService, IdleBacklightGoesOffAndInputBringsItBack) {
     ASSERT_EQ(ControlHardware(HardwareOp::PressKey, static_cast<std::uint32_t>(HardwareKey::Power)),
               0u);
     EXPECT_EQ(State().backlightOn, 1u);
+}
+
+TEST_F(BacklightService, APowerRequirementKeepsTheBacklightOn) {
+    SetBacklight("UseBattery", "1");
+    SetBacklight("BatteryTimeout", "1");
+    SignalEvent(u"BackLightChangeEvent");
+    ASSERT_TRUE(Eventually([] { return State().backlightOn == 0; }));
+
+    // Asking for a lower state than D2, or for another device, holds nothing.
+    HANDLE dim = SetPowerRequirement(const_cast<char16_t*>(u"BKL1:"), D4, POWER_NAME, nullptr, 0);
+    ASSERT_NE(dim, nullptr);
+    HANDLE other = SetPowerRequirement(const_cast<char16_t*>(u"SPK1:"), D0, POWER_NAME, nullptr, 0);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(State().backlightOn, 0u);
+
+    HANDLE held = SetPowerRequirement(const_cast<char16_t*>(u"BKL1:"), D0, POWER_NAME, nullptr, 0);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(State().backlightOn, 1u);  // back on at once
+    // Longer than the time-out: the requirement keeps it on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(State().backlightOn, 1u);
+
+    EXPECT_EQ(ReleasePowerRequirement(held), 0u);
+    EXPECT_EQ(ReleasePowerRequirement(held), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_TRUE(Eventually([] { return State().backlightOn == 0; }));
+    EXPECT_EQ(ReleasePowerRequirement(dim), 0u);
+    EXPECT_EQ(ReleasePowerRequirement(other), 0u);
+    // A device not named is refused.
+    EXPECT_EQ(SetPowerRequirement(nullptr, D0, POWER_NAME, nullptr, 0), nullptr);
 }
 
 }  // namespace
