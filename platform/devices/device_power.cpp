@@ -13,13 +13,22 @@
 #include <cstring>
 #include <vector>
 
-DWORD SetDevicePower(PVOID device, DWORD deviceFlags, CEDEVICE_POWER_STATE state) {
-    if (!device || !(deviceFlags & POWER_NAME)) return ERROR_INVALID_PARAMETER;
-    const WCHAR* name = static_cast<const WCHAR*>(device);
+namespace {
+
+// What the power manager is given: the state word, then the device's name in UTF-16.
+std::vector<BYTE> StateAndName(CEDEVICE_POWER_STATE state, const WCHAR* name) {
     std::vector<BYTE> record(4 + wcslen(name) * sizeof(WCHAR));
     std::int32_t word = state;
     std::memcpy(record.data(), &word, 4);
     std::memcpy(record.data() + 4, name, record.size() - 4);
+    return record;
+}
+
+}  // namespace
+
+DWORD SetDevicePower(PVOID device, DWORD deviceFlags, CEDEVICE_POWER_STATE state) {
+    if (!device || !(deviceFlags & POWER_NAME)) return ERROR_INVALID_PARAMETER;
+    std::vector<BYTE> record = StateAndName(state, static_cast<const WCHAR*>(device));
 
     DWORD error = 0;
     auto recorder = nemar::devices::OpenNamedConnection(u"PM", &error);
@@ -39,11 +48,7 @@ HANDLE SetPowerRequirement(PVOID device, CEDEVICE_POWER_STATE state, ULONG devic
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    const WCHAR* name = static_cast<const WCHAR*>(device);
-    std::vector<BYTE> record(4 + wcslen(name) * sizeof(WCHAR));
-    std::int32_t word = state;
-    std::memcpy(record.data(), &word, 4);
-    std::memcpy(record.data() + 4, name, record.size() - 4);
+    std::vector<BYTE> record = StateAndName(state, static_cast<const WCHAR*>(device));
     DWORD error = 0;
     auto manager = nemar::devices::OpenNamedConnection(u"PM", &error);
     std::uint32_t id = 0;
