@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr std::uint32_t kRunWindow = 512;
+
 // Units of a bracket at position (opening or closing as asked); 0 when there is none.
 std::uint32_t BracketUnits(const DicDisplay* display, std::uint32_t position, bool wantOpening) {
     std::uint32_t opening = 0;
@@ -145,7 +147,9 @@ std::uint32_t DicLayoutLine(DicDisplay* display, std::uint32_t* position) {
             if (p < paragraph.start)
                 p = paragraph.start;
             while (p < paragraph.end && !full) {
-                std::uint32_t e = paragraph.end;
+                // Runs are looked for within a window: a line never needs more, and a long
+                // paragraph is then not walked again for every line it is broken into.
+                std::uint32_t e = paragraph.end - p > kRunWindow ? p + kRunWindow : paragraph.end;
                 const std::int32_t run = DicRunEnd(display, p, &e, paragraph.direction);
                 std::uint32_t room = available > used ? available - used : 0;
                 full = DicFillRun(display, p, &e, &room, run, 1) != 0;
@@ -159,6 +163,8 @@ std::uint32_t DicLayoutLine(DicDisplay* display, std::uint32_t* position) {
         }
     }
     // A view narrower than one character still moves on, one character per line.
+    if (full && used == 0 && p < display->textLength)
+        p += display->utf16 ? DicClusterUnitsAt(display, p) : DicCharUnits(display, p);
     if (p <= lineStart)
         p = lineStart + (display->utf16 ? DicClusterUnitsAt(display, lineStart)
                                         : DicCharUnits(display, lineStart));

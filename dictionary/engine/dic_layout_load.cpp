@@ -5,6 +5,7 @@
 #include "engine/dic_database_queries.h"
 #include "engine/dic_draw_wrappers.h"
 #include "engine/dic_engine.h"
+#include "engine/dic_entry_mask.h"
 #include "engine/dic_layout_lines.h"
 #include "engine/dic_markup_parse.h"
 #include "engine/dic_markup_style.h"
@@ -104,6 +105,13 @@ DicStatus DicLoadEntryLayout(DicEngine* engine) {
     DicStatus status = DicParseEntry(d);
     if (status != kDicOk)
         return status;
+    // An entry of a database, shown with its headword hidden: mask it and parse again.
+    if (engine->currentDatabase != nullptr && (d->displayFlags & kDicFlagNoMasking) == 0 &&
+        d->text != nullptr && DicMaskHeadword(engine) == kDicOk) {
+        status = DicParseEntry(d);
+        if (status != kDicOk)
+            return status;
+    }
     if (!DicCallbacksPresent(d, kDicNeedShapes | kDicNeedText))
         return kDicErrCallbacks;
     if (d->text == nullptr)

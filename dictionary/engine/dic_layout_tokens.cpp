@@ -29,8 +29,9 @@ std::uint32_t SkipTag(const DicDisplay* display, std::uint32_t position, std::ui
 }
 
 // Cuts a stretch of a right-to-left UTF-16 run: a number (digits, with a '/' right after a
-// digit), a lone leading space, or text up to the first Latin-1 character that is no digit,
-// '/' or space (less a trailing space).
+// digit), a lone leading space, or text up to the first digit or Latin-1 character other than
+// '/' and space (less a trailing space). Numbers are tokens of their own, so that they keep
+// their left-to-right order inside the run, on screen and in the hit test alike.
 std::uint32_t CutRightToLeft(const DicDisplay* display, std::uint32_t start, std::uint32_t end) {
     const std::uint16_t first = DicUnitAt(display, start);
     std::uint32_t q = start;
@@ -47,7 +48,7 @@ std::uint32_t CutRightToLeft(const DicDisplay* display, std::uint32_t start, std
         return start + 1;
     while (q < end) {
         const std::uint16_t u = DicUnitAt(display, q);
-        if (u < 0x100 && !IsDigit(u) && u != '/' && u != ' ')
+        if (IsDigit(u) || (u < 0x100 && u != '/' && u != ' '))
             break;
         ++q;
     }
@@ -157,6 +158,9 @@ std::uint32_t DicNextToken(const DicDisplay* display, std::uint32_t* start, std:
 
 std::int32_t DicRunEnd(const DicDisplay* display, std::uint32_t start, std::uint32_t* end,
                        std::int32_t paragraphDirection) {
+    // Code-page characters have no direction: the whole range is one run.
+    if (!display->utf16)
+        return paragraphDirection;
     if (display->utf16 && DicUnitAt(display, start) == ' ') {
         if (start + 1 < *end)
             *end = start + 1;

@@ -1,8 +1,8 @@
 // Line geometry and hit testing.
 #include "engine/dic_line_geometry.h"
 
+#include "engine/dic_display_text.h"
 #include "engine/dic_draw_wrappers.h"
-#include "engine/dic_layout_lines.h"
 #include "engine/dic_layout_tokens.h"
 #include "engine/dic_line_lookup.h"
 
@@ -132,9 +132,25 @@ std::int32_t DicXOfPosition(DicDisplay* d, std::uint32_t q) {
     return DicXOnLine(d, line, q);
 }
 
-std::int32_t DicXOnLine(DicDisplay* d, std::int32_t line, std::uint32_t q) {
-    if (line < 0 || line > d->laidOutLines)
-        return static_cast<std::int32_t>(d->geometry.textLeft);
+namespace {
+
+struct CharBox {
+    std::uint32_t position;  // the character's first unit
+    std::uint32_t next;      // the unit after it
+    std::int32_t x0;         // where its reading starts
+    std::int32_t x1;         // where its reading ends
+};
+
+bool StartsNumber(const DicDisplay* d, std::uint32_t position) {
+    const std::uint16_t u = DicUnitAt(d, position);
+    return u >= '0' && u <= '9';
+}
+
+// Walks the characters of a line as they are drawn, run by run and token by token, giving each
+// its horizontal extent. A number inside a right-to-left run reads left to right. The visitor
+// returns true to stop; the result is the pen at the line's end (or where the visit stopped).
+template <typename Visit>
+std::int32_t WalkLine(DicDisplay* d, std::int32_t line, Visit visit) {
     const std::uint32_t start = d->lines[line];
     const std::uint32_t end = line < d->laidOutLines ? d->lines[line + 1] : start;
     const DicLineFrame frame = DicLineGeometry(d, line, nullptr);
@@ -151,16 +167,56 @@ std::int32_t DicXOnLine(DicDisplay* d, std::int32_t line, std::uint32_t q) {
         if (e <= p)
             e = p + 1;
         const auto width = static_cast<std::int32_t>(DicTokenWidth(d, p, e, run));
-        if (q >= p && q < e) {
-            const auto part = static_cast<std::int32_t>(DicTokenWidth(d, p, q, run));
-            if (run == dir)
-                return pen + part * dir;
-            return pen + (width - part) * dir;
+        std::int32_t tokenPen = run == dir ? pen : pen + width * dir;
+        std::uint32_t q = p;
+        while (q < e) {
+            std::uint32_t s = q;
+            std::uint32_t te = e;
+            std::uint32_t code = 0;
+            const std::uint32_t token = DicNextToken(d, &s, &te, &code, run, kDicTokenMode);
+            if (token != kDicTagEscape && token != kDicNoTag)
+                break;
+            const DicFontInfo style = DicStyleRecordNear(d, s);
+            const bool number = token == kDicNoTag && run < 0 && d->utf16 && StartsNumber(d, s);
+            const auto tokenWidth = static_cast<std::int32_t>(
+                token == kDicTagEscape ? DicSymbolWidth(d, code, style)
+                                       : DicStretchWidth(d, s, te - s, style));
+            // A number in a right-to-left run occupies [pen - width, pen] and reads from its left.
+            const std::int32_t origin = number ? tokenPen - tokenWidth : tokenPen;
+            const std::int32_t step = number ? 1 : run;
+            std::uint32_t c = s;
+            while (c < te) {
+                std::uint32_t next = te;
+                if (token == kDicNoTag)
+                    next = c + (d->utf16 ? DicClusterUnitsAt(d, c) : DicCharUnits(d, c));
+                if (next > te)
+                    next = te;
+                const CharBox box{
+                    c, next,
+                    origin + static_cast<std::int32_t>(
+                                 token == kDicNoTag ? DicStretchWidth(d, s, c - s, style) : 0) * step,
+                    origin + static_cast<std::int32_t>(
+                                 token == kDicNoTag ? DicStretchWidth(d, s, next - s, style)
+                                                    : static_cast<std::uint32_t>(tokenWidth)) * step};
+                if (visit(box))
+                    return box.x0;
+                c = next;
+            }
+            tokenPen += tokenWidth * run;
+            q = te > q ? te : q + 1;
         }
         pen += width * dir;
         p = e;
     }
     return pen;
+}
+
+}  // namespace
+
+std::int32_t DicXOnLine(DicDisplay* d, std::int32_t line, std::uint32_t q) {
+    if (line < 0 || line > d->laidOutLines)
+        return static_cast<std::int32_t>(d->geometry.textLeft);
+    return WalkLine(d, line, [&](const CharBox& box) { return box.next > q; });
 }
 
 std::uint32_t DicPositionAt(DicDisplay* d, DicPoint point, int nearest, int* beyond) {
@@ -177,47 +233,20 @@ std::uint32_t DicPositionAt(DicDisplay* d, DicPoint point, int nearest, int* bey
             *beyond = 1;
         return d->lines[d->laidOutLines];
     }
-    const std::uint32_t start = d->lines[line];
     const std::uint32_t end = d->lines[line + 1];
     std::int32_t x = point.x;
-    const DicLineFrame frame = DicLineGeometry(d, line, &x);
-    std::int32_t pen = frame.startX;
-    std::int32_t dir = frame.direction;
-    if (dir != frame.paragraphDirection) {
-        pen += static_cast<std::int32_t>(DicRangeWidth(d, start, end)) * dir;
-        dir = frame.paragraphDirection;
-    }
+    DicLineGeometry(d, line, &x);
     std::uint32_t candidate = end;
-    std::uint32_t p = start;
-    while (p < end) {
-        std::uint32_t e = end;
-        const std::int32_t run = DicRunEnd(d, p, &e, frame.paragraphDirection);
-        if (e <= p)
-            e = p + 1;
-        const auto width = static_cast<std::int32_t>(DicTokenWidth(d, p, e, run));
-        const std::int32_t farEnd = pen + width * dir;
-        const std::int32_t lo = pen < farEnd ? pen : farEnd;
-        const std::int32_t hi = pen < farEnd ? farEnd : pen;
-        if (x >= lo && x < hi) {
-            const std::int32_t origin = run == dir ? pen : farEnd;
-            std::uint32_t reached = e;
-            auto room = static_cast<std::uint32_t>(Abs(x - origin));
-            DicFillRun(d, p, &reached, &room, run, 0);
-            candidate = reached;
-            break;
-        }
-        pen = farEnd;
-        p = e;
-    }
-    if (nearest && candidate < end) {
-        std::uint32_t next = candidate;
-        const auto width = static_cast<std::int32_t>(DicCharWidth(d, candidate, &next));
-        const std::int32_t cx = DicXOnLine(d, line, candidate);
-        const std::int32_t runDir = x >= cx ? 1 : -1;
-        const std::int32_t charDir = DicXOnLine(d, line, next) >= cx ? 1 : -1;
-        if (runDir == charDir && Abs(x - cx) * 2 > width)
-            candidate = next;
-    }
+    WalkLine(d, line, [&](const CharBox& box) {
+        const std::int32_t lo = box.x0 < box.x1 ? box.x0 : box.x1;
+        const std::int32_t hi = box.x0 < box.x1 ? box.x1 : box.x0;
+        if (x < lo || x >= hi)
+            return false;
+        candidate = box.position;
+        if (nearest && Abs(x - box.x0) * 2 > hi - lo)
+            candidate = box.next;
+        return true;
+    });
     if (candidate >= end) {
         candidate = end;
         if (beyond != nullptr)

@@ -188,12 +188,18 @@ private:
     // Inside a %W6 section a closing %w8/%w9 followed at once by an opening %W8/%W9 becomes
     // spaces with a bar where the second tag began.
     void RewriteSeparators() {
+        // A %W6 inside a range already rewritten (nested, or after an unclosed one) has
+        // nothing left to rewrite: its range ends where that one's did or earlier.
+        if (m_p < m_separatorsDoneTo)
+            return;
         std::uint32_t q = m_p + DicTagTextLength(m_d->tags, kDicTagW6, 1);
         while (DicUnitAt(m_d, q) != 0) {
             int opening = 0;
             const std::uint32_t tag = DicTagAt(m_d, q, &opening);
-            if (tag == kDicTagW6 && !opening)
+            if (tag == kDicTagW6 && !opening) {
+                m_separatorsDoneTo = q;
                 return;
+            }
             if (tag == kDicNoTag) {
                 ++q;
                 continue;
@@ -212,6 +218,7 @@ private:
             }
             q += length;
         }
+        m_separatorsDoneTo = q;
     }
 
     void UpdateBrackets() {
@@ -331,6 +338,7 @@ private:
     std::uint32_t m_r = 0;
     std::uint32_t m_w = 0;
     std::uint32_t m_class = kNoClass;
+    std::uint32_t m_separatorsDoneTo = 0;
     bool m_wordOpen = false;
     bool m_collect = true;
     bool m_pendingParagraph = true;

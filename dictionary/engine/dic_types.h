@@ -57,6 +57,7 @@ inline constexpr DicStatus kDicErrDisplayMemory = 2000;
 inline constexpr DicStatus kDicErrTooManyTags = 2001;
 inline constexpr DicStatus kDicErrTooManyWords = 2002;
 inline constexpr DicStatus kDicErrTagStack = 2003;
+inline constexpr DicStatus kDicErrNoteCut = 2004;
 inline constexpr DicStatus kDicErrUnbalancedTag = 2005;
 inline constexpr DicStatus kDicErrCallbacks = 2006;
 
