@@ -277,6 +277,20 @@ TEST_F(ShellPopupsTest, AnIdWithoutTextShowsNoBox) {
     EXPECT_EQ(g_shellState->menuLocked, 0);
 }
 
+TEST_F(ShellPopupsTest, AMissingBitmapIsSkippedAndTheRestIsDrawn) {
+    popuptest::MemoryPicture picture(100, 100);
+    const RECT all{0, 0, 100, 100};
+    FillRect(picture.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_FALSE(popup_art::DrawBitmapCell(picture.Dc(), Instance(), 999, all, 0, 0));
+    EXPECT_FALSE(popup_art::DrawBitmapCentred(picture.Dc(), Instance(), 999, all));
+    EXPECT_FALSE(popup_art::BitmapSize(Instance(), 999).has_value());
+    EXPECT_EQ(picture.At(50, 50), RGB(255, 255, 255));
+    // A picture whose bitmaps are all there draws them: the busy frames fill their cell.
+    EXPECT_TRUE(popup_art::DrawBitmapCell(picture.Dc(), Instance(), popup_art::kBusyFrames,
+                                          {0, 0, 48, 48}, 0, 0));
+    EXPECT_NE(picture.At(24, 5), RGB(255, 255, 255));
+}
+
 TEST(ShellPopupsWithoutWindows, EveryOperationIsHarmless) {
     ASSERT_NE(CreateShellState(), nullptr);
     FakeVolume volume;
