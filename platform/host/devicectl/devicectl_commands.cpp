@@ -118,10 +118,13 @@ int RunInit(const CommandContext& context) {
 
 int RunStart(const CommandContext& context) {
     bool headless = false;
+    bool boot = false;
     bool foreground = false;
     for (const std::string& arg : context.args) {
         if (arg == "--headless")
             headless = true;
+        else if (arg == "--boot")
+            boot = true;
         else if (arg == "--foreground")
             foreground = true;
         else
@@ -131,7 +134,8 @@ int RunStart(const CommandContext& context) {
         return Fail("start: " + context.root + " is not a device root (devicectl init)");
     std::string message;
     unsigned error =
-        StartHost(context.toolDir + "/devicehost", context.root, headless, foreground, &message);
+        StartHost(context.toolDir + "/devicehost", context.root, headless, boot, foreground,
+                  &message);
     if (error == ERROR_ALREADY_EXISTS) {
         // A device that was powered off boots again.
         std::printf("%s\n", message.c_str());

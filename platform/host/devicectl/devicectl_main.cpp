@@ -1,6 +1,6 @@
 // devicectl: controls a simulated device from the host's shell.
 //   devicectl --root DIR init [--model K1..K7] [--locale en|ko|ja|ru|he|de]
-//   devicectl --root DIR start [--headless] [--foreground]
+//   devicectl --root DIR start [--headless] [--boot] [--foreground]
 //   devicectl --root DIR stop | ps | log [PID|NAME]
 //   devicectl --root DIR run [--wait] PATH [ARGS...]
 //   devicectl --root DIR reg get PATH [NAME] | reg set PATH NAME TYPE VALUE | reg delete PATH [NAME]
@@ -40,7 +40,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: devicectl --root DIR <command> [args]\n"
                  "  init [--model K1..K7] [--locale en|ko|ja|ru|he|de]\n"
-                 "  start [--headless] [--foreground]\n"
+                 "  start [--headless] [--boot] [--foreground]\n"
                  "  stop\n"
                  "  ps\n"
                  "  run [--wait] PATH [ARGS...]\n"

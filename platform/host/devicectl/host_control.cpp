@@ -48,7 +48,7 @@ bool HostRunning(const std::string& root) {
 }
 
 unsigned StartHost(const std::string& hostExe, const std::string& root, bool headless,
-                   bool foreground, std::string* message) {
+                   bool boot, bool foreground, std::string* message) {
     if (HostRunning(root)) {
         *message = "devicehost already runs for " + root;
         return ERROR_ALREADY_EXISTS;
@@ -56,6 +56,8 @@ unsigned StartHost(const std::string& hostExe, const std::string& root, bool hea
     std::vector<std::string> arguments = {hostExe, "--root", root};
     if (headless)
         arguments.push_back("--headless");
+    if (boot)
+        arguments.push_back("--boot");
     if (foreground) {
         std::vector<char*> argv;
         for (auto& a : arguments)

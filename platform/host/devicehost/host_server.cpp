@@ -106,6 +106,21 @@ DWORD HostServer::StartProgram(std::u16string_view devicePath, std::u16string_vi
     return 0;
 }
 
+void HostServer::SetBootProgram(std::u16string devicePath) {
+    m_bootProgram = std::move(devicePath);
+    m_switch.SetBootHandler([this] { Boot(); });
+}
+
+DWORD HostServer::Boot() {
+    if (m_bootProgram.empty())
+        return 0;
+    DWORD error = StartProgram(m_bootProgram, u"", 0);
+    if (error != 0)
+        NEMAR_ERR("boot program %s does not start (error %u)",
+                  Utf16ToUtf8(m_bootProgram).c_str(), static_cast<unsigned>(error));
+    return error;
+}
+
 void HostServer::UserInput() {
     auto now = PowerManager::Clock::now();
     m_power.UserActivity(now);

@@ -64,6 +64,13 @@ public:
     DWORD StartProgram(std::u16string_view devicePath, std::u16string_view commandLine,
                        std::uint32_t parentPid, ProcessEntry** entry = nullptr);
 
+    // The program the device runs at boot ("\\Windows\\bootkick.exe"): started by Boot() and
+    // again whenever the device boots after a power-off. None by default (tests start what
+    // they need themselves).
+    void SetBootProgram(std::u16string devicePath);
+    // Starts the boot program, when there is one; 0 or the error of StartProgram.
+    DWORD Boot();
+
     // Input reached the device (a key, a touch): the power manager's activity timer and the
     // backlight's time-out start again.
     void UserInput();
@@ -119,6 +126,7 @@ private:
     UserNotifications m_alarms;
     WindowTable m_windows;
     Panel m_panel{m_windows};  // after m_windows: it observes the table
+    std::u16string m_bootProgram;
 };
 
 }  // namespace nemar::host

@@ -1,7 +1,9 @@
 // devicehost's executable: serves one device root until stopped (SIGTERM, SIGINT, or
 // `devicectl stop`).
-//   devicehost --root DIR [--headless] [--ready-fd N]
+//   devicehost --root DIR [--headless] [--boot] [--ready-fd N]
 // --headless (or NEMAR_HEADLESS=1): no panel window, even when the host has a screen.
+// --boot: the device boots as it does when switched on: it runs \Windows\bootkick.exe, and
+// runs it again whenever the power key switches it on after a power-off.
 // --ready-fd: a descriptor that receives one byte once the socket is listening, and is closed
 // (what `devicectl start` waits for).
 #include "host/devicehost/host_server.h"
@@ -25,7 +27,7 @@ void OnStopSignal(int) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: devicehost --root DIR [--headless] [--ready-fd N]\n");
+    std::fprintf(stderr, "usage: devicehost --root DIR [--headless] [--boot] [--ready-fd N]\n");
     return 2;
 }
 
@@ -35,6 +37,7 @@ int main(int argc, char** argv) {
     std::string root;
     int readyFd = -1;
     bool headless = false;
+    bool boot = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--root" && i + 1 < argc)
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
             readyFd = std::atoi(argv[++i]);
         else if (arg == "--headless")
             headless = true;
+        else if (arg == "--boot")
+            boot = true;
         else
             return Usage();
     }
@@ -73,6 +78,10 @@ int main(int argc, char** argv) {
         char ready = 'R';
         (void)!::write(readyFd, &ready, 1);
         ::close(readyFd);
+    }
+    if (boot) {
+        server.SetBootProgram(u"\\Windows\\bootkick.exe");
+        server.Boot();
     }
     server.Run();
     g_server = nullptr;

@@ -82,6 +82,8 @@ void PowerSwitch::Wake(WakeReason reason) {
     for (std::uint64_t connection : m_suspendedCallers)
         m_resumeCaller(connection);
     m_suspendedCallers.clear();
+    if (!resume && m_onBoot)
+        m_onBoot();
 }
 
 void PowerSwitch::SignalPrograms(int signal) {

@@ -4,7 +4,8 @@
 //   On/UserIdle --Suspend---> Suspended  they are paused (SIGSTOP); the caller's reply waits
 //   Suspended ---Wake-------> On         they continue (SIGCONT); the callers get their replies;
 //                                        PBT_RESUME and "on" go out
-//   Off ---------Wake-------> On         a boot: nothing was running, nothing resumes
+//   Off ---------Wake-------> On         a boot: nothing was running, nothing resumes; the
+//                                        boot handler (the device's boot program) runs
 //
 // Wake comes from the power key, devicectl start or run, or a due alarm; after an alarm the
 // power unit's boot mode reads 2.
@@ -36,6 +37,8 @@ public:
     void Suspend(std::uint64_t connection);
     // Nothing when the device is on.
     void Wake(WakeReason reason);
+    // Called on every wake from Off, after the device is on again.
+    void SetBootHandler(std::function<void()> onBoot) { m_onBoot = std::move(onBoot); }
 
     bool IsAsleep() const;
 
@@ -47,6 +50,7 @@ private:
     BacklightService& m_backlight;
     HardwareState& m_hardware;
     ResumeCaller m_resumeCaller;
+    std::function<void()> m_onBoot;
     std::vector<std::uint64_t> m_suspendedCallers;
 };
 
