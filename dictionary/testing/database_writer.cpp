@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <cstdio>
 #include <stdexcept>
 
@@ -100,6 +102,8 @@ public:
         BuildEntryBlocks();
         BuildSuidBlocks();
         BuildHeadwordBlocks();
+        if (m_spec.wordIndex)
+            BuildWordIndex();
         return Assemble();
     }
 
@@ -194,6 +198,72 @@ private:
             flush();
     }
 
+    // Words in the code-unit order of their keys (the order the engine picks word blocks by),
+    // each with the ascending locators of the entries holding it.
+    void BuildWordIndex() {
+        std::map<std::vector<std::uint16_t>, std::set<std::uint32_t>> words;
+        std::size_t index = 0;
+        for (std::size_t s = 0; s < m_spec.subTables.size(); ++s) {
+            const auto ordered = Ordered(m_spec.subTables[s]);
+            for (std::size_t e = 0; e < ordered.size(); ++e, ++index) {
+                const std::u16string text = ordered[e].headword + u" " + ordered[e].body;
+                std::u16string word;
+                auto flush = [&] {
+                    if (word.size() >= 2) {
+                        const Bytes key = KeyOf(word, m_spec.databaseId);
+                        std::vector<std::uint16_t> units;
+                        const std::size_t width = m_spec.charset == 0 ? 2 : 1;
+                        for (std::size_t i = 0; i + width <= key.size(); i += width) {
+                            const std::uint16_t unit =
+                                width == 2 ? static_cast<std::uint16_t>(key[i] | key[i + 1] << 8) : key[i];
+                            if (unit == 0)
+                                break;
+                            units.push_back(unit);
+                        }
+                        words[units].insert(m_planned[s][e].locator);
+                    }
+                    word.clear();
+                };
+                for (char16_t c : text) {
+                    if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+                        word.push_back(static_cast<char16_t>(c | 0x20));
+                    else
+                        flush();
+                }
+                flush();
+            }
+        }
+        const std::size_t width = m_spec.charset == 0 ? 2 : 1;
+        Bytes data;
+        std::uint32_t inBlock = 0;
+        Bytes lastWord;
+        auto flushBlock = [&] {
+            Append(m_wordTable, m_words.size, 4);
+            Bytes text = lastWord;
+            text.resize(m_spec.wordRecordSize - 4u, 0);
+            AppendBytes(m_wordTable, text);
+            m_words.Add(EncodeBlock(m_spec, data, inBlock));
+            data.clear();
+            inBlock = 0;
+        };
+        for (const auto& [units, locators] : words) {
+            Bytes word;
+            for (std::uint16_t unit : units)
+                Append(word, unit, static_cast<std::uint32_t>(width));
+            data.push_back(static_cast<std::uint8_t>(units.size()));
+            AppendBytes(data, word);
+            data.insert(data.end(), width, 0);
+            Append(data, static_cast<std::uint32_t>(locators.size()), 2);
+            for (std::uint32_t locator : locators)
+                Append(data, locator, 4);
+            lastWord = word;
+            if (++inBlock == m_spec.wordsPerBlock)
+                flushBlock();
+        }
+        if (inBlock > 0)
+            flushBlock();
+    }
+
     void BuildHeadwordBlocks() {
         const std::uint32_t textBytes = m_spec.directoryRecordSize - 4u;
         for (const auto& plannedOfSub : m_planned) {
@@ -202,11 +272,16 @@ private:
             Bytes data;
             std::uint32_t inBlock = 0;
             const Bytes* last = nullptr;
+            std::uint32_t lastLocator = 0;
             auto flush = [&] {
                 Append(directory, area.size, 4);
-                Bytes text = last != nullptr ? *last : Bytes{};
-                text.resize(textBytes, 0);
-                AppendBytes(directory, text);
+                if (m_spec.wordIndex) {
+                    Append(directory, lastLocator & 0xFFFFFF, 4);
+                } else {
+                    Bytes text = last != nullptr ? *last : Bytes{};
+                    text.resize(textBytes, 0);
+                    AppendBytes(directory, text);
+                }
                 area.Add(EncodeBlock(m_spec, data, inBlock));
                 data.clear();
                 inBlock = 0;
@@ -217,6 +292,7 @@ private:
                 AppendBytes(data, entry.headword);
                 data.insert(data.end(), TerminatorBytes(m_spec.charset), 0);
                 last = &entry.headword;
+                lastLocator = entry.locator;
                 if (++inBlock == m_spec.headwordsPerBlock)
                     flush();
             }
@@ -248,7 +324,8 @@ private:
             h.push_back(attribute);
         h.push_back(m_spec.compression);
         layout.flagsOffset = static_cast<std::uint32_t>(h.size());
-        h.push_back(static_cast<std::uint8_t>(0x02 | (ext ? 0x01 : 0)));
+        h.push_back(static_cast<std::uint8_t>(0x02 | (ext ? 0x01 : 0) |
+                                              (m_spec.wordIndex ? 0x08 : 0)));
         Append(h, 0x11111111, 4);  // value 1
         Append(h, 0x2222, 2);
         Append(h, 0x3333, 2);
@@ -258,6 +335,16 @@ private:
         layout.subTableCountOffset = static_cast<std::uint32_t>(h.size());
         h.push_back(static_cast<std::uint8_t>(m_spec.subTables.size()));
         Append(h, 0x55555555, 4);
+        if (m_spec.wordIndex) {
+            Append(h, at.wordTableOffset, 4);
+            Append(h, 0x12121212, 4);
+            if (ext) {
+                Append(h, static_cast<std::uint32_t>(m_wordTable.size() / m_spec.wordRecordSize), 2);
+                Append(h, m_spec.wordRecordSize, 2);
+            }
+            Append(h, at.wordBlockBase, 4);
+            Append(h, 0x34343434, 4);
+        }
         layout.subTableRecordOffsets.clear();
         std::uint32_t directoryOffset = at.directoryOffset;
         for (std::size_t s = 0; s < m_spec.subTables.size(); ++s) {
@@ -268,7 +355,7 @@ private:
             h.push_back(0x77);
             if (ext) {
                 Append(h, static_cast<std::uint32_t>(m_headwordAreas[s].blocks.size()), 2);
-                Append(h, m_spec.directoryRecordSize, 2);
+                Append(h, m_spec.wordIndex ? 8u : m_spec.directoryRecordSize, 2);
             }
             Append(h, s < at.headwordBlockBases.size() ? at.headwordBlockBases[s] : 0, 4);
             Append(h, 0x88888888, 4);
@@ -321,6 +408,10 @@ private:
             offset += area.size;
         }
         layout.entryAreaBase = offset;
+        offset += m_entries.size;
+        layout.wordTableOffset = offset;
+        offset += static_cast<std::uint32_t>(m_wordTable.size());
+        layout.wordBlockBase = offset;
 
         WrittenDatabase written;
         Bytes& out = written.bytes;
@@ -335,6 +426,8 @@ private:
         for (std::uint32_t s = 0; s < m_headwordAreas.size(); ++s)
             AppendArea(out, m_headwordAreas[s], BlockKind::Headword, s, layout);
         AppendArea(out, m_entries, BlockKind::Entry, 0, layout);
+        AppendBytes(out, m_wordTable);
+        AppendArea(out, m_words, BlockKind::Word, 0, layout);
         AppendText(out, kMagic);
         Append(out, 0, 2);
         RewriteHeaderSum(out);
@@ -361,6 +454,8 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_suidPairs;
     std::vector<BlockArea> m_headwordAreas;
     std::vector<Bytes> m_directories;
+    Bytes m_wordTable;
+    BlockArea m_words;
 };
 
 }  // namespace

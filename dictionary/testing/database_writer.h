@@ -48,9 +48,15 @@ struct DatabaseSpec {
     // Orders each sub-table's entries by the engine's keys of its dictionary id before they
     // are numbered, as the searches need; otherwise entries are written in the order given.
     bool sortByKey = false;
+    // A word index (header flag 0x08): every run of two or more ASCII letters of an entry's
+    // headword and body is a word (lower-cased), listed with the locators of its entries.
+    // Headword blocks then stay in entry-number order with 8-byte directory records.
+    bool wordIndex = false;
+    std::uint32_t wordsPerBlock = 4;
+    std::uint16_t wordRecordSize = 36;  // word table record: 4 offset bytes and the last word
 };
 
-enum class BlockKind { Headword, Suid, Entry };
+enum class BlockKind { Headword, Suid, Entry, Word };
 
 struct BlockInfo {
     BlockKind kind;
@@ -74,6 +80,8 @@ struct DatabaseLayout {
     std::uint32_t suidTableOffset = 0;
     std::uint32_t suidBlockBase = 0;
     std::uint32_t entryAreaBase = 0;
+    std::uint32_t wordTableOffset = 0;  // word-index databases
+    std::uint32_t wordBlockBase = 0;
     std::vector<std::uint32_t> headwordBlockBases;
     std::uint32_t largestBlock = 0;
     std::vector<BlockInfo> blocks;
