@@ -345,7 +345,7 @@ DicStatus DicSetStyleBreaksWords(DicEngine* engine, std::uint32_t value, int rep
 
 DicStatus DicSetCaretColor(DicEngine* engine, std::uint32_t color) {
     if (engine == nullptr)
-        return kDicErrLzmaArgument;
+        return kDicErrNullEngine;
     DicDisplay* d = DisplayOf(engine);
     if (d == nullptr)
         return kDicErrBadHandle;

@@ -1,0 +1,97 @@
+// Fuzzes the entry display with the input as entry text: the first bytes choose the text form
+// (code page 949 or UTF-16), the display flags, the view size and the switches; the rest is
+// shown, drawn through a fixed-width recording host, hit-tested, selected with the pen, walked
+// with the caret and the word highlight, scrolled and copied. The engine must never crash and
+// must leave nothing allocated once it is closed.
+#include "engine/dic_display_scroll.h"
+#include "engine/dic_display_selection.h"
+#include "engine/dic_display_setup.h"
+#include "engine/dic_draw_entry.h"
+#include "engine/dic_engine.h"
+#include "testing/memory_host.h"
+#include "testing/recording_host.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kHeader = 4;
+
+void Exercise(DicEngine* engine, std::uint8_t moves) {
+    DicResetView(engine, 1);
+    DicDrawEntry(engine);
+    DicPenDown(engine, 5 + moves % 50, 5);
+    DicPenMove(engine, 150, 40 + moves);
+    DicPenUp(engine, 150, 40 + moves);
+    DicGetSelectedText(engine, moves & 1);
+    char16_t copy[64];
+    DicCopySelectedText(engine, copy, 64, 1);
+    DicScrollLines(engine, (moves & 2) ? 3 : 50);
+    DicDrawEntry(engine);
+    DicSetCaretMode(engine, 1);
+    DicSetCaretSelect(engine, 1, 0);
+    for (int i = 0; i < (moves & 15); ++i) {
+        DicCaretRight(engine);
+        DicCaretDown(engine);
+    }
+    DicCaretUp(engine);
+    DicCaretLeft(engine);
+    DicSetCaretSelect(engine, 0, 1);
+    DicSetHighlight(engine, 1, 1);
+    for (int i = 0; i < (moves >> 4); ++i) {
+        DicHighlightDown(engine);
+        DicHighlightRight(engine);
+    }
+    DicHighlightUp(engine);
+    DicHighlightLeft(engine);
+    DicSelectWordAt(engine, 30, 20);
+    DicScrollLines(engine, -100);
+    DicGetLineCount(engine, 1);
+    DicDrawEntry(engine);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < kHeader)
+        return 0;
+    dictest::MemoryHost host;
+    dictest::RecordingHost draw;
+    const DicHostCallbacks callbacks = host.Callbacks();
+    DicEngine* engine = nullptr;
+    if (DicEngineOpen(&engine, &callbacks) != kDicOk)
+        std::abort();
+    draw.Register(engine, (data[0] & 0x80) != 0);
+    draw.charWidth = 1 + (data[0] & 15);
+    DicSetViewRect(engine, 0, 0, 200, 200, 1, 0, 0);
+    DicSetViewRect(engine, 0, 0, 20 + data[1], 20 + data[2], static_cast<std::int8_t>(data[3] & 7),
+                   static_cast<std::int8_t>(data[3] >> 4), 0);
+    DicSetDisplayFlags(engine, (data[0] & 0x40) ? 0x1FFF7 : (0x1F000u | data[1] | data[2] << 8), 1,
+                       0);
+    DicSetSelectionStyle(engine, (data[3] >> 3) & 1, (data[0] >> 5) & 1);
+    DicSetPinnedHeader(engine, (data[2] >> 7) & 1);
+    DicSetDirectionLock(engine, (data[1] >> 7) & 1);
+    DicSetTransparent(engine, (data[2] >> 6) & 1);
+    if (data[0] & 0x10) {
+        std::u16string text;
+        for (std::size_t i = kHeader; i + 1 < size; i += 2)
+            text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+        DicShowText(engine, text.c_str(), 0xFF01);
+    } else {
+        const std::string text(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
+        DicShowText(engine, text.c_str(), 0xFF00);
+    }
+    Exercise(engine, data[1]);
+    DicStatus status = DicSetViewRect(engine, 0, 0, 120, 90, 0, 2, 1);
+    if (status != kDicOk)
+        std::abort();
+    DicSetStyleBreaksWords(engine, 0, 1);
+    Exercise(engine, data[2]);
+    DicClearView(engine);
+    DicDrawEntry(engine);
+    DicEngineClose(&engine);
+    if (host.LiveAllocations() != 0)
+        std::abort();
+    return 0;
+}
