@@ -1,7 +1,8 @@
 // Fuzzes the search and entry paths: the input's first byte gives the length of the query that
-// follows it (at most 63 bytes); the rest is the database file. The database is added; when it opens, the query is searched
-// by every search entry point, each found entry is loaded, formatted, masked and taken apart,
-// and the engine must answer with codes, never crash, and leave nothing allocated once closed.
+// follows it (at most 63 bytes); the rest is the database file. The database is added; when it
+// opens, the query is searched by every search entry point (word search included), each found
+// entry is loaded, formatted, masked and taken apart, and the engine must answer with codes,
+// never crash, and leave nothing allocated once closed.
 #include "engine/dic_database.h"
 #include "engine/dic_database_list.h"
 #include "engine/dic_engine.h"
@@ -12,6 +13,7 @@
 #include "engine/dic_entry_text.h"
 #include "engine/dic_search.h"
 #include "engine/dic_search_more.h"
+#include "engine/dic_word_search.h"
 #include "testing/memory_host.h"
 
 #include <algorithm>
@@ -57,6 +59,11 @@ void Searches(DicEngine* engine, std::uint32_t id, const std::vector<std::uint8_
     DicGetHeadwordRange(engine, &first, &last, id);
     DicResultEntry random{};
     DicGetRandomHeadword(engine, id, &random, 0, 255, 0);
+    list = DicResultList{entries, 8, 0, 0};
+    if (DicSearchWords(engine, id, query.data(), &list) == kDicOk && list.count > 0)
+        Entry(engine, id, entries[0]);
+    list = DicResultList{entries, 3, 0, 0};
+    DicWordSearch(engine, id, query.data(), &last, 1, &list);
 }
 
 }  // namespace
