@@ -1,0 +1,16 @@
+// Drawing one frame of the menu onto the 800 x 448 stage: the background, the page title, the
+// tiles of the current screen with their icons and labels, the page arrows and dots. A stage
+// without a movie is black.
+#pragma once
+
+#include "menu_model.h"
+#include "menu_motion.h"
+
+#include <windef.h>
+
+namespace menu_movie {
+
+// `pressedSlot` is the tile under a finger that is still down (-1: none).
+void PaintMenu(HDC dc, const MenuModel& model, const MenuMotion& motion, int pressedSlot);
+
+}  // namespace menu_movie
