@@ -5,11 +5,14 @@
 #include "dispatch_arguments.h"
 #include "movie_loader.h"
 
+#include <nemar/com_ptr.h>
 #include <nemar/menu_control.h>
 #include <nemar/trace.h>
 #include <oleauto.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <new>
 
 NEMAR_TRACE_CHANNEL(menumovie);
@@ -47,6 +50,60 @@ HRESULT ReturnString(VARIANT* result, const std::u16string& text) {
     result->bstrVal = SysAllocStringLen(text.data(), UINT(text.size()));
     return result->bstrVal ? S_OK : E_OUTOFMEMORY;
 }
+
+// The enumeration of the control's connection points: there is one.
+class PointEnumerator final : public IEnumConnectionPoints {
+public:
+    PointEnumerator(IConnectionPoint* point, ULONG position) : m_point(point), m_position(position) {}
+
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override {
+        if (!object) return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IEnumConnectionPoints) {
+            *object = static_cast<IEnumConnectionPoints*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++m_references; }
+    STDMETHODIMP_(ULONG) Release() noexcept override {
+        ULONG left = --m_references;
+        if (left == 0) delete this;
+        return left;
+    }
+    STDMETHODIMP Next(ULONG count, IConnectionPoint** points, ULONG* fetched) noexcept override {
+        if (!points || (count > 1 && !fetched)) return E_POINTER;
+        ULONG given = 0;
+        if (count > 0 && m_position == 0) {
+            points[0] = m_point.Get();
+            points[0]->AddRef();
+            m_position = 1;
+            given = 1;
+        }
+        if (fetched) *fetched = given;
+        return given == count ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Skip(ULONG count) noexcept override {
+        ULONG left = 1 - m_position;
+        m_position += std::min(count, left);
+        return count <= left ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Reset() noexcept override {
+        m_position = 0;
+        return S_OK;
+    }
+    STDMETHODIMP Clone(IEnumConnectionPoints** copy) noexcept override {
+        if (!copy) return E_POINTER;
+        *copy = new (std::nothrow) PointEnumerator(m_point.Get(), m_position);
+        return *copy ? S_OK : E_OUTOFMEMORY;
+    }
+
+private:
+    nemar::ComPtr<IConnectionPoint> m_point;
+    ULONG m_position;
+    std::atomic<ULONG> m_references{1};
+};
 
 }  // namespace
 
@@ -288,8 +345,9 @@ STDMETHODIMP MenuMovieControl::SetObjectRects(LPCRECT position, LPCRECT) noexcep
 // ---- IConnectionPointContainer ----
 
 STDMETHODIMP MenuMovieControl::EnumConnectionPoints(IEnumConnectionPoints** points) noexcept {
-    if (points) *points = nullptr;
-    return E_NOTIMPL;
+    if (!points) return E_POINTER;
+    *points = new (std::nothrow) PointEnumerator(&m_events, 0);
+    return *points ? S_OK : E_OUTOFMEMORY;
 }
 
 STDMETHODIMP MenuMovieControl::FindConnectionPoint(REFIID iid, IConnectionPoint** point) noexcept {

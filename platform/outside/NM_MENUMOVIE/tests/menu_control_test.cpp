@@ -457,6 +457,34 @@ TEST_F(MenuControlTest, TheHostMayCallBackFromInsideAnEvent) {
     EXPECT_EQ(m_point->Unadvise(m_cookie), CONNECT_E_NOCONNECTION);
 }
 
+// The host finds the events point as the first its container enumerates.
+TEST_F(MenuControlTest, TheEventsPointIsTheOneEnumerated) {
+    ComPtr<IConnectionPointContainer> container;
+    ASSERT_EQ(m_control.As(IID_IConnectionPointContainer, &container), S_OK);
+    ComPtr<IEnumConnectionPoints> points;
+    ASSERT_EQ(container->EnumConnectionPoints(points.Out()), S_OK);
+    IConnectionPoint* found[2] = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(points->Next(2, found, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 1u);
+    EXPECT_EQ(found[0], m_point.Get());
+    IID iid{};
+    EXPECT_EQ(found[0]->GetConnectionInterface(&iid), S_OK);
+    EXPECT_EQ(iid, DIID_MenuControlEvents);
+    found[0]->Release();
+    EXPECT_EQ(points->Next(1, found, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 0u);
+    EXPECT_EQ(points->Reset(), S_OK);
+    ComPtr<IEnumConnectionPoints> copy;
+    ASSERT_EQ(points->Clone(copy.Out()), S_OK);
+    EXPECT_EQ(copy->Skip(1), S_OK);
+    EXPECT_EQ(copy->Next(1, found, nullptr), S_FALSE);
+    EXPECT_EQ(points->Next(1, found, nullptr), S_OK);
+    found[0]->Release();
+    ComPtr<IConnectionPoint> other;
+    EXPECT_EQ(container->FindConnectionPoint(IID_IDispatch, other.Out()), CONNECT_E_NOCONNECTION);
+}
+
 TEST_F(MenuControlTest, ItsOwnRegistrationWritesWhatTheModelRegistryHolds) {
     const std::string key = "HKCR\\CLSID\\{D27CDB6E-AE6D-11CF-96B8-444553540000}";
     auto server = RegRead(key + "\\InprocServer32", "");
