@@ -80,10 +80,26 @@ void PaintMarks(HDC dc, const StripStatus& status, const StripTheme& theme) {
     if (status.wifi == 1) Fill(dc, kWifiMark, theme.accent);
 }
 
+bool PaintPicture(HDC dc, HBITMAP picture) {
+    BITMAP info{};
+    if (!picture || !GetObjectW(picture, sizeof info, &info) || info.bmWidth <= 0 ||
+        info.bmHeight <= 0)
+        return false;
+    HDC source = CreateCompatibleDC(dc);
+    if (!source) return false;
+    HGDIOBJ old = SelectObject(source, picture);
+    BOOL drawn = StretchBlt(dc, kStripRect.left, kStripRect.top, kStripRect.right - kStripRect.left,
+                            kStripRect.bottom - kStripRect.top, source, 0, 0, info.bmWidth,
+                            info.bmHeight, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    return drawn != FALSE;
+}
+
 }  // namespace
 
-void PaintStrip(HDC dc, const StripStatus& status, const StripTheme& theme) {
-    Fill(dc, kStripRect, theme.background);
+void PaintStrip(HDC dc, const StripStatus& status, const StripTheme& theme, HBITMAP picture) {
+    if (!PaintPicture(dc, picture)) Fill(dc, kStripRect, theme.background);
     PaintClock(dc, status, theme);
     PaintVolume(dc, status, theme);
     PaintMarks(dc, status, theme);

@@ -28,7 +28,9 @@ struct StripTheme {
     COLORREF idle = RGB(70, 70, 78);
 };
 
-// Draws the whole strip into `dc`.
-void PaintStrip(HDC dc, const StripStatus& status, const StripTheme& theme);
+// Draws the whole strip into `dc`, over the theme's picture (stretched to the strip) when there
+// is one, else over its background colour.
+void PaintStrip(HDC dc, const StripStatus& status, const StripTheme& theme,
+                HBITMAP picture = nullptr);
 
 }  // namespace nm_taskbar

@@ -4,6 +4,7 @@
 
 #include "strip_painter.h"
 #include "strip_status.h"
+#include "strip_theme.h"
 
 #include <string>
 
@@ -34,6 +35,7 @@ struct Strip {
     bool buttonSound = false;
     std::u16string themeFolder;
     nm_taskbar::StripTheme theme;
+    HBITMAP picture = nullptr;  // the theme's strip picture, owned here
     StripStatus status;
 };
 
@@ -55,6 +57,12 @@ void Refresh() {
     if (fresh == strip.status) return;
     strip.status = fresh;
     Redraw();
+}
+
+// The device's click: the button-sound program plays it when asked with WM_USER + 1.
+void Click() {
+    HWND sound = FindWindowW(nullptr, u"NEMAR_BTNSND");
+    if (sound) PostMessageW(sound, WM_USER + 1, 0, 0);
 }
 
 bool InStrip(LPARAM lParam) {
@@ -116,6 +124,10 @@ bool TaskBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         Refresh();
         return true;
     case WM_LBUTTONDOWN:
+        // A finger coming down on the strip clicks, as the device's buttons do.
+        if (!strip.visible || !InStrip(lParam)) return false;
+        if (strip.buttonSound) Click();
+        return true;
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
         // Taps on the strip are the strip's own: they go no further into the host.
@@ -143,7 +155,7 @@ bool TaskBarPaint(HDC target, HDC memory, const RECT* update) {
     if (update && !IntersectRect(&overlap, update, &nm_taskbar::kStripRect)) return false;
     HDC dc = memory ? memory : target;
     if (!dc) return false;
-    nm_taskbar::PaintStrip(dc, strip.status, strip.theme);
+    nm_taskbar::PaintStrip(dc, strip.status, strip.theme, strip.picture);
     return true;
 }
 
@@ -151,10 +163,17 @@ bool TaskBarLoadSkinImageFromRegistry() {
     return TaskBarLoadSkinImage(ReadString(kDisplayKey, u"Theme Path", kDefaultTheme).c_str());
 }
 
-// The theme folder is kept; the strip keeps its built-in colours when the folder is missing.
+// The theme's colours and picture replace the previous theme's; what the folder lacks (all of
+// it, for a missing folder) keeps the built-in look. True when the folder exists.
 bool TaskBarLoadSkinImage(LPCWSTR themeFolder) {
     if (!themeFolder) return false;
-    TheStrip().themeFolder = themeFolder;
+    Strip& strip = TheStrip();
+    strip.themeFolder = themeFolder;
+    nm_taskbar::LoadedTheme loaded = nm_taskbar::LoadStripTheme(strip.themeFolder);
+    if (strip.picture) DeleteObject(strip.picture);
+    strip.picture = loaded.picture;
+    strip.theme = loaded.colours;
+    Redraw();
     DWORD attributes = GetFileAttributesW(themeFolder);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
