@@ -25,8 +25,8 @@ std::u16string Entry(int lines) {
     const std::u16string paragraph =
         u"%Bsense%b one: an %Ithing%i that shows %U161? how \uD55C\uAD6D\uC5B4 \u0643\u062A\u0628 "
         u"works (see %Y13%y), with %Z7more words%z7 to fill it.\n";
-    // About 140 characters: three to four lines of 47.
-    while (static_cast<int>(text.size()) < lines * 40)
+    // About 140 characters: two or three lines of 47 characters, breaking at words.
+    while (static_cast<int>(text.size()) < lines * 55)
         text += paragraph;
     return text;
 }
