@@ -8,6 +8,7 @@
 #include "shell_lifecycle.h"
 #include "shell_messages.h"
 #include "shell_state.h"
+#include "volume_model.h"
 
 #include "device/device_drivers.h"
 #include "device/registry_helpers.h"
@@ -188,7 +189,9 @@ HandlerResult OnBroadcastSysVol(HWND, WPARAM, LPARAM lParam) {
     NM_ShellState* state = g_shellState;
     if (!state)
         return Done();
-    const VolumeState& volume = state->volumeState;
+    ShellServices* services = ShellServicesIfRunning();
+    VolumeModel* model = services ? services->Volume() : nullptr;
+    const VolumeState volume = model ? model->Snapshot() : state->volumeState;
     WPARAM packed = (volume.volume & 0xFFFF) | (volume.muted ? 0x10000 : 0);
     PostMessageW(HWND_BROADCAST, ShellMessages().changeSysVol, packed, lParam);
     return Done();

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class VolumeModel;
+
 class ShellServices {
 public:
     virtual ~ShellServices() = default;
@@ -41,6 +43,8 @@ public:
     virtual void SyncVolumeLevel() {}
     virtual void SetMute(bool mute) {}
     virtual void SetAudioOutput(int output) {}
+    // The volume model, when these services keep one.
+    virtual VolumeModel* Volume() { return nullptr; }
 
     // ---- Controller ----------------------------------------------------------------------
     virtual void OnKeyEvent(int kind, int key) {}

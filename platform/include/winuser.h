@@ -848,3 +848,75 @@ BOOL InflateRect(LPRECT rect, int dx, int dy);
 // input until the box ends. Escape chooses Cancel, or OK on a box with only OK.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 #define MessageBox MessageBoxW
+
+// ---------------------------------------------------------------------------------------------
+// Display modes (platform/user/display_modes.cpp): the panel's 800x480 and the two TV-out
+// resolutions the shell switches to, all at 16 bits per pixel. The current mode is the
+// process's own: only the shell changes it, and the panel itself keeps its size.
+#define ENUM_CURRENT_SETTINGS ((DWORD)-1)
+#define ENUM_REGISTRY_SETTINGS ((DWORD)-2)
+
+#define DM_DISPLAYORIENTATION 0x00800000L
+#define DM_BITSPERPEL 0x00040000L
+#define DM_PELSWIDTH 0x00080000L
+#define DM_PELSHEIGHT 0x00100000L
+
+#define DMDO_0 0
+#define DMDO_90 1
+#define DMDO_180 2
+#define DMDO_270 4
+
+#define CDS_UPDATEREGISTRY 0x00000001
+#define CDS_TEST 0x00000002
+#define CDS_RESET 0x40000000
+
+#define DISP_CHANGE_SUCCESSFUL 0
+#define DISP_CHANGE_RESTART 1
+#define DISP_CHANGE_FAILED (-1)
+#define DISP_CHANGE_BADMODE (-2)
+#define DISP_CHANGE_BADFLAGS (-4)
+#define DISP_CHANGE_BADPARAM (-5)
+
+// The device's layout: 192 bytes, the display orientation last.
+typedef struct _devicemodeW {
+    WCHAR dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    short dmOrientation;
+    short dmPaperSize;
+    short dmPaperLength;
+    short dmPaperWidth;
+    short dmScale;
+    short dmCopies;
+    short dmDefaultSource;
+    short dmPrintQuality;
+    short dmColor;
+    short dmDuplex;
+    short dmYResolution;
+    short dmTTOption;
+    short dmCollate;
+    WCHAR dmFormName[32];
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+    DWORD dmDisplayOrientation;
+} DEVMODEW, *PDEVMODEW, *LPDEVMODEW;
+typedef DEVMODEW DEVMODE;
+typedef LPDEVMODEW LPDEVMODE;
+static_assert(sizeof(DEVMODEW) == 192);
+
+// Mode modeNumber (0 up) of the primary display, or ENUM_CURRENT_SETTINGS; FALSE past the last
+// mode. deviceName must be null (the primary display).
+BOOL EnumDisplaySettingsW(LPCWSTR deviceName, DWORD modeNumber, LPDEVMODEW mode);
+// Switches to the mode whose width, height and bits the record names (CDS_RESET or 0), or,
+// with CDS_TEST and DM_DISPLAYORIENTATION, reports the orientation (always DMDO_0).
+LONG ChangeDisplaySettingsExW(LPCWSTR deviceName, LPDEVMODEW mode, HWND window, DWORD flags,
+                              LPVOID parameter);
+#define EnumDisplaySettings EnumDisplaySettingsW
+#define ChangeDisplaySettingsEx ChangeDisplaySettingsExW
