@@ -9,6 +9,7 @@
 #include "shell_handlers.h"
 #include "shell_lifecycle.h"
 #include "shell_messages.h"
+#include "shell_settings.h"
 
 #include "device/device_drivers.h"
 #include "device/message_box.h"
@@ -31,12 +32,6 @@ constexpr DWORD kAlarmMinutes[] = {0, 20, 40, 60, 80, 100, 120};
 // How long the suspend waits for the keys to be released (200 ms a look).
 constexpr int kKeyReleaseLooks = 50;
 constexpr DWORD kWatchStopBoundMs = 5000;
-
-DWORD Read(const WCHAR* key, const WCHAR* name, DWORD defaultValue) {
-    DWORD value = defaultValue;
-    RegReadDWORDDefault(HKEY_LOCAL_MACHINE, key, name, &value, defaultValue);
-    return value;
-}
 
 void WriteOffType(DWORD type) {
     RegWriteDWORD(HKEY_LOCAL_MACHINE, kPioKey, u"OffType", type);
@@ -82,14 +77,14 @@ void DeviceController::OnPowerOff(int choice) {
 
     // Only the two types exist; anything else stored would leave the device neither off nor
     // usable (programs closed, keys waiting for the power-off), so it counts as power off.
-    DWORD stored = Read(kPioKey, u"OffType", kPowerOffType);
+    DWORD stored = ReadSetting(kPioKey, u"OffType", kPowerOffType);
     if (stored != kPowerOffType && stored != kSuspendType) {
         stored = kPowerOffType;
         WriteOffType(stored);
     }
     DWORD type = stored;
-    bool choiceReplaced = choice == static_cast<int>(kPowerOffType) ||
-                          choice == static_cast<int>(kSuspendType);
+    bool choiceReplaced =
+        choice == static_cast<int>(kPowerOffType) || choice == static_cast<int>(kSuspendType);
     if (choiceReplaced) {
         m_state.powerOffByKey = 1;
         type = static_cast<DWORD>(choice);
@@ -159,11 +154,9 @@ bool DeviceController::DoBeforeSystemOff(bool* wifiWasOn) {
 
     if (m_state.HasModelBit(kModelHasWiFi) && NM_GetWiFiPowerState()) {
         *wifiWasOn = true;
-        NKDbgPrintfW(u"------------>>(3) NM_SetWiFiPowerOff() +++ dwTick = %d\r\n",
-                     GetTickCount());
+        NKDbgPrintfW(u"------------>>(3) NM_SetWiFiPowerOff() +++ dwTick = %d\r\n", GetTickCount());
         NM_SetWiFiPowerOff();
-        NKDbgPrintfW(u"------------>>(4) NM_SetWiFiPowerOff() --- dwTick = %d\r\n",
-                     GetTickCount());
+        NKDbgPrintfW(u"------------>>(4) NM_SetWiFiPowerOff() --- dwTick = %d\r\n", GetTickCount());
         RegWriteDWORD(HKEY_LOCAL_MACHINE, kSystemKey, u"WiFi State", 0);
         PostMessageW(HWND_BROADCAST, WM_WIFI_STATE, 0, 0);
     }
@@ -267,9 +260,9 @@ void DeviceController::RunAlarmApp() {
         return;
     if (m_state.tvOutOn || m_state.tvOutRequested)
         return;
-    DWORD volume = Read(kSystemKey, u"Alarm Volume", 25);
-    DWORD function = Read(kSystemKey, u"Alarm Function", 0);
-    DWORD duration = Read(kSystemKey, u"Alarm Duration", 0);
+    DWORD volume = ReadSetting(kSystemKey, u"Alarm Volume", 25);
+    DWORD function = ReadSetting(kSystemKey, u"Alarm Function", 0);
+    DWORD duration = ReadSetting(kSystemKey, u"Alarm Duration", 0);
     NKDbgPrintfW(u"Main => RunAlarmApp(Volume: %d, Function: %d, Duration: %d)\r\n", volume,
                  function, duration);
     m_volume.SetMuteAndLevel(false, static_cast<int>(std::min<DWORD>(volume, kMaxVolumeLevel)));

@@ -5,6 +5,7 @@
 #include "font_defaults.h"
 
 #include "shell_messages.h"
+#include "shell_settings.h"
 #include "shell_strings.h"
 
 #include "device/device_drivers.h"
@@ -25,12 +26,6 @@ constexpr WCHAR kDefaultMovie[] = u"\\Program Files\\NemarApp\\MainFlash\\DEFAUL
 constexpr WCHAR kDefaultClick[] = u"\\Program Files\\NemarApp\\Sound\\WATERDROP.wav";
 constexpr int kMsgMovieMissing = 246;
 constexpr WORD kEarliestYear = 2017;
-
-DWORD Read(const WCHAR* key, const WCHAR* name, DWORD defaultValue) {
-    DWORD value = defaultValue;
-    RegReadDWORDDefault(HKEY_LOCAL_MACHINE, key, name, &value, defaultValue);
-    return value;
-}
 
 bool Exists(const WCHAR* path) {
     return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
@@ -55,23 +50,23 @@ FontDefault FontForLanguage(LANGID language) {
     WORD primary = language & 0x3FF;
     WORD sub = language >> 10;
     switch (primary) {
-    case 7:
-    case 9:
-    case 13:
-    case 25:
-        return {u"Tahoma", 14, 6, 400};
-    case 4:
-        if (sub == 1)
-            return {u"Tahoma", 14, 0, 400};
-        if (sub == 2)
-            return {u"Tahoma", 14, 0, 700};
-        break;
-    case 17:
-        return {u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", 12, 0, 700};
-    case 18:
-        return {u"\uAD74\uB9BC", 12, 0, 700};
-    default:
-        break;
+        case 7:
+        case 9:
+        case 13:
+        case 25:
+            return {u"Tahoma", 14, 6, 400};
+        case 4:
+            if (sub == 1)
+                return {u"Tahoma", 14, 0, 400};
+            if (sub == 2)
+                return {u"Tahoma", 14, 0, 700};
+            break;
+        case 17:
+            return {u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", 12, 0, 700};
+        case 18:
+            return {u"\uAD74\uB9BC", 12, 0, 700};
+        default:
+            break;
     }
     return {u"Arial", 12, 0, 700};
 }
@@ -81,15 +76,16 @@ void DeviceController::GetRegistryInfo() {
     RaiseClockToEarliestYear();
     ApplyFontDefaults();
 
-    RegWriteDWORD(HKEY_LOCAL_MACHINE, kPioKey, u"OffType", Read(kSystemKey, u"Power Off Type", 1));
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, kPioKey, u"OffType",
+                  ReadSetting(kSystemKey, u"Power Off Type", 1));
     RegWriteDWORD(HKEY_LOCAL_MACHINE, kSystemKey, u"Hold On", 0);
     PostMessageW(HWND_BROADCAST, WM_HOLD_OFF, 0, 0);
 
-    m_state.buttonSound = Read(kSoundKey, u"Button Sound", 1);
+    m_state.buttonSound = ReadSetting(kSoundKey, u"Button Sound", 1);
     m_state.buttonSoundPath =
         RegReadString(HKEY_LOCAL_MACHINE, kSoundKey, u"ButtonSoundFilePath", kDefaultClick);
 
-    NM_SetSPDIFOutput(Read(kSoundKey, u"SPDIF Output", 0) ? TRUE : FALSE);
+    NM_SetSPDIFOutput(ReadSetting(kSoundKey, u"SPDIF Output", 0) ? TRUE : FALSE);
     m_volume.RestoreVolume();
     RegWriteDWORD(HKEY_LOCAL_MACHINE, kSystemKey, u"Sleep", 0);
     ApplyPanelPicture();
@@ -97,9 +93,10 @@ void DeviceController::GetRegistryInfo() {
 }
 
 void DeviceController::ApplyPanelPicture() {
-    NM_SetLCDContrast(Read(kDisplayKey, u"LCD Contrast", 10));
-    NM_SetLCDColor(Read(kDisplayKey, u"LCD Color R", 7), Read(kDisplayKey, u"LCD Color G", 7),
-                   Read(kDisplayKey, u"LCD Color B", 7));
+    NM_SetLCDContrast(ReadSetting(kDisplayKey, u"LCD Contrast", 10));
+    NM_SetLCDColor(ReadSetting(kDisplayKey, u"LCD Color R", 7),
+                   ReadSetting(kDisplayKey, u"LCD Color G", 7),
+                   ReadSetting(kDisplayKey, u"LCD Color B", 7));
 }
 
 void DeviceController::ApplyFontDefaults() {
@@ -122,7 +119,7 @@ void DeviceController::ApplyFontDefaults() {
 }
 
 void DeviceController::ApplyStoredBrightness() {
-    DWORD level = Read(kDisplayKey, u"LCD Brightness", 8);
+    DWORD level = ReadSetting(kDisplayKey, u"LCD Brightness", 8);
     if (level >= 1 && level <= 10)
         NM_SetLCDBrightness(m_state.modelId, level);
 }

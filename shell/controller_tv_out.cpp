@@ -7,6 +7,7 @@
 #include "launcher.h"
 #include "program_table.h"
 #include "shell_messages.h"
+#include "shell_settings.h"
 
 #include "device/device_drivers.h"
 #include "device/hdmi_transmitter.h"
@@ -21,12 +22,6 @@ constexpr WCHAR kHdmiStatusKey[] = u"Drivers\\Display\\Oriel\\CONFIG";
 constexpr int kLastTvOutMode = 5;
 constexpr int kDisplayModesTried = 10;
 
-DWORD ReadDisplay(const WCHAR* name, DWORD defaultValue) {
-    DWORD value = defaultValue;
-    RegReadDWORDDefault(HKEY_LOCAL_MACHINE, kDisplayKey, name, &value, defaultValue);
-    return value;
-}
-
 bool IsComposite(DWORD mode) {
     return mode == 0 || mode == 1;
 }
@@ -38,12 +33,12 @@ struct Size {
 
 Size HdmiSize(DWORD mode) {
     switch (mode) {
-    case 2:
-        return {720, 480};
-    case 3:
-        return {1280, 720};
-    default:
-        return {1920, 1080};
+        case 2:
+            return {720, 480};
+        case 3:
+            return {1280, 720};
+        default:
+            return {1920, 1080};
     }
 }
 
@@ -132,8 +127,8 @@ void DeviceController::StartCompositeSignal() {
         NM_SetTVOutMode0();
     else
         NM_SetTVOutMode288();
-    NM_SetTVOutBrightness(static_cast<int>(ReadDisplay(u"TV Out Brightness", 5)));
-    NM_SetTVOutContrast(static_cast<int>(ReadDisplay(u"TV Out Contrast", 5)));
+    NM_SetTVOutBrightness(static_cast<int>(ReadSetting(kDisplayKey, u"TV Out Brightness", 5)));
+    NM_SetTVOutContrast(static_cast<int>(ReadSetting(kDisplayKey, u"TV Out Contrast", 5)));
     m_state.tvOutOn = 1;
 }
 

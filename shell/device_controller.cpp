@@ -218,40 +218,40 @@ bool DeviceController::PowerStatus(SYSTEM_POWER_STATUS_EX* status) {
 void DeviceController::Execute(const WatchAction& action) {
     HWND shell = m_state.shellWindow;
     switch (action.kind) {
-    case WatchActionKind::kPostShell:
-        PostMessageW(shell, action.message, action.wParam, action.lParam);
-        break;
-    case WatchActionKind::kSendShell:
-        SendMessageW(shell, action.message, action.wParam, action.lParam);
-        break;
-    case WatchActionKind::kPostVideoPlayer:
-        PostToWindow(GetProgram(Program::kVideo).windowClass, nullptr, action.message,
-                     action.wParam, action.lParam);
-        break;
-    case WatchActionKind::kPanelOn:
-        NM_SetLCDOn();
-        break;
-    case WatchActionKind::kPanelOff:
-        NM_SetLCDOff();
-        break;
-    case WatchActionKind::kCloseMessageBox:
-        CloseOpenMsgBox();
-        break;
-    case WatchActionKind::kHideVolume:
-        if (m_popups.IsVolumeVisible())
-            m_popups.HideVolume();
-        break;
-    case WatchActionKind::kStepVolume:
-        m_popups.StepVolume(static_cast<int>(action.wParam), false);
-        break;
-    case WatchActionKind::kSignalActivity:
-        SignalUserActivity();
-        break;
-    case WatchActionKind::kTrace:
-        NKDbgPrintfW(u"%s", action.text);
-        break;
-    case WatchActionKind::kSleep:
-        break;  // the thread sleeps
+        case WatchActionKind::kPostShell:
+            PostMessageW(shell, action.message, action.wParam, action.lParam);
+            break;
+        case WatchActionKind::kSendShell:
+            SendMessageW(shell, action.message, action.wParam, action.lParam);
+            break;
+        case WatchActionKind::kPostVideoPlayer:
+            PostToWindow(GetProgram(Program::kVideo).windowClass, nullptr, action.message,
+                         action.wParam, action.lParam);
+            break;
+        case WatchActionKind::kPanelOn:
+            NM_SetLCDOn();
+            break;
+        case WatchActionKind::kPanelOff:
+            NM_SetLCDOff();
+            break;
+        case WatchActionKind::kCloseMessageBox:
+            CloseOpenMsgBox();
+            break;
+        case WatchActionKind::kHideVolume:
+            if (m_popups.IsVolumeVisible())
+                m_popups.HideVolume();
+            break;
+        case WatchActionKind::kStepVolume:
+            m_popups.StepVolume(static_cast<int>(action.wParam), false);
+            break;
+        case WatchActionKind::kSignalActivity:
+            SignalUserActivity();
+            break;
+        case WatchActionKind::kTrace:
+            NKDbgPrintfW(u"%s", action.text);
+            break;
+        case WatchActionKind::kSleep:
+            break;  // the thread sleeps
     }
 }
 

@@ -30,9 +30,7 @@ public:
         m_list.push_back({WatchActionKind::kPostVideoPlayer, message});
     }
     void Do(WatchActionKind kind, WPARAM wParam = 0) { m_list.push_back({kind, 0, wParam}); }
-    void Trace(const WCHAR* text) {
-        m_list.push_back({WatchActionKind::kTrace, 0, 0, 0, text});
-    }
+    void Trace(const WCHAR* text) { m_list.push_back({WatchActionKind::kTrace, 0, 0, 0, text}); }
     void Sleep(DWORD ms) { Do(WatchActionKind::kSleep, ms); }
     std::vector<WatchAction> Take() { return std::move(m_list); }
 
@@ -109,21 +107,21 @@ void OnVolumeKeyDown(BYTE key, NM_ShellState& state, WatchCounters& counters, DW
     }
     if (state.holdOn) {
         switch (state.holdSetting) {
-        case 1:
-            if (state.redrawVolumeOnStep)
-                out.PostKey(MAIN_CMD_KEY_STATE, key);
-            else
-                out.Do(WatchActionKind::kStepVolume, static_cast<WPARAM>(up ? 1 : -1));
-            out.Sleep(100);
-            break;
-        case 2:
-            if (longPress) {
-                out.PostKey(MAIN_CMD_KEY, SeekKey(key, modelId));
-                out.Sleep(50);
-            }
-            break;
-        default:
-            break;  // the keys are locked
+            case 1:
+                if (state.redrawVolumeOnStep)
+                    out.PostKey(MAIN_CMD_KEY_STATE, key);
+                else
+                    out.Do(WatchActionKind::kStepVolume, static_cast<WPARAM>(up ? 1 : -1));
+                out.Sleep(100);
+                break;
+            case 2:
+                if (longPress) {
+                    out.PostKey(MAIN_CMD_KEY, SeekKey(key, modelId));
+                    out.Sleep(50);
+                }
+                break;
+            default:
+                break;  // the keys are locked
         }
         return;
     }
@@ -181,21 +179,21 @@ void OnVolumeKeyReleased(NM_ShellState& state, WatchCounters& counters, DWORD mo
 void OnKeyCode(BYTE key, NM_ShellState& state, WatchCounters& counters, DWORD modelId,
                WatchQueries& queries, Actions& out) {
     switch (key) {
-    case kKeyPower:
-        OnPowerKeyDown(state, counters, out);
-        break;
-    case kKeyVolumeUp:
-    case kKeyVolumeDown:
-        OnVolumeKeyDown(key, state, counters, modelId, queries, out);
-        break;
-    case kKeyNone:
-        if (counters.powerWasDown && !state.powerKeyHeld)
-            OnPowerKeyReleased(state, counters, modelId, queries, out);
-        if (counters.volumeKey != kKeyNone)
-            OnVolumeKeyReleased(state, counters, modelId, out);
-        break;
-    default:
-        break;  // keys the shell does not handle
+        case kKeyPower:
+            OnPowerKeyDown(state, counters, out);
+            break;
+        case kKeyVolumeUp:
+        case kKeyVolumeDown:
+            OnVolumeKeyDown(key, state, counters, modelId, queries, out);
+            break;
+        case kKeyNone:
+            if (counters.powerWasDown && !state.powerKeyHeld)
+                OnPowerKeyReleased(state, counters, modelId, queries, out);
+            if (counters.volumeKey != kKeyNone)
+                OnVolumeKeyReleased(state, counters, modelId, out);
+            break;
+        default:
+            break;  // keys the shell does not handle
     }
 }
 
@@ -346,10 +344,8 @@ std::vector<WatchAction> BatteryStep(NM_ShellState& state, WatchCounters& counte
 }
 
 DWORD TotalSleep(const std::vector<WatchAction>& actions) {
-    return std::accumulate(actions.begin(), actions.end(), DWORD{0},
-                           [](DWORD sum, const WatchAction& a) {
-                               return a.kind == WatchActionKind::kSleep
-                                          ? sum + static_cast<DWORD>(a.wParam)
-                                          : sum;
-                           });
+    return std::accumulate(
+        actions.begin(), actions.end(), DWORD{0}, [](DWORD sum, const WatchAction& a) {
+            return a.kind == WatchActionKind::kSleep ? sum + static_cast<DWORD>(a.wParam) : sum;
+        });
 }

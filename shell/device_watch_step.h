@@ -66,11 +66,11 @@ enum class WatchActionKind {
     kPanelOn,
     kPanelOff,
     kCloseMessageBox,
-    kHideVolume,       // hides the volume pop-up when it is visible
-    kStepVolume,       // wParam -1 or +1: steps the level without showing the pop-up
+    kHideVolume,  // hides the volume pop-up when it is visible
+    kStepVolume,  // wParam -1 or +1: steps the level without showing the pop-up
     kSignalActivity,
-    kTrace,            // text
-    kSleep,            // wParam milliseconds
+    kTrace,  // text
+    kSleep,  // wParam milliseconds
 };
 
 struct WatchAction {

@@ -58,8 +58,8 @@ void Carry(Shared& shared, const std::vector<WatchAction>& actions) {
 DWORD WINAPI DeviceWatchThread(LPVOID parameter) {
     std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(parameter));
     Shared& shared = *start->shared;
-    HANDLE keys = CreateFileW(u"BTN1:", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    HANDLE keys =
+        CreateFileW(u"BTN1:", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (keys != INVALID_HANDLE_VALUE) {
         WatchCounters counters;
         while (!shared.stop.load()) {

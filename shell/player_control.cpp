@@ -6,19 +6,20 @@
 
 std::vector<Program> PlayerControlTargets(WPARAM command) {
     switch (command) {
-    case kPlayerPrevious:
-    case kPlayerNext:
-        return {Program::kAudio, Program::kVideo, Program::kDmb, Program::kStudy};
-    case kPlayerPlayPause:
-        return {Program::kImage, Program::kAudio, Program::kVideo, Program::kDmb, Program::kStudy};
-    case kPlayerSeekBack:
-    case kPlayerSeekForward:
-        return {Program::kAudio, Program::kVideo, Program::kDmb, Program::kRecorder,
-                Program::kStudy};
-    case kPlayerPause:
-        return {Program::kAudio, Program::kVideo, Program::kStudy};
-    default:
-        return {};
+        case kPlayerPrevious:
+        case kPlayerNext:
+            return {Program::kAudio, Program::kVideo, Program::kDmb, Program::kStudy};
+        case kPlayerPlayPause:
+            return {Program::kImage, Program::kAudio, Program::kVideo, Program::kDmb,
+                    Program::kStudy};
+        case kPlayerSeekBack:
+        case kPlayerSeekForward:
+            return {Program::kAudio, Program::kVideo, Program::kDmb, Program::kRecorder,
+                    Program::kStudy};
+        case kPlayerPause:
+            return {Program::kAudio, Program::kVideo, Program::kStudy};
+        default:
+            return {};
     }
 }
 

@@ -2,6 +2,7 @@
 #include "volume_model.h"
 
 #include "shell_messages.h"
+#include "shell_settings.h"
 
 #include "device/device_drivers.h"
 #include "device/registry_helpers.h"
@@ -16,12 +17,6 @@ constexpr WCHAR kSoundKey[] = u"NEMAR\\CONFIG\\SOUND";
 constexpr DWORD kSpeaker = 1;
 constexpr DWORD kEarphone = 2;
 
-DWORD ReadSound(const WCHAR* name, DWORD defaultValue) {
-    DWORD value = defaultValue;
-    RegReadDWORDDefault(HKEY_LOCAL_MACHINE, kSoundKey, name, &value, defaultValue);
-    return value;
-}
-
 DWORD ClampLevel(int level) {
     return static_cast<DWORD>(std::clamp(level, 0, kMaxVolumeLevel));
 }
@@ -29,15 +24,15 @@ DWORD ClampLevel(int level) {
 // Speaker routes: 0 earphone only, 1 by the jack, 2 speaker only.
 void SetRoute(int route) {
     switch (route) {
-    case 0:
-        NM_SetSpeakerMode0();
-        break;
-    case 1:
-        NM_SetSpeakerMode1();
-        break;
-    default:
-        NM_SetSpeakerMode2();
-        break;
+        case 0:
+            NM_SetSpeakerMode0();
+            break;
+        case 1:
+            NM_SetSpeakerMode1();
+            break;
+        default:
+            NM_SetSpeakerMode2();
+            break;
     }
 }
 
@@ -188,28 +183,29 @@ void VolumeModel::MakeCurrent(DWORD path) {
 void VolumeModel::RestoreVolume() {
     {
         std::lock_guard lock(m_lock);
-        DWORD mode = ReadSound(u"Audio Out Mode", 0);
+        DWORD mode = ReadSetting(kSoundKey, u"Audio Out Mode", 0);
         // Stored values beyond their ranges count as the nearest valid ones.
         m_block.audioOutMode = mode <= 2 ? mode : 0;
-        m_block.speakerVolume = std::min<DWORD>(ReadSound(u"Speaker Volume", 20), kMaxVolumeLevel);
+        m_block.speakerVolume =
+            std::min<DWORD>(ReadSetting(kSoundKey, u"Speaker Volume", 20), kMaxVolumeLevel);
         m_block.earphoneVolume =
-            std::min<DWORD>(ReadSound(u"Earphone Volume", 20), kMaxVolumeLevel);
-        m_block.speakerMuted = ReadSound(u"Speaker Mute", 0) ? 1 : 0;
-        m_block.earphoneMuted = ReadSound(u"Earphone Mute", 0) ? 1 : 0;
+            std::min<DWORD>(ReadSetting(kSoundKey, u"Earphone Volume", 20), kMaxVolumeLevel);
+        m_block.speakerMuted = ReadSetting(kSoundKey, u"Speaker Mute", 0) ? 1 : 0;
+        m_block.earphoneMuted = ReadSetting(kSoundKey, u"Earphone Mute", 0) ? 1 : 0;
         m_state.earphoneAttached = NM_IsEarphoneAttached() ? 1 : 0;
         switch (m_block.audioOutMode) {
-        case 1:
-            SetRoute(2);
-            MakeCurrent(kSpeaker);
-            break;
-        case 2:
-            SetRoute(0);
-            MakeCurrent(kEarphone);
-            break;
-        default:
-            SetRoute(1);
-            MakeCurrent(m_state.earphoneAttached ? kEarphone : kSpeaker);
-            break;
+            case 1:
+                SetRoute(2);
+                MakeCurrent(kSpeaker);
+                break;
+            case 2:
+                SetRoute(0);
+                MakeCurrent(kEarphone);
+                break;
+            default:
+                SetRoute(1);
+                MakeCurrent(m_state.earphoneAttached ? kEarphone : kSpeaker);
+                break;
         }
         ApplyLevelLocked(static_cast<int>(m_block.volume), true);
     }
@@ -241,20 +237,20 @@ void VolumeModel::SetOutputMode(int button) {
     Choice choice;
     DWORD path;
     switch (button) {
-    case 2:
-        choice = {1, 2};
-        path = kSpeaker;
-        break;
-    case 3:
-        choice = {2, 0};
-        path = kEarphone;
-        break;
-    case 4:
-        choice = {0, 1};
-        path = m_state.earphoneAttached ? kEarphone : kSpeaker;
-        break;
-    default:
-        return;
+        case 2:
+            choice = {1, 2};
+            path = kSpeaker;
+            break;
+        case 3:
+            choice = {2, 0};
+            path = kEarphone;
+            break;
+        case 4:
+            choice = {0, 1};
+            path = m_state.earphoneAttached ? kEarphone : kSpeaker;
+            break;
+        default:
+            return;
     }
     if (choice.mode == m_block.audioOutMode)
         return;

@@ -165,9 +165,7 @@ protected:
                 found.push_back(r);
         return found;
     }
-    void UseModel(DWORD model) {
-        g_shellState->modelId = model;
-    }
+    void UseModel(DWORD model) { g_shellState->modelId = model; }
     DeviceController& C() { return *m_controller; }
     NM_ShellState& S() { return *g_shellState; }
 
@@ -203,8 +201,8 @@ TEST_F(Controller, BootRaisesAClockBefore2017ToItsFirstDayKeepingTheTime) {
         WORD expectedYear;
         WORD expectedMonth;
     };
-    for (const Case& c : {Case{2016, 2017, 1}, Case{1980, 2017, 1}, Case{2017, 2017, 6},
-                          Case{2030, 2030, 6}}) {
+    for (const Case& c :
+         {Case{2016, 2017, 1}, Case{1980, 2017, 1}, Case{2017, 2017, 6}, Case{2030, 2030, 6}}) {
         SCOPED_TRACE(c.year);
         SYSTEMTIME set{};
         set.wYear = c.year;
@@ -300,10 +298,10 @@ TEST_F(Controller, PlayerKeysGoToTheFirstProgramThatTakesThem) {
     C().OnKeyEvent(MAIN_CMD_KEY, 11);  // rewind
     C().OnKeyEvent(MAIN_CMD_KEY, 11);  // repeated within 400 ms: dropped
     Pump();
-    EXPECT_EQ(At(kAudioClass, WM_PLAYER_CONTROL),
-              (std::vector<Received>{{WM_PLAYER_CONTROL, 1, 0},
-                                     {WM_PLAYER_CONTROL, 37, 0},
-                                     {WM_PLAYER_CONTROL, 6, 0}}));
+    EXPECT_EQ(
+        At(kAudioClass, WM_PLAYER_CONTROL),
+        (std::vector<Received>{
+            {WM_PLAYER_CONTROL, 1, 0}, {WM_PLAYER_CONTROL, 37, 0}, {WM_PLAYER_CONTROL, 6, 0}}));
     EXPECT_EQ(At(kImageClass, WM_PLAYER_CONTROL),
               (std::vector<Received>{{WM_PLAYER_CONTROL, 1, 0}}));
     (void)image;
@@ -377,9 +375,8 @@ TEST_F(Controller, CompositeHandshakeDarkensThePanelStartsOnTheSecondMessageAndC
         EXPECT_EQ(CurrentDisplayHeight(), 480u);
         EXPECT_EQ(WaveOutLevel(), 12u * 1638);
         EXPECT_EQ(At(kVideoClass, WM_TVOUT_ONOFF),
-                  (std::vector<Received>{{WM_TVOUT_ONOFF, 0, 0},
-                                         {WM_TVOUT_ONOFF, 0, 1},
-                                         {WM_TVOUT_ONOFF, 0, 2}}));
+                  (std::vector<Received>{
+                      {WM_TVOUT_ONOFF, 0, 0}, {WM_TVOUT_ONOFF, 0, 1}, {WM_TVOUT_ONOFF, 0, 2}}));
     }
 }
 
@@ -572,7 +569,7 @@ TEST_F(Controller, CriticalBatteryPausesThePlayerAndPowersOffForGood) {
 // ---- Alarm --------------------------------------------------------------------------------
 
 TEST_F(Controller, AlarmRingMinutesClampAnIndexBeyondTheTable) {
-    const DWORD kCases[][2] = {{0, 0},   {1, 20},  {3, 60},           {6, 120},
+    const DWORD kCases[][2] = {{0, 0},   {1, 20},   {3, 60},          {6, 120},
                                {7, 120}, {99, 120}, {0xFFFFFFFF, 120}};
     for (const auto& c : kCases)
         EXPECT_EQ(AlarmRingMinutes(c[0]), c[1]) << c[0];
@@ -635,15 +632,16 @@ TEST_F(Controller, UserIdleNotificationsAreRecognisedWithinWhatWasRead) {
         int lengthExtra;
         bool idle;
     };
-    const Case kCases[] = {{u"useridle", 2, true}, {u"UserIdle", 0, true},
-                           {u"on", 2, false},       {u"useridlex", 2, false},
+    const Case kCases[] = {{u"useridle", 2, true},
+                           {u"UserIdle", 0, true},
+                           {u"on", 2, false},
+                           {u"useridlex", 2, false},
                            {u"useridle", -4, false}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
         std::vector<BYTE> bytes = message(
             c.name, static_cast<DWORD>(static_cast<int>(c.name.size() * 2) + c.lengthExtra));
-        EXPECT_EQ(IsUserIdleNotification(bytes.data(), static_cast<DWORD>(bytes.size())),
-                  c.idle);
+        EXPECT_EQ(IsUserIdleNotification(bytes.data(), static_cast<DWORD>(bytes.size())), c.idle);
     }
     std::vector<BYTE> tooShort = message(u"useridle", 18);
     EXPECT_FALSE(IsUserIdleNotification(tooShort.data(), 14));

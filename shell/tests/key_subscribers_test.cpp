@@ -49,11 +49,11 @@ TEST_F(KeySubscribers, FilteredPlayerKeysDropTheSameKeyWithin400Ms) {
         bool runs;
     };
     const Step kSteps[] = {
-        {11, 1000, true},  {11, 1399, false}, {11, 1400, true},
-        {8, 1450, true},   // another key is never filtered
-        {11, 1500, true},  // the last key was 8
-        {6, 1550, true},   {6, 1560, true},   // unfiltered records run every time
-        {11, 1570, true},  // and still count as the last key
+        {11, 1000, true},        {11, 1399, false},
+        {11, 1400, true},        {8, 1450, true},    // another key is never filtered
+        {11, 1500, true},                            // the last key was 8
+        {6, 1550, true},         {6, 1560, true},    // unfiltered records run every time
+        {11, 1570, true},                            // and still count as the last key
         {11, 0xFFFFFFF0u, true}, {11, 0x50, false},  // across the wrap: 0x60 ms later
     };
     for (const Step& s : kSteps) {

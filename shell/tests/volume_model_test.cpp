@@ -66,9 +66,8 @@ protected:
 
 TEST_F(VolumeModelTest, LevelOfAWaveOutVolume) {
     const VolumeState block;
-    const DWORD kCases[][2] = {{0, 0},         {1637, 0},     {1638, 1},  {3275, 1},
-                               {3276, 2},     {63881, 38},   {63882, 39}, {63883, 40},
-                               {65520, 40},   {65535, 40}};
+    const DWORD kCases[][2] = {{0, 0},      {1637, 0},   {1638, 1},   {3275, 1},   {3276, 2},
+                               {63881, 38}, {63882, 39}, {63883, 40}, {65520, 40}, {65535, 40}};
     for (const auto& c : kCases)
         EXPECT_EQ(VolumeModel::LevelOfWaveOut(block, c[0]), static_cast<int>(c[1])) << c[0];
 }
@@ -124,8 +123,8 @@ TEST_F(VolumeModelTest, StepsStayWithin0To40AndAStepUnmutes) {
 }
 
 TEST_F(VolumeModelTest, ApplyLevelClampsAndASavedChangeAsksTheShellToBroadcast) {
-    HWND window = CreateWindowExW(0, u"STATIC", u"shell", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                  nullptr, nullptr);
+    HWND window =
+        CreateWindowExW(0, u"STATIC", u"shell", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     model->SetShellWindow(window);
     model->ApplyLevel(99, false);
@@ -209,7 +208,7 @@ TEST_F(VolumeModelTest, TheJackSwitchesOutputsOnlyInAutomaticMode) {
 
 TEST_F(VolumeModelTest, OutputButtonsSetRouteAndModeAndStoreTheModeEvenWhenThePathStays) {
     PlugEarphone(false);
-    model->RestoreVolume();  // automatic, speaker
+    model->RestoreVolume();   // automatic, speaker
     model->SetOutputMode(2);  // speaker only: the path stays the speaker
     EXPECT_EQ(model->OutputMode(), 1);
     EXPECT_EQ(SpeakerRoute(), 2u);

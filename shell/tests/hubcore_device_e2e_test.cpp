@@ -1,0 +1,108 @@
+// hubcore running the device: the hardware changed the way devicectl changes it (keys, cables,
+// USB host, battery) reaches the shell through its device-watch thread, and the shell answers
+// as on the device. Players and system programs are stand-ins.
+#include "shell_test_device.h"
+
+#include "device/registry_helpers.h"
+#include "device/shell_link.h"
+
+#include "host/hardware_client.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace shelltest {
+namespace {
+
+using nemar::host::ControlHardware;
+using nemar::host::DevicePowerState;
+using nemar::host::HardwareKey;
+using nemar::host::HardwareOp;
+using nemar::host::UsbHostKind;
+using nemar::testing::Eventually;
+namespace KeyStatus = nemar::host::KeyStatus;
+
+constexpr WCHAR kAudioClass[] = u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4";
+constexpr WCHAR kSound[] = u"NEMAR\\CONFIG\\SOUND";
+// Powering off takes the shell several seconds of pictures and waits.
+constexpr DWORD kPowerOffWaitMs = 30'000;
+
+DWORD Reg(const WCHAR* key, const WCHAR* name) {
+    DWORD value = 0xDEAD;
+    RegReadDWORD(HKEY_LOCAL_MACHINE, key, name, &value);
+    return value;
+}
+
+DevicePowerState PowerState() {
+    nemar::host::HardwareReply reply{};
+    nemar::host::ReadHardwareState(&reply);
+    return static_cast<DevicePowerState>(reply.powerState);
+}
+
+class HubcoreDevice : public ShellDevice {
+protected:
+    void Press(HardwareKey key, std::uint32_t ms) {
+        ASSERT_EQ(ControlHardware(HardwareOp::PressKey, static_cast<std::uint32_t>(key), ms), 0u);
+    }
+};
+
+TEST_F(HubcoreDevice, VolumeUpKeyRaisesTheLevelStoresItAndBroadcastsIt) {
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, kSound, u"Speaker Volume", 20);
+    ASSERT_NE(StartShell(), nullptr);
+    ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
+              nullptr);
+    Press(HardwareKey::VolumeUp, 120);
+    EXPECT_TRUE(Eventually([] { return Reg(kSound, u"Speaker Volume") >= 21; }));
+    UINT changeSysVol = RegisterWindowMessageW(u"WM_CHANGE_SYSVOL");
+    // Level 21 or more (a poll may have seen the key twice), not muted, on the speaker.
+    EXPECT_TRUE(WaitForLog("tunora.exe", "message " + std::to_string(changeSysVol) + " 2"))
+        << StandinLog("tunora.exe");
+}
+
+TEST_F(HubcoreDevice, StorageHostOnTheCableClosesTheProgramsAndStartsTheUsbScreen) {
+    InstallStandin(u"\\Windows\\tethermode.exe");
+    HANDLE shell = StartProgram(u"\\Program Files\\NemarApp\\hubcore.exe");
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(WaitForWindow(kShellWindowClass, nullptr), nullptr);
+    ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
+              nullptr);
+    ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
+                              static_cast<std::uint32_t>(UsbHostKind::MassStorage)),
+              0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 1), 0u);
+    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n")) << StandinLog("tunora.exe");
+    EXPECT_TRUE(WaitForLog("tethermode.exe", "start /M\n"));
+    EXPECT_EQ(WaitExit(shell), 0u);
+    CloseHandle(shell);
+    // Started once, however long the cable stays in.
+    std::string log = StandinLog("tethermode.exe");
+    EXPECT_EQ(log.find("start"), log.rfind("start")) << log;
+}
+
+TEST_F(HubcoreDevice, PowerKeyHeldPowersTheDeviceOff) {
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Power Off Type", 1);
+    ASSERT_NE(StartShell(), nullptr);
+    ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
+              nullptr);
+    Press(HardwareKey::Power, 2500);
+    // The programs are asked to close first.
+    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n")) << StandinLog("tunora.exe");
+    EXPECT_TRUE(Eventually([] { return PowerState() == DevicePowerState::Off; },
+                           kPowerOffWaitMs));
+}
+
+TEST_F(HubcoreDevice, CriticalBatteryPausesThePlayerAndPowersOffEvenWithSuspendStored) {
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Power Off Type", 2);
+    ASSERT_NE(StartShell(), nullptr);
+    ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
+              nullptr);
+    ASSERT_EQ(ControlHardware(HardwareOp::SetBattery, 2), 0u);
+    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6624 300 0\n")) << StandinLog("tunora.exe");
+    EXPECT_TRUE(Eventually([] { return PowerState() == DevicePowerState::Off; },
+                           kPowerOffWaitMs));
+    EXPECT_EQ(Reg(u"Drivers\\Builtin\\Pio", u"OffType"), 1u);
+}
+
+}  // namespace
+}  // namespace shelltest
