@@ -1,5 +1,5 @@
 // Pixels, lines and shapes: SetPixel, GetPixel, MoveToEx, LineTo, Polyline, Polygon,
-// Rectangle, Ellipse, and the rectangle calls FillRect, FrameRect and InvertRect.
+// Rectangle, RoundRect, Ellipse, and the rectangle calls FillRect, FrameRect and InvertRect.
 #include "gdi/api_guard.h"
 #include "gdi/blit.h"
 #include "gdi/device_context.h"
@@ -62,6 +62,65 @@ Box DeviceBox(const DeviceContext& dc, int left, int top, int right, int bottom)
     Box box{dc.DeviceX(std::min(left, right)), dc.DeviceY(std::min(top, bottom)),
             dc.DeviceX(std::max(left, right)), dc.DeviceY(std::max(top, bottom))};
     return box;
+}
+
+// A convex shape given row by row as the inclusive columns it covers: the pen draws its
+// boundary pixels (those with a missing or narrower neighbour row beside them), the brush the
+// rest.
+template <class RowSpan>
+void DrawRowShape(DeviceContext& context, const Box& box, RowSpan rowSpan) {
+    PenPainter pen(context);
+    RegionData interior;
+    for (int y = box.t; y < box.b; ++y) {
+        auto span = rowSpan(y);
+        if (!span)
+            continue;
+        auto above = rowSpan(y - 1);
+        auto below = rowSpan(y + 1);
+        if (!pen.Visible() || (above && below)) {
+            // The boundary of this row reaches to just outside the narrower neighbour.
+            int inner = pen.Visible() ? std::max(above->first, below->first) : span->first;
+            int innerRight = pen.Visible() ? std::min(above->second, below->second)
+                                           : span->second;
+            int fillLeft = pen.Visible() ? std::max(inner, span->first + 1) : inner;
+            int fillRight = pen.Visible() ? std::min(innerRight, span->second - 1) : innerRight;
+            if (fillRight >= fillLeft)
+                pixman_region32_union_rect(interior.Get(), interior.Get(), fillLeft, y,
+                                           static_cast<unsigned>(fillRight - fillLeft + 1), 1);
+            if (pen.Visible()) {
+                for (int x = span->first; x < fillLeft; ++x)
+                    pen.Pixel(x, y);
+                for (int x = std::max(fillRight + 1, fillLeft); x <= span->second; ++x)
+                    pen.Pixel(x, y);
+            }
+        } else {
+            for (int x = span->first; x <= span->second; ++x)
+                pen.Pixel(x, y);
+        }
+    }
+    FillWithBrush(context, interior);
+}
+
+// The columns a rectangle [l, r) x [t, b) with corners rounded by ellipses of w x h covers on
+// row y: the corner ellipses' spans in the top and bottom bands, the whole width between.
+std::optional<std::pair<int, int>> RoundRectRowSpan(const Box& box, int w, int h, int y) {
+    if (y < box.t || y >= box.b)
+        return std::nullopt;
+    int cornerTop = 0, cornerBottom = 0;
+    if (y < box.t + h / 2) {
+        cornerTop = box.t;
+        cornerBottom = box.t + h;
+    } else if (y >= box.b - h / 2) {
+        cornerTop = box.b - h;
+        cornerBottom = box.b;
+    } else {
+        return std::make_pair(box.l, box.r - 1);
+    }
+    auto left = EllipseRowSpan(box.l, cornerTop, box.l + w, cornerBottom, y);
+    auto right = EllipseRowSpan(box.r - w, cornerTop, box.r, cornerBottom, y);
+    if (!left || !right)
+        return std::nullopt;
+    return std::make_pair(left->first, right->second);
 }
 
 }  // namespace
@@ -200,41 +259,28 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     });
 }
 
-// The ellipse inscribed in [l, r) x [t, b): the pen draws its boundary pixels, the brush the
-// rest.
+// The ellipse inscribed in [l, r) x [t, b).
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     return WithDc<BOOL>(dc, FALSE, [&](DeviceContext& context) -> BOOL {
         Box box = DeviceBox(context, left, top, right, bottom);
-        PenPainter pen(context);
-        RegionData interior;
-        for (int y = box.t; y < box.b; ++y) {
-            auto span = EllipseRowSpan(box.l, box.t, box.r, box.b, y);
-            if (!span)
-                continue;
-            auto above = EllipseRowSpan(box.l, box.t, box.r, box.b, y - 1);
-            auto below = EllipseRowSpan(box.l, box.t, box.r, box.b, y + 1);
-            if (!pen.Visible() || (above && below)) {
-                // The boundary of this row reaches to just outside the narrower neighbour.
-                int inner = pen.Visible() ? std::max(above->first, below->first) : span->first;
-                int innerRight = pen.Visible() ? std::min(above->second, below->second)
-                                               : span->second;
-                int fillLeft = pen.Visible() ? std::max(inner, span->first + 1) : inner;
-                int fillRight = pen.Visible() ? std::min(innerRight, span->second - 1) : innerRight;
-                if (fillRight >= fillLeft)
-                    pixman_region32_union_rect(interior.Get(), interior.Get(), fillLeft, y,
-                                               static_cast<unsigned>(fillRight - fillLeft + 1), 1);
-                if (pen.Visible()) {
-                    for (int x = span->first; x < fillLeft; ++x)
-                        pen.Pixel(x, y);
-                    for (int x = std::max(fillRight + 1, fillLeft); x <= span->second; ++x)
-                        pen.Pixel(x, y);
-                }
-            } else {
-                for (int x = span->first; x <= span->second; ++x)
-                    pen.Pixel(x, y);
-            }
-        }
-        FillWithBrush(context, interior);
+        DrawRowShape(context, box, [&](int y) {
+            return EllipseRowSpan(box.l, box.t, box.r, box.b, y);
+        });
+        return TRUE;
+    });
+}
+
+// A rectangle whose corners are quarters of an ellipse of ellipseWidth x ellipseHeight (cut to
+// the rectangle); corners under two pixels make it a plain Rectangle.
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidth,
+               int ellipseHeight) {
+    return WithDc<BOOL>(dc, FALSE, [&](DeviceContext& context) -> BOOL {
+        Box box = DeviceBox(context, left, top, right, bottom);
+        int w = std::min(std::abs(ellipseWidth), box.r - box.l);
+        int h = std::min(std::abs(ellipseHeight), box.b - box.t);
+        if (w < 2 || h < 2)
+            return Rectangle(dc, left, top, right, bottom);
+        DrawRowShape(context, box, [&](int y) { return RoundRectRowSpan(box, w, h, y); });
         return TRUE;
     });
 }

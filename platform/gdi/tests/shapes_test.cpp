@@ -127,6 +127,38 @@ TEST(EllipseTest, SymmetricOutlineAroundAFilledInside) {
     DeleteObject(red);
 }
 
+TEST(RoundRectTest, RoundedCornersAroundAFilledInside) {
+    DibDc dc(12, 9);
+    SelectObject(dc.Dc(), GetStockObject(WHITE_PEN));
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(dc.Dc(), red);
+    ASSERT_TRUE(RoundRect(dc.Dc(), 0, 0, 12, 9, 8, 8));
+    std::string picture = dc.Picture(kLegend);
+    EXPECT_EQ(picture,
+              "..WWWWWWWW..\n"
+              ".WRRRRRRRRW.\n"
+              "WRRRRRRRRRRW\n"
+              "WRRRRRRRRRRW\n"
+              "WRRRRRRRRRRW\n"
+              "WRRRRRRRRRRW\n"
+              "WRRRRRRRRRRW\n"
+              ".WRRRRRRRRW.\n"
+              "..WWWWWWWW..\n")
+        << picture;
+    // Corners too small to round draw the plain rectangle.
+    DibDc plain(4, 3), rounded(4, 3);
+    for (DibDc* target : {&plain, &rounded}) {
+        SelectObject(target->Dc(), GetStockObject(WHITE_PEN));
+        SelectObject(target->Dc(), red);
+    }
+    Rectangle(plain.Dc(), 0, 0, 4, 3);
+    ASSERT_TRUE(RoundRect(rounded.Dc(), 0, 0, 4, 3, 1, 1));
+    EXPECT_EQ(rounded.Picture(kLegend), plain.Picture(kLegend));
+    for (DibDc* target : {&dc, &plain, &rounded})
+        SelectObject(target->Dc(), GetStockObject(BLACK_BRUSH));
+    DeleteObject(red);
+}
+
 TEST(PixelTest, SixteenBitPixelsRoundTheColour) {
     DibDc dc(MakeInfo(2, 1, 16, 0xF800, 0x07E0, 0x001F));
     // 0x0F0F0F has low bits the 565 layout cannot keep.
