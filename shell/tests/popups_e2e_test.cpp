@@ -1,0 +1,46 @@
+// hubcore's pop-ups on a running device: the volume key pressed through devicectl shows the
+// volume pop-up above everything, with the raised level on its bar, and it goes by itself.
+#include "shell_test_device.h"
+
+#include "device/registry_helpers.h"
+
+#include "user/tests/panel_probe.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using nemar::user::testing::PanelShows;
+using nemar::user::testing::RunDevicectl;
+
+constexpr WCHAR kVolumeClass[] = u"21804C29-40E1-4358-9D60-6C3CFFA34811";
+constexpr WCHAR kVolumeName[] = u"SysVolWnd";
+// The pop-up's window sits at (219, 149) on the panel.
+constexpr int kVolumeLeft = 219;
+constexpr int kVolumeTop = 149;
+
+class PopupsE2e : public shelltest::ShellDevice {};
+
+TEST_F(PopupsE2e, VolumeKeyShowsTheVolumePopupWithTheRaisedLevel) {
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SOUND", u"Speaker Volume", 20);
+    ASSERT_NE(StartShell(), nullptr);
+    HWND popup = WaitForWindow(kVolumeClass, kVolumeName);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(IsWindowVisible(popup));
+
+    auto key = RunDevicectl(Root(), "key volup");
+    ASSERT_EQ(key.exitCode, 0) << key.output;
+    ASSERT_TRUE(WaitForVisible(popup));
+    // Level 21 or a little more (a slow poll may see the key held): the bar is filled past
+    // level 20's end (181), and the slider's grey shows to its right.
+    const int y = kVolumeTop + 102;
+    EXPECT_TRUE(PanelShows(Root(), {{kVolumeLeft + 60, y, 0x636363},
+                                    {kVolumeLeft + 183, y, 0x636363},
+                                    {kVolumeLeft + 300, y, 0xD8D8D8}}));
+    RunDevicectl(Root(), "screenshot '" + Root() + "/volume_popup.png'");
+
+    // Three seconds without a touch take it down again.
+    EXPECT_TRUE(WaitForVisible(popup, false));
+}
+
+}  // namespace
