@@ -109,6 +109,8 @@ inline const WCHAR* EventArgument<const WCHAR*>(const VARIANT& v) {
 }
 template <>
 inline long EventArgument<long>(const VARIANT& v) {
+    if (v.vt == VT_BOOL)  // a BOOL parameter is an int: TRUE is 1, not VARIANT_TRUE
+        return v.boolVal != VARIANT_FALSE ? 1 : 0;
     return v.vt == VT_I2 ? v.iVal : v.vt == VT_I4 ? v.lVal : 0;
 }
 template <>
