@@ -46,11 +46,19 @@ CWnd* PermanentWindow(HWND hwnd) {
 bool BindWindow(HWND hwnd, CWnd* window) {
     if (!hwnd || !window || window->m_hWnd)
         return false;
-    std::lock_guard lock(MapLock());
-    if (!Permanent().emplace(hwnd, window).second)
-        return false;
-    Temporary().erase(hwnd);
-    window->m_hWnd = hwnd;
+    std::unique_ptr<CWnd> temporary;  // destroyed after the lock is let go
+    {
+        std::lock_guard lock(MapLock());
+        if (!Permanent().emplace(hwnd, window).second)
+            return false;
+        auto it = Temporary().find(hwnd);
+        if (it != Temporary().end()) {
+            temporary = std::move(it->second);
+            temporary->m_hWnd = nullptr;  // it no longer speaks for the window
+            Temporary().erase(it);
+        }
+        window->m_hWnd = hwnd;
+    }
     return true;
 }
 
