@@ -228,11 +228,16 @@ void HostServer::Run() {
         if (stop)
             break;
     }
+    // Stop accepting before anything else: a client that connects now would sit in the listen
+    // queue waiting for a Hello reply that never comes; with the socket closed it is refused.
+    RemoveWatch(m_listenFd);
+    ::close(m_listenFd);
+    m_listenFd = -1;
+    ::unlink(m_socketPath.c_str());
     // The device ends with its host: programs devicehost started would find no one to talk to.
     EndPrograms();
     while (!m_sessions.empty())
         CloseSession(m_sessions.begin()->first);
-    ::unlink(m_socketPath.c_str());
 }
 
 int HostServer::NextTimeoutMs() const {

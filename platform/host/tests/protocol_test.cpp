@@ -42,7 +42,8 @@ TEST_F(HostProtocol, EveryRequestIsAnsweredEvenWithAnEmptyRecord) {
 #define NEMAR_HOST_TEST_ENTRY(name, request, reply) ExpectAnswered<Request::name>(connection);
     NEMAR_HOST_REQUESTS(NEMAR_HOST_TEST_ENTRY)
 #undef NEMAR_HOST_TEST_ENTRY
-    // Still in step afterwards: a request after them all gets its own reply.
+    // StopHost comes last: the host has gone, and a program's next call must not hang on a
+    // connection left in the listen queue of a host that no longer answers.
     UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, u"NemarAfterAll"));
     EXPECT_TRUE(event);
 }
