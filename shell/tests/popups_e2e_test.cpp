@@ -26,7 +26,8 @@ TEST_F(PopupsE2e, VolumeKeyShowsTheVolumePopupWithTheRaisedLevel) {
     ASSERT_NE(StartShell(), nullptr);
     HWND popup = WaitForWindow(kVolumeClass, kVolumeName);
     ASSERT_NE(popup, nullptr);
-    EXPECT_FALSE(IsWindowVisible(popup));
+    // The pop-up is made visible and hidden at once; the lookup can land in between.
+    ASSERT_TRUE(WaitForVisible(popup, false));
 
     auto key = RunDevicectl(Root(), "key volup");
     ASSERT_EQ(key.exitCode, 0) << key.output;
