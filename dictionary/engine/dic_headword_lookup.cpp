@@ -2,11 +2,13 @@
 #include "engine/dic_headword_lookup.h"
 
 #include "engine/dic_alloc.h"
+#include "engine/dic_cjk_keys.h"
 #include "engine/dic_collation.h"
 #include "engine/dic_database.h"
 #include "engine/dic_engine.h"
 #include "engine/dic_id_sets.h"
 #include "engine/dic_make_key.h"
+#include "engine/dic_search.h"
 #include "engine/dic_search_text.h"
 #include "engine/dic_search_window.h"
 #include "engine/dic_string.h"
@@ -50,43 +52,59 @@ struct Forms {
     DicKeyBuffer text;       // the record's text
     DicKeyBuffer queryForm;  // the query reduced
     DicKeyBuffer recordForm;
+    DicKeyBuffer lowQuery;  // the reduced forms with capitals lowered
+    DicKeyBuffer lowRecord;
 };
 
 Forms* AllocForms(DicEngine* engine) {
     return static_cast<Forms*>(DicAlloc(engine->host.malloc, sizeof(Forms), kDicSiteReadBuffer));
 }
 
-// Punctuation-free form, lower-cased when asked (ASCII and Latin letters).
-void FreeForm(const DicKeyRules& rules, const DicKeyBuffer& in, DicKeyBuffer* out, bool lower) {
-    if (rules.Wide()) {
+// Punctuation-free form: in byte text without escapes, '-', ' ' and '_'; in UTF-16 the text
+// up to a ',' or '|' without blanks, joiners, superscript digits and punctuation.
+void FreeForm(const DicKeyRules& rules, const DicKeyBuffer& in, DicKeyBuffer* out) {
+    std::memset(out->bytes, 0, sizeof(out->bytes));
+    if (rules.Wide())
         DicStripPunctuation16(W(*out), kUnits, W(in));
-        if (lower)
-            DicWcsLowerLatin(W(*out));
-    } else {
+    else
         DicStripEscapesAndJoiners8(N(*out), sizeof(out->bytes), N(in));
-        if (lower)
-            DicStrLowerLatin1(N(*out));
-    }
 }
 
-// The record's core form: bracketed parts and what follows a comma removed.
-void CoreForm(const DicKeyRules& rules, const DicKeyBuffer& in, DicKeyBuffer* out) {
+// Capitals lowered in place: A to Z only (byte text steps over double-byte characters), or
+// with the Latin-1 and Latin Extended-A capitals too.
+void LowerAscii(const DicKeyRules& rules, DicKeyBuffer* b) {
     if (rules.Wide())
+        DicWcsLowerAscii(W(*b));
+    else
+        DicStrLowerAscii(N(*b), rules.charset >= 4 ? 1 : 0);
+}
+
+void LowerLatin(const DicKeyRules& rules, DicKeyBuffer* b) {
+    if (rules.Wide())
+        DicWcsLowerLatin(W(*b));
+    else
+        DicStrLowerLatin1(N(*b));
+}
+
+// The record's core form: bracketed parts and what follows a comma removed, superscripts
+// dropped. Byte text uses the byte search text; the Korean ids of the alternative-form group
+// also drop the degree sign and the length mark and keep every escape.
+void CoreForm(const DicKeyRules& rules, const DicKeyBuffer& in, DicKeyBuffer* out) {
+    std::memset(out->bytes, 0, sizeof(out->bytes));
+    if (!rules.Wide())
+        DicSearchText8(N(*out), sizeof(out->bytes), N(in), 0, rules.charset >= 4, 0);
+    else if (DicIsAltFormVariantId(rules.id))
         DicSearchTextNoLengthMarks16(W(*out), kUnits, W(in), 0);
     else
-        DicSearchText8(N(*out), sizeof(out->bytes), N(in), 0, rules.charset >= 4, 0);
+        DicSearchText16(W(*out), kUnits, W(in), 0);
 }
 
 // The query with superscript and subscript digits spelled as their escapes (UTF-16 only).
-bool SpelledEscapes(const DicKeyRules& rules, const DicKeyBuffer& query, DicKeyBuffer* out) {
-    if (!rules.Wide())
-        return false;
-    bool changed = false;
+void SpelledEscapes(const DicKeyBuffer& query, DicKeyBuffer* out) {
     std::uint32_t o = 0;
     for (const char16_t* p = W(query); *p != 0; ++p) {
         char16_t escape[8];
         if (DicEscapeFromChar(escape, *p)) {
-            changed = true;
             for (std::uint32_t i = 0; escape[i] != 0 && o + 1 < kUnits; ++i)
                 W(*out)[o++] = escape[i];
         } else if (o + 1 < kUnits) {
@@ -94,11 +112,27 @@ bool SpelledEscapes(const DicKeyRules& rules, const DicKeyBuffer& query, DicKeyB
         }
     }
     W(*out)[o] = 0;
-    return changed;
 }
 
 bool TextsEqual(const DicKeyRules& rules, const DicKeyBuffer& a, const DicKeyBuffer& b) {
     return DicCompareKeyBuffers(rules, a, b) == 0;
+}
+
+// The query with its escapes rewritten equals the record's text: UTF-16 queries first with the
+// escapes dropped (digit escapes become the Unicode digits), then with the Unicode digits
+// spelled as escapes; byte queries with their escapes dropped (digit escapes stay).
+bool RewrittenQueryMatches(const DicKeyRules& rules, const DicKeyBuffer& query,
+                           const DicKeyBuffer& text, DicKeyBuffer* scratch) {
+    std::memset(scratch->bytes, 0, sizeof(scratch->bytes));
+    if (!rules.Wide()) {
+        DicStripEscapes8(N(*scratch), N(query), rules.charset >= 4 ? 1 : 0);
+        return TextsEqual(rules, *scratch, text);
+    }
+    DicStripEscapes16(W(*scratch), W(query), 1);
+    if (TextsEqual(rules, *scratch, text))
+        return true;
+    SpelledEscapes(query, scratch);
+    return TextsEqual(rules, *scratch, text);
 }
 
 // Query characters matched from the start against the core, a space after a matched
@@ -173,18 +207,80 @@ std::uint32_t SkipSignedHeadword(const DicKeyRules& rules, const DicParsedBlock&
     return index;
 }
 
+// The kana dictionaries choose among equal keys by the kana key without kana folding, so that
+// voiced and plain kana (and small and large ones) tell their headwords apart.
+bool UsesSpecialKey(const DicKeyRules& rules) {
+    return rules.Wide() && DicIsKanaKeyId(rules.id);
+}
+
+void VariantKey(const DicKeyRules& rules, const void* text, DicKeyBuffer* key) {
+    if (!UsesSpecialKey(rules)) {
+        DicBuildKey(rules, text, key);
+        return;
+    }
+    DicKeyBuffer aligned;
+    std::memset(aligned.bytes, 0, sizeof(aligned.bytes));
+    const auto* bytes = static_cast<const std::uint8_t*>(text);
+    for (std::uint32_t i = 0; i + 1 < kUnits; ++i) {
+        std::memcpy(&W(aligned)[i], bytes + 2 * i, 2);
+        if (W(aligned)[i] == 0)
+            break;
+    }
+    std::memset(key->bytes, 0, sizeof(key->bytes));
+    DicKanaKeyPlain(W(*key), kUnits, W(aligned));
+}
+
+// Special-key dictionaries: the record's punctuation-free form begins with the query's.
+bool FormBeginsWithQuery(const DicKeyRules& rules, const DicKeyBuffer& query,
+                         const DicKeyBuffer& text, Forms* f) {
+    FreeForm(rules, query, &f->queryForm);
+    FreeForm(rules, text, &f->recordForm);
+    const std::uint32_t length = Units(rules, f->queryForm);
+    if (length > Units(rules, f->recordForm))
+        return false;
+    Cut(rules, f->recordForm, length);
+    return TextsEqual(rules, f->queryForm, f->recordForm);
+}
+
+// Alternative headword matching: the query and the record's punctuation-free form agree once
+// A to Z are lowered. The first such record becomes the choice (*chosen); when also the
+// unfolded forms agree it is found. Returns true when the query with its phonetic small
+// capitals folded spells the record's text exactly (the scan ends there).
+bool AlternativeMatch(const DicKeyRules& rules, const DicKeyBuffer& query, std::uint32_t i,
+                      Forms* f, bool* chosen, Choice* choice) {
+    FreeForm(rules, query, &f->queryForm);
+    FreeForm(rules, f->text, &f->recordForm);
+    f->lowQuery = f->queryForm;
+    f->lowRecord = f->recordForm;
+    LowerAscii(rules, &f->lowQuery);
+    LowerAscii(rules, &f->lowRecord);
+    if (TextsEqual(rules, f->lowQuery, f->lowRecord)) {
+        if (!*chosen)
+            choice->index = i;
+        *chosen = true;
+        if (choice->found == 0 && TextsEqual(rules, f->queryForm, f->recordForm))
+            *choice = Choice{i, 1, 0};
+        return false;
+    }
+    if (!rules.Wide())
+        return false;
+    DicFoldSmallCapitals(W(f->queryForm), W(query), 0);
+    return TextsEqual(rules, f->queryForm, f->text);
+}
+
 DicStatus ChooseVariant(const DicKeyRules& rules, const DicParsedBlock& block, std::uint32_t m,
                         const DicKeyBuffer& query, bool alternative, Choice* choice) {
     choice->index = m;
     Forms* f = AllocForms(rules.engine);
     if (f == nullptr)
         return kDicErrNoMemory;
-    DicBuildKey(rules, N(query), &f->query);
+    const bool special = UsesSpecialKey(rules);
+    VariantKey(rules, N(query), &f->query);
     bool equalSeen = false;
     bool formChosen = false;
     std::uint32_t bestPrefix = 0;
     for (std::uint32_t i = m; i < block.count; ++i) {
-        DicBuildKey(rules, block.records[i], &f->record);
+        VariantKey(rules, block.records[i], &f->record);
         const int order = DicCompareKeyBuffers(rules, f->query, f->record);
         if (order < 0) {
             if (!equalSeen)
@@ -193,29 +289,35 @@ DicStatus ChooseVariant(const DicKeyRules& rules, const DicParsedBlock& block, s
         }
         equalSeen = equalSeen || order == 0;
         DicCopyRecordText(rules, block.records[i], &f->text);
-        if (TextsEqual(rules, f->text, query)) {
-            *choice = Choice{i, 1, 0};
-            break;
-        }
-        if (alternative) {
-            FreeForm(rules, query, &f->queryForm, true);
-            FreeForm(rules, f->text, &f->recordForm, true);
-            if (TextsEqual(rules, f->queryForm, f->recordForm)) {
-                if (!formChosen)
-                    choice->index = i;
-                formChosen = true;
-                FreeForm(rules, query, &f->queryForm, false);
-                FreeForm(rules, f->text, &f->recordForm, false);
-                if (choice->found == 0 && TextsEqual(rules, f->queryForm, f->recordForm))
-                    *choice = Choice{i, 1, 0};
+        if (special) {
+            if (FormBeginsWithQuery(rules, query, f->text, f)) {
+                *choice = Choice{i, 1, 0};
+                break;
+            }
+        } else {
+            if (TextsEqual(rules, f->text, query)) {
+                *choice = Choice{i, 1, 0};
+                break;
+            }
+            if (alternative && AlternativeMatch(rules, query, i, f, &formChosen, choice)) {
+                *choice = Choice{i, 1, 0};
+                break;
             }
         }
-        if (SpelledEscapes(rules, query, &f->queryForm) && TextsEqual(rules, f->queryForm, f->text)) {
+        if (RewrittenQueryMatches(rules, query, f->text, &f->queryForm)) {
             *choice = Choice{i, 1, 0};
             break;
         }
         if (formChosen)
             continue;
+        if (special) {
+            // The first record of the query's own special key.
+            if (order == 0) {
+                choice->index = i;
+                formChosen = true;
+            }
+            continue;
+        }
         CoreForm(rules, f->text, &f->recordForm);
         if (TextsEqual(rules, f->recordForm, query)) {
             choice->index = i;
@@ -233,6 +335,18 @@ DicStatus ChooseVariant(const DicKeyRules& rules, const DicParsedBlock& block, s
     return kDicOk;
 }
 
+// Dictionaries whose stored headwords are keyed as a query would be: leading characters that
+// cannot start a query are skipped before the key is made.
+void ScanKey(const DicKeyRules& rules, const std::uint8_t* text, DicKeyBuffer* scratch,
+             DicKeyBuffer* key) {
+    if (!DicIsScanVariantId(rules.id)) {
+        DicBuildKey(rules, text, key);
+        return;
+    }
+    DicPrepareQuery(rules, text, scratch);
+    DicBuildKey(rules, scratch->bytes, key);
+}
+
 DicStatus ScanVariants(const DicKeyRules& rules, const DicParsedBlock& block, std::uint32_t m,
                        const DicKeyBuffer& query, Choice* choice) {
     *choice = Choice{m, 0, 0};
@@ -242,7 +356,7 @@ DicStatus ScanVariants(const DicKeyRules& rules, const DicParsedBlock& block, st
     DicBuildKey(rules, N(query), &f->query);
     bool formChosen = false;
     for (std::uint32_t i = m; i < block.count; ++i) {
-        DicBuildKey(rules, block.records[i], &f->record);
+        ScanKey(rules, block.records[i], &f->recordForm, &f->record);
         if (DicKeyPrefixCompare(rules, f->query, f->record) < 0) {
             choice->stop = -1;
             break;
@@ -252,14 +366,16 @@ DicStatus ScanVariants(const DicKeyRules& rules, const DicParsedBlock& block, st
             *choice = Choice{i, 1, 1};
             break;
         }
-        FreeForm(rules, query, &f->queryForm, true);
-        FreeForm(rules, f->text, &f->recordForm, true);
-        if (DicKeyPrefixCompare(rules, f->queryForm, f->recordForm) == 0) {
+        FreeForm(rules, query, &f->queryForm);
+        FreeForm(rules, f->text, &f->recordForm);
+        f->lowQuery = f->queryForm;
+        f->lowRecord = f->recordForm;
+        LowerLatin(rules, &f->lowQuery);
+        LowerLatin(rules, &f->lowRecord);
+        if (DicKeyPrefixCompare(rules, f->lowQuery, f->lowRecord) == 0) {
             if (!formChosen)
                 choice->index = i;
             formChosen = true;
-            FreeForm(rules, query, &f->queryForm, false);
-            FreeForm(rules, f->text, &f->recordForm, false);
             if (TextsEqual(rules, f->queryForm, f->recordForm)) {
                 *choice = Choice{i, 1, 1};
                 break;
@@ -268,15 +384,11 @@ DicStatus ScanVariants(const DicKeyRules& rules, const DicParsedBlock& block, st
                 *choice = Choice{i, 0, 1};
                 break;
             }
-        } else {
-            FreeForm(rules, query, &f->queryForm, false);
-            FreeForm(rules, f->text, &f->recordForm, false);
-            if (TextsEqual(rules, f->queryForm, f->recordForm)) {
-                *choice = Choice{i, 1, 1};
-                break;
-            }
+        } else if (TextsEqual(rules, f->queryForm, f->recordForm)) {
+            *choice = Choice{i, 1, 1};
+            break;
         }
-        if (SpelledEscapes(rules, query, &f->queryForm) && TextsEqual(rules, f->queryForm, f->text)) {
+        if (RewrittenQueryMatches(rules, query, f->text, &f->queryForm)) {
             *choice = Choice{i, 1, 1};
             break;
         }
@@ -290,6 +402,21 @@ DicStatus ScanVariants(const DicKeyRules& rules, const DicParsedBlock& block, st
     }
     DicFreeAs(rules.engine->host.free, f);
     return kDicOk;
+}
+
+// Dictionaries keyed by the marked letters after a tab share keys between headwords that the
+// dictionary one id lower (keyed by the whole reading) tells apart: on a tie with a block's
+// last headword that finer key decides whether the query lies beyond the block.
+bool TieGoesOn(const DicKeyRules& rules, const void* text, const void* lastHeadword) {
+    const std::uint32_t id = rules.id;
+    if (id != 0x303 && id != 0x307 && id != 0x30D && id != 0x30F)
+        return false;
+    const DicKeyRules finer{rules.engine, rules.charset, rules.id - 1};
+    DicKeyBuffer query;
+    DicKeyBuffer last;
+    DicBuildKey(finer, text, &query);
+    DicBuildKey(finer, lastHeadword, &last);
+    return DicCompareKeyBuffers(finer, query, last) > 0;
 }
 
 const DicSubTable* SubTableOf(const DicDatabase* db, std::uint32_t index) {
@@ -346,9 +473,8 @@ std::uint32_t DicCommonPrefixLength(const DicKeyRules& rules, const DicKeyBuffer
     return i;
 }
 
-std::uint32_t DicFindBlock(const DicKeyRules& rules, const DicDatabase* db, const DicSubTable* sub,
-                           std::uint32_t blocks, const DicKeyBuffer& key) {
-    (void)db;
+std::uint32_t DicFindBlock(const DicKeyRules& rules, const DicSubTable* sub, std::uint32_t blocks,
+                           const void* text, const DicKeyBuffer& key) {
     std::uint32_t lo = 0;
     std::uint32_t hi = blocks - 1;
     DicKeyBuffer last;
@@ -356,12 +482,15 @@ std::uint32_t DicFindBlock(const DicKeyRules& rules, const DicDatabase* db, cons
         const std::uint32_t mid = (lo + hi) / 2;
         DicBuildKey(rules, sub->pairs[mid].lastHeadword, &last);
         const int order = DicCompareKeyBuffers(rules, key, last);
-        if (order < 0)
+        if (order < 0) {
             hi = mid;
-        else if (order > 0)
+        } else if (order > 0) {
             lo = mid + 1;
-        else
+        } else if (!TieGoesOn(rules, text, sub->pairs[mid].lastHeadword)) {
             return mid;
+        } else {
+            ++lo;
+        }
     }
     return hi;
 }
@@ -411,7 +540,7 @@ DicStatus DicSearchDirect(DicEngine* engine, DicDatabase* db, std::uint32_t subT
     DicKeyBuffer key;
     CopyQuery(rules, query, &text);
     DicBuildKey(rules, text.bytes, &key);
-    const std::uint32_t b = DicFindBlock(rules, db, sub, blocks, key);
+    const std::uint32_t b = DicFindBlock(rules, sub, blocks, text.bytes, key);
     DicParsedBlock block{};
     if (DicStatus status = DicReadHeadwordBlock(engine, db, sub, b, &block))
         return status;
@@ -448,7 +577,7 @@ DicStatus DicSearchScanning(DicEngine* engine, DicDatabase* db, std::uint32_t su
     DicKeyBuffer key;
     CopyQuery(rules, query, &text);
     DicBuildKey(rules, text.bytes, &key);
-    const std::uint32_t first = DicFindBlock(rules, db, sub, blocks, key);
+    const std::uint32_t first = DicFindBlock(rules, sub, blocks, text.bytes, key);
     std::uint32_t fallbackBlock = first;
     std::uint32_t fallbackRecord = 0;
     DicParsedBlock block{};

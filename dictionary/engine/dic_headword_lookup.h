@@ -39,10 +39,12 @@ int DicKeyPrefixCompare(const DicKeyRules& rules, const DicKeyBuffer& a, const D
 std::uint32_t DicCommonPrefixLength(const DicKeyRules& rules, const DicKeyBuffer& a,
                                     const DicKeyBuffer& b);
 
-// The first block whose last headword is not below the key; the last block for a key beyond
-// all. blocks >= 1.
-std::uint32_t DicFindBlock(const DicKeyRules& rules, const DicDatabase* db, const DicSubTable* sub,
-                           std::uint32_t blocks, const DicKeyBuffer& key);
+// The first block whose last headword is not below key (the key of text); the last block for
+// a key beyond all. For the ids keyed by the marked letters after a tab (0x303, 0x307, 0x30D,
+// 0x30F) a tie with a block's last headword is decided by the keys of the id one lower.
+// blocks >= 1.
+std::uint32_t DicFindBlock(const DicKeyRules& rules, const DicSubTable* sub, std::uint32_t blocks,
+                           const void* text, const DicKeyBuffer& key);
 // The first record whose key equals the key, else the first greater one (at most n - 1).
 std::uint32_t DicFindInBlock(const DicKeyRules& rules, const DicParsedBlock& block,
                              const DicKeyBuffer& key);

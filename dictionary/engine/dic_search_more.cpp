@@ -80,7 +80,7 @@ DicStatus DicLocateEntry(DicEngine* engine, std::uint32_t dictionaryId,
         DicKeyBuffer key;
         RecordText(rules, *record, &text);
         DicBuildKey(rules, text.bytes, &key);
-        b = DicFindBlock(rules, db, sub, blocks, key);
+        b = DicFindBlock(rules, sub, blocks, text.bytes, key);
         if (DicStatus status = DicReadHeadwordBlock(engine, db, sub, b, &block))
             return status;
         start = DicFindInBlock(rules, block, key);

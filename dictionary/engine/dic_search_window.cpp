@@ -38,12 +38,22 @@ DicStatus DicFillWindow(DicEngine* engine, DicDatabase* db, const DicSubTable* s
     }
     if (match >= n)
         match = n - 1;
-    const std::uint32_t half = capacity / 2;
-    const std::uint32_t wantedAfter = capacity - half - 1;
+    // The match sits at position half of the window, wantedAfter records follow it. At the
+    // dictionary's start the window begins with its first headword; at its end it ends with
+    // the last one, so the records before the match then come from the previous block.
+    std::uint32_t half = capacity / 2;
+    std::uint32_t wantedAfter = capacity - half - 1;
+    const std::uint32_t following = n - match - 1;
+    if (blockIndex == 0 && match < half) {
+        half = match;
+    } else if (blockIndex + 1 == blocks && following < wantedAfter) {
+        half = capacity - following - 1;
+        wantedAfter = following;
+    }
     // Before the match the block itself holds enough, or the dictionary starts here: records
     // after the match come from the next block. Otherwise the previous block fills the head.
     const bool useNext = match >= half || blockIndex == 0;
-    const bool needNeighbour = useNext ? (n - match - 1 < wantedAfter && blockIndex + 1 < blocks)
+    const bool needNeighbour = useNext ? (following < wantedAfter && blockIndex + 1 < blocks)
                                        : true;
     DicParsedBlock neighbour{};
     Span span;

@@ -1,76 +1,15 @@
 // Headword searches over written databases of several scripts: exact hits and the variant
 // choice, the nearest headword, the window at the dictionary's ends, the scanning search,
 // locate / neighbours / random / stems / first and last / comparison, and damaged neighbours.
-#include "engine_test_support.h"
+#include "search_test_support.h"
 
 #include "engine/dic_database.h"
-#include "engine/dic_search.h"
 #include "engine/dic_search_more.h"
-
-#include <cstring>
-#include <string>
 
 namespace dictest {
 namespace {
 
-constexpr std::uint32_t kCapacity = 130;
-
-DatabaseSpec Words(std::uint16_t id, std::uint8_t charset, const std::vector<std::u16string>& words,
-                   std::uint32_t perBlock = 4) {
-    DatabaseSpec spec;
-    spec.databaseId = id;
-    spec.charset = charset;
-    spec.headwordsPerBlock = perBlock;
-    spec.entriesPerBlock = 8;
-    spec.suidRecordsPerBlock = 8;
-    spec.sortByKey = true;
-    spec.subTables.resize(1);
-    for (const std::u16string& word : words)
-        spec.subTables[0].entries.push_back({word, u"%K" + word + u"%M\nmeaning of " + word, 0});
-    return spec;
-}
-
-std::u16string Headword(const DicResultEntry& entry, std::uint8_t charset) {
-    std::u16string out;
-    if (charset == 0) {
-        for (std::size_t i = 0; i + 1 < sizeof(entry.headword); i += 2) {
-            const char16_t c = static_cast<char16_t>(entry.headword[i] | entry.headword[i + 1] << 8);
-            if (c == 0)
-                break;
-            out.push_back(c);
-        }
-        return out;
-    }
-    for (std::uint8_t b : entry.headword) {
-        if (b == 0)
-            break;
-        out.push_back(b);
-    }
-    return out;
-}
-
-class DicSearchTest : public EngineTest {
-protected:
-    DicSearchTest() : m_entries(kCapacity) {}
-
-    DicStatus Search(std::uint32_t id, const std::u16string& query, std::uint8_t charset,
-                     std::uint32_t capacity = kCapacity) {
-        m_list = DicResultList{m_entries.data(), capacity, 0, 0};
-        std::memset(m_entries.data(), 0, m_entries.size() * sizeof(DicResultEntry));
-        if (charset == 0)
-            return DicSearch(m_engine, static_cast<std::int32_t>(id), query.c_str(), &m_list);
-        std::vector<std::uint8_t> bytes = EncodeText(query, charset);
-        bytes.push_back(0);
-        return DicSearch(m_engine, static_cast<std::int32_t>(id), bytes.data(), &m_list);
-    }
-
-    std::u16string Current(std::uint8_t charset) const {
-        return Headword(m_entries[m_list.current], charset);
-    }
-
-    std::vector<DicResultEntry> m_entries;
-    DicResultList m_list{};
-};
+using DicSearchTest = SearchTest;
 
 struct HitCase {
     const char* name;
@@ -147,6 +86,32 @@ TEST_F(DicSearchTest, WindowAtTheDictionaryEnds) {
     // Nothing a headword can start with: the start of the key order.
     ASSERT_EQ(Search(0x600, u"!!", 0), kDicOk);
     EXPECT_EQ(Headword(m_entries[0], 0), u"word00000");
+}
+
+TEST_F(DicSearchTest, WindowEndsWithTheLastHeadwordOfAShortLastBlock) {
+    // Blocks of 200 and a last block of 100: a match late in the last block still gets a full
+    // window, its head taken from the block before.
+    DatabaseSpec spec = GeneratedSpec(1100, 0);
+    spec.headwordsPerBlock = 200;
+    ASSERT_EQ(Add(u"e.dic", spec), kDicOk);
+    struct Case {
+        std::u16string query;
+        std::u16string current;
+        std::uint32_t index;
+    };
+    const Case cases[] = {
+        {u"word01090", u"word01090", kCapacity - 10},
+        {u"word01099", u"word01099", kCapacity - 1},
+        {u"zzz", u"word01099", kCapacity - 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Search(0x600, c.query, 0), kDicOk);
+        EXPECT_EQ(m_list.count, kCapacity);
+        EXPECT_EQ(m_list.current, c.index);
+        EXPECT_EQ(Current(0), c.current);
+        EXPECT_EQ(Headword(m_entries[kCapacity - 1], 0), u"word01099");
+        EXPECT_EQ(Headword(m_entries[0], 0), u"word00970");
+    }
 }
 
 TEST_F(DicSearchTest, SingleShortBlockIsReturnedWhole) {
