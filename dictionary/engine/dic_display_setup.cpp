@@ -13,6 +13,7 @@
 #include "engine/dic_markup_parse.h"
 #include "engine/dic_markup_style.h"
 #include "engine/dic_string.h"
+#include "engine/dic_text_step.h"
 
 namespace {
 
@@ -101,7 +102,12 @@ DicStatus Reparse(DicEngine* engine, bool layout) {
         d->laidOutLines = 0;
         return status;
     }
-    return layout ? DicLayoutLines(d, -1) : kDicOk;
+    if (!layout)
+        return kDicOk;
+    const DicStatus laid = DicLayoutLines(d, -1);
+    if (laid == kDicOk)
+        DicFindBodyStart(engine);
+    return laid;
 }
 
 }  // namespace

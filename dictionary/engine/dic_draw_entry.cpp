@@ -165,12 +165,9 @@ private:
     std::int32_t DrawLine(std::int32_t line, std::uint32_t start, std::uint32_t end,
                           std::int32_t y) {
         const DicLineFrame frame = DicLineGeometry(m_d, line, nullptr);
-        std::int32_t pen = frame.startX;
-        std::int32_t dir = frame.direction;
-        if (dir != frame.paragraphDirection) {
-            pen += static_cast<std::int32_t>(DicRangeWidth(m_d, start, end)) * dir;
-            dir = frame.paragraphDirection;
-        }
+        const DicLinePen reading = DicLineReadingStart(m_d, frame, start, end);
+        std::int32_t pen = reading.x;
+        const std::int32_t dir = reading.direction;
         std::int32_t height = 0;
         std::uint32_t p = start;
         while (p < end) {

@@ -10,6 +10,7 @@
 #include "engine/dic_markup_parse.h"
 #include "engine/dic_markup_style.h"
 #include "engine/dic_string.h"
+#include "engine/dic_text_step.h"
 
 namespace {
 
@@ -116,5 +117,9 @@ DicStatus DicLoadEntryLayout(DicEngine* engine) {
         return kDicErrCallbacks;
     if (d->text == nullptr)
         return kDicErrNoEntry;
-    return DicLayoutLines(d, -1);
+    status = DicLayoutLines(d, -1);
+    // A find inside the entry starts at its body, just after %M.
+    if (status == kDicOk)
+        DicFindBodyStart(engine);
+    return status;
 }

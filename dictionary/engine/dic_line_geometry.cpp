@@ -43,6 +43,16 @@ DicLineFrame DicLineGeometry(const DicDisplay* d, std::int32_t line, std::int32_
     return frame;
 }
 
+DicLinePen DicLineReadingStart(const DicDisplay* d, const DicLineFrame& frame,
+                               std::uint32_t start, std::uint32_t end) {
+    DicLinePen pen{frame.startX, frame.direction};
+    if (pen.direction != frame.paragraphDirection) {
+        pen.x += static_cast<std::int32_t>(DicRangeWidth(d, start, end)) * pen.direction;
+        pen.direction = frame.paragraphDirection;
+    }
+    return pen;
+}
+
 std::int32_t DicVisibleLine(const DicDisplay* d, std::int32_t slot) {
     if (d->pinnedHeader)
         return slot < d->headerLines ? slot : slot + d->topLine;
@@ -154,12 +164,9 @@ std::int32_t WalkLine(DicDisplay* d, std::int32_t line, Visit visit) {
     const std::uint32_t start = d->lines[line];
     const std::uint32_t end = line < d->laidOutLines ? d->lines[line + 1] : start;
     const DicLineFrame frame = DicLineGeometry(d, line, nullptr);
-    std::int32_t pen = frame.startX;
-    std::int32_t dir = frame.direction;
-    if (dir != frame.paragraphDirection) {
-        pen += static_cast<std::int32_t>(DicRangeWidth(d, start, end)) * dir;
-        dir = frame.paragraphDirection;
-    }
+    const DicLinePen reading = DicLineReadingStart(d, frame, start, end);
+    std::int32_t pen = reading.x;
+    const std::int32_t dir = reading.direction;
     std::uint32_t p = start;
     while (p < end) {
         std::uint32_t e = end;
@@ -235,9 +242,17 @@ std::uint32_t DicPositionAt(DicDisplay* d, DicPoint point, int nearest, int* bey
     }
     const std::uint32_t end = d->lines[line + 1];
     std::int32_t x = point.x;
-    DicLineGeometry(d, line, &x);
+    const DicLineFrame frame = DicLineGeometry(d, line, &x);
+    // A line aligned to the other side (direction lock) leaves room before its reading start:
+    // a point there gives the line's first character, as a point before any line's start does.
+    const DicLinePen reading = DicLineReadingStart(d, frame, d->lines[line], end);
+    const bool beforeStart = (x - reading.x) * reading.direction < 0;
     std::uint32_t candidate = end;
     WalkLine(d, line, [&](const CharBox& box) {
+        if (beforeStart) {
+            candidate = box.position;
+            return true;
+        }
         const std::int32_t lo = box.x0 < box.x1 ? box.x0 : box.x1;
         const std::int32_t hi = box.x0 < box.x1 ? box.x1 : box.x0;
         if (x < lo || x >= hi)

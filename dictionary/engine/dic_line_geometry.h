@@ -18,6 +18,16 @@ struct DicLineFrame {
 // The frame of a line; *clampX (when not null) is brought into the line's area.
 DicLineFrame DicLineGeometry(const DicDisplay* display, std::int32_t line, std::int32_t* clampX);
 
+// Where the reading of a line begins: the pen x and the direction its runs go from there. A
+// line whose paragraph runs against the drawing direction (direction lock) keeps its own
+// reading order: its whole width is moved to the drawing direction's side first.
+struct DicLinePen {
+    std::int32_t x;
+    std::int32_t direction;
+};
+DicLinePen DicLineReadingStart(const DicDisplay* display, const DicLineFrame& frame,
+                               std::uint32_t start, std::uint32_t end);
+
 // The line shown in drawing slot k (the pinned header first, then the body from the top line).
 std::int32_t DicVisibleLine(const DicDisplay* display, std::int32_t slot);
 // The drawing slot of a line (may be negative or past the page for lines not on screen).

@@ -2,6 +2,7 @@
 // headword masked when the flags ask for it, a note appended, and a failed load shows nothing.
 #include "engine/dic_display_open.h"
 #include "engine/dic_display_scroll.h"
+#include "engine/dic_text_step.h"
 #include "tests/display_test_support.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,20 @@ TEST_F(DisplayOpenTest, HeadwordIsMaskedUnlessTheFlagKeepsIt) {
     // Setting the bit reloads the entry unmasked.
     ASSERT_EQ(DicSetDisplayFlags(m_engine, 0x1FFF7, 1, 1), kDicOk);
     EXPECT_EQ(Lines16().back(), u"%Z7the bear sleeps%z7");
+}
+
+TEST_F(DisplayOpenTest, FindInAnOpenedEntryStartsAfterItsHeadword) {
+    View(204, 100);
+    AddEntries(0x600, 0);
+    const DicResultEntry record = Record(u"bear", 2, 0);
+    ASSERT_EQ(DicOpenEntry(m_engine, 0x600, &record), kDicOk);
+    const auto* text = static_cast<const char16_t*>(Display()->text);
+    const std::u16string whole(text, text + Display()->textLength);
+    const auto body = static_cast<std::uint32_t>(whole.find(u"%M") + 2);
+    EXPECT_EQ(Display()->selection.start, body);
+    ASSERT_EQ(DicFindNextInEntry(m_engine, u"BEAR"), kDicFindFound);
+    EXPECT_EQ(Display()->selection.start, whole.find(u"bear sleeps"));
+    EXPECT_EQ(DicFindNextInEntry(m_engine, u"bear"), kDicFindNotFound);
 }
 
 TEST_F(DisplayOpenTest, NoteIsAppendedAsAnESection) {

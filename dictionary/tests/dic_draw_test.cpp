@@ -1,10 +1,15 @@
 // Drawing an entry: the callback sequence of a full repaint, right-to-left runs, mirrored
-// brackets, glyphs, the transparent switch and incremental repaints of a selection.
+// brackets, glyphs, the transparent switch, incremental repaints of a selection, lines locked
+// to the database's writing direction and marked keywords.
+#include "engine/dic_display_open.h"
 #include "engine/dic_display_scroll.h"
 #include "engine/dic_display_selection.h"
+#include "engine/dic_line_geometry.h"
 #include "tests/display_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace dictest {
 namespace {
@@ -134,6 +139,147 @@ TEST_F(DrawTest, TallerLinesShrinkTheVisibleLineCount) {
     m_draw.lineHeight = 24;
     Draw();
     EXPECT_EQ(DicGetVisibleLines(m_engine), 2);
+}
+
+TEST_F(DrawTest, KeywordMarkingPaintsKeywordsOnTheirOwnBackground) {
+    View(204, 60);
+    // A keyword with a bold part (a pure style tag) and a nested %Y run (a colour tag).
+    ASSERT_EQ(Show8("%Kke%Bey%b%Yyy%y%M\nab"), kDicOk);
+    struct Case {
+        std::uint32_t marking;
+        std::uint32_t keyword;  // background of "ke" and "ey"
+    };
+    for (const Case& c : {Case{0, TextColor(1)}, Case{1, TextColor(2)}}) {
+        SCOPED_TRACE(c.marking);
+        DicSetKeywordMarking(m_engine, c.marking);
+        Draw();
+        std::vector<std::pair<std::u16string, std::uint32_t>> backgrounds;
+        for (const DrawCall& call : m_draw.calls)
+            if (call.kind == DrawCall::Text8)
+                backgrounds.emplace_back(call.text, call.background);
+        const std::vector<std::pair<std::u16string, std::uint32_t>> expected = {
+            {u"ke", c.keyword}, {u"ey", c.keyword}, {u"yy", TextColor(5)}, {u"ab", TextColor(5)}};
+        EXPECT_EQ(backgrounds, expected);
+    }
+}
+
+TEST_F(DrawTest, ChangingKeywordMarkingAsksForAFullRepaint) {
+    View(204, 60);
+    ASSERT_EQ(Show8("%Kkey%M\nab"), kDicOk);
+    DicDrawEntry(m_engine);
+    EXPECT_EQ(Display()->redrawAll, 0u);
+    DicSetKeywordMarking(m_engine, 0);
+    EXPECT_EQ(Display()->redrawAll, 0u);  // unchanged: nothing to repaint
+    DicSetKeywordMarking(m_engine, 1);
+    EXPECT_EQ(Display()->redrawAll, 1u);
+    // Without DicResetView the engine repaints by itself: the keyword now on text[2].
+    m_draw.Clear();
+    DicDrawEntry(m_engine);
+    ASSERT_FALSE(m_draw.calls.empty());
+    bool keyword = false;
+    for (const DrawCall& call : m_draw.calls) {
+        if (call.kind == DrawCall::Text8 && call.text == u"key") {
+            keyword = true;
+            EXPECT_EQ(call.background, TextColor(2));
+        }
+    }
+    EXPECT_TRUE(keyword);
+}
+
+// Entries of a left-to-right database (0x600) and of a right-to-left one (2561), to draw lines
+// whose own direction differs from the database's.
+class DirectionLockTest : public DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        DicSetDisplayFlags(m_engine, 0x1FFF7, 1, 0);
+        for (std::uint16_t id : {std::uint16_t{0x600}, std::uint16_t{2561}}) {
+            DatabaseSpec spec;
+            spec.databaseId = id;
+            spec.subTables.resize(1);
+            spec.subTables[0].entries = {
+                {u"ab", u"%M\nab \u0643\u062A cd", 0},
+                {u"\u0643\u062A\u0628", u"%M\n\u0643\u062A\u0628 ab", 0}};
+            ASSERT_EQ(Add(id == 2561 ? u"rtl.dic" : u"ltr.dic", spec), kDicOk);
+        }
+    }
+
+    // Opens entry number (0 Latin line, 1 Arabic line) of database id and draws it.
+    std::vector<std::string> OpenAndDraw(std::uint16_t id, std::uint32_t number) {
+        DicResultEntry record{};
+        record.locator = number + 1;  // entries are numbered from 1
+        EXPECT_EQ(DicOpenEntry(m_engine, id, &record), kDicOk);
+        return Draw();
+    }
+};
+
+TEST_F(DirectionLockTest, LockedLinesKeepTheirOrderAndAlignToTheDatabaseSide) {
+    View(104, 60);
+    struct Case {
+        std::uint16_t database;
+        std::uint32_t entry;
+        std::uint32_t lock;
+        std::vector<std::string> body;  // the draws of the body line (the line after "%M\n", y 18)
+    };
+    const Case cases[] = {
+        // Unlocked: every line in its own direction.
+        {0x600, 0, 0, {"2,18:ab", "22,18: ", "32,18:<0643><062A>", "52,18: ", "62,18:cd"}},
+        {0x600, 1, 0, {"72,18:<0643><062A><0628>", "62,18: ", "42,18:ab"}},
+        // A right-to-left line locked in a left-to-right database: its reading order kept,
+        // its 60 pixels moved to the left edge.
+        {0x600, 1, 1, {"32,18:<0643><062A><0628>", "22,18: ", "2,18:ab"}},
+        {0x600, 0, 1, {"2,18:ab", "22,18: ", "32,18:<0643><062A>", "52,18: ", "62,18:cd"}},
+        // A left-to-right line locked in a right-to-left database: its 80 pixels end at the
+        // right edge.
+        {2561, 0, 1, {"22,18:ab", "42,18: ", "52,18:<0643><062A>", "72,18: ", "82,18:cd"}},
+        {2561, 1, 1, {"72,18:<0643><062A><0628>", "62,18: ", "42,18:ab"}},
+        {2561, 0, 0, {"2,18:ab", "22,18: ", "32,18:<0643><062A>", "52,18: ", "62,18:cd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.database << " entry " << c.entry << " lock "
+                                        << c.lock);
+        DicSetDirectionLock(m_engine, c.lock);
+        std::vector<std::string> body;
+        for (const std::string& draw : OpenAndDraw(c.database, c.entry))
+            if (draw.find(",18:") != std::string::npos)
+                body.push_back(draw);
+        EXPECT_EQ(body, c.body);
+    }
+}
+
+TEST_F(DirectionLockTest, HitTestFollowsTheLockedAlignment) {
+    View(104, 60);
+    DicSetDirectionLock(m_engine, 1);
+    OpenAndDraw(2561, 0);
+    DicDisplay* d = Display();
+    ASSERT_EQ(d->direction, -1);
+    const auto* text = static_cast<const char16_t*>(d->text);
+    const std::uint32_t line = 1;
+    const std::u16string body(text + d->lines[line], text + d->lines[line + 1]);
+    const std::uint32_t a = d->lines[line] + static_cast<std::uint32_t>(body.find(u'a'));
+    const std::uint32_t c = d->lines[line] + static_cast<std::uint32_t>(body.find(u'c'));
+    // "ab" is drawn from x 22, "cd" from x 82 (see the drawing above).
+    EXPECT_EQ(DicXOfPosition(d, a), 22);
+    EXPECT_EQ(DicXOfPosition(d, c), 82);
+    int beyond = 0;
+    EXPECT_EQ(DicPositionAt(d, DicPoint{25, 20}, 0, &beyond), a);
+    EXPECT_EQ(DicPositionAt(d, DicPoint{85, 20}, 0, &beyond), c);
+    EXPECT_EQ(beyond, 0);
+    // Left of the text moved to the right: its first character, as left of any line.
+    EXPECT_EQ(DicPositionAt(d, DicPoint{5, 20}, 0, &beyond), a);
+    EXPECT_EQ(beyond, 0);
+
+    // An Arabic line locked to the left: right of it is before its first character, left of
+    // its last character ("ab", drawn from x 2) is past its end.
+    OpenAndDraw(0x600, 1);
+    const auto* arabic = static_cast<const char16_t*>(d->text);
+    const std::u16string line2(arabic + d->lines[line], arabic + d->lines[line + 1]);
+    const std::uint32_t first = d->lines[line] + static_cast<std::uint32_t>(line2.find(u'\u0643'));
+    const std::uint32_t b = d->lines[line] + static_cast<std::uint32_t>(line2.find(u'b'));
+    EXPECT_EQ(DicXOfPosition(d, first), 62);
+    EXPECT_EQ(DicPositionAt(d, DicPoint{95, 20}, 0, &beyond), first);
+    EXPECT_EQ(beyond, 0);
+    EXPECT_EQ(DicPositionAt(d, DicPoint{15, 20}, 0, &beyond), b);
 }
 
 }  // namespace

@@ -44,6 +44,37 @@ TEST_F(DicTextStepTest, FindsForwardAndBackwardWithoutCase) {
     EXPECT_EQ(std::string(static_cast<const char*>(Display()->text)).find("%Kcat"), 0u);
 }
 
+TEST_F(DicTextStepTest, FreshlyShownEntryFindsFromItsBody) {
+    // The headword section holds "cat" too: a find never looks there.
+    ASSERT_EQ(Show8("%Kcat%M\nthe cat sat"), kDicOk);
+    const DicSelectionBlock& sel = Display()->selection;
+    EXPECT_EQ(sel.start, 7u);  // just after %M
+    EXPECT_EQ(sel.end, 7u);
+    EXPECT_EQ(DicHasSelection(m_engine), 0u);
+    // Nothing lies before the body's start.
+    EXPECT_EQ(DicFindPreviousInEntry(m_engine, "cat"), kDicFindNotFound);
+    EXPECT_EQ(sel.start, 7u);
+    ASSERT_EQ(DicFindNextInEntry(m_engine, "cat"), kDicFindFound);
+    EXPECT_EQ(sel.start, 12u);
+    EXPECT_EQ(Selected8(), "cat");
+    EXPECT_EQ(DicFindPreviousInEntry(m_engine, "the"), kDicFindFound);
+    EXPECT_EQ(Selected8(), "the");
+
+    // The next entry starts over at its own body; so does a re-layout for new display flags.
+    ASSERT_EQ(Show8("%Kdog%M%Bbody%b dog"), kDicOk);
+    EXPECT_EQ(sel.start, 7u);
+    ASSERT_EQ(DicFindNextInEntry(m_engine, "dog"), kDicFindFound);
+    EXPECT_EQ(sel.start, 16u);
+    ASSERT_EQ(DicSetDisplayFlags(m_engine, 0x1FFF3, 1, 1), kDicOk);
+    EXPECT_EQ(sel.start, 7u);
+    EXPECT_EQ(sel.end, 7u);
+
+    // Text without a body has no place to start: the position stays cleared.
+    ASSERT_EQ(Show8("just text"), kDicOk);
+    EXPECT_EQ(sel.start, 0u);
+    EXPECT_EQ(sel.end, 0u);
+}
+
 TEST_F(DicTextStepTest, MatchSpansATagAndSkipsHiddenText) {
     ASSERT_EQ(Show8("%M\nab%Bcd%b %C1secret%c1 x%Usecret"), kDicOk);
     ASSERT_EQ(DicFindBodyStart(m_engine), 0);
