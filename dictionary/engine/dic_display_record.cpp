@@ -55,4 +55,5 @@ void DicDisplayForgetEntry(DicDisplay* display) {
     display->lines[0] = 0;
     display->selection.start = display->selection.end = 0;
     display->selection.active = 0;
+    display->findStart = display->findEnd = 0;
 }

@@ -263,6 +263,11 @@ struct DicDisplay {
     std::uint32_t highlightMode;
     std::uint16_t highlightStart;
     std::uint16_t highlightEnd;
+    // Where a find inside the entry goes on from: the last match (or, after a load, both just
+    // after %M); 0, 0 when there is none. Kept apart from the selection, which the pen, the
+    // highlight and the caret move.
+    std::uint16_t findStart;
+    std::uint16_t findEnd;
     DicViewSlot views[2];
     const DicClusterTables* clusters;  // the engine's cluster rules, for UTF-16 text
 };

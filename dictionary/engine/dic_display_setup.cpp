@@ -95,8 +95,10 @@ DicStatus Reparse(DicEngine* engine, bool layout) {
     DicDisplay* d = engine->display;
     if (!HasText(d))
         return kDicOk;
-    if (layout)
+    if (layout) {
         DicResetDisplay(engine);
+        d->findStart = d->findEnd = 0;
+    }
     const DicStatus status = DicParseEntry(d);
     if (status != kDicOk) {
         d->laidOutLines = 0;

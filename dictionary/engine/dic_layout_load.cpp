@@ -103,6 +103,7 @@ DicStatus DicLoadEntryLayout(DicEngine* engine) {
         d->textLength = static_cast<std::uint16_t>(TextUnits(engine, d->textKind == 0));
     }
     DicResetDisplay(engine);
+    d->findStart = d->findEnd = 0;
     DicStatus status = DicParseEntry(d);
     if (status != kDicOk)
         return status;

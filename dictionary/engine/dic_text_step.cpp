@@ -171,7 +171,7 @@ std::uint32_t BodyStart(const DicDisplay* d, bool* found) {
 }
 
 // Finds the pattern over the body's visible characters: the first match starting after the
-// selection (forward) or the last ending before it (backward), then selects it.
+// find position (forward) or the last ending before it (backward), then selects it.
 template <typename Char>
 int Find(DicEngine* engine, const Char* pattern, bool forward) {
     DicDisplay* d = engine->display;
@@ -199,9 +199,8 @@ int Find(DicEngine* engine, const Char* pattern, bool forward) {
         visible[count++] = static_cast<std::uint32_t>(p - text);
         p = StepForward(d, p);
     }
-    const DicSelectionBlock& sel = d->selection;
-    const bool none = sel.start == 0 && sel.end == 0;
-    const std::uint32_t after = forward ? sel.end : (none ? d->textLength : sel.start);
+    const bool none = d->findStart == 0 && d->findEnd == 0;
+    const std::uint32_t after = forward ? d->findEnd : (none ? d->textLength : d->findStart);
     auto matchesAt = [&](std::uint32_t k) {
         for (std::uint32_t j = 0; j < n; ++j)
             if (!SameNoCase(text[visible[k + j]], pattern[j]))
@@ -225,6 +224,8 @@ int Find(DicEngine* engine, const Char* pattern, bool forward) {
         const std::uint32_t start = visible[hit];
         const std::uint32_t end = visible[hit + n - 1] + 1;
         result = kDicFindFound;
+        d->findStart = static_cast<std::uint16_t>(start);
+        d->findEnd = static_cast<std::uint16_t>(end);
         if (DicSelectRange(engine, start, end - start) != kDicOk) {
             result = kDicFindSelectFailed;
         } else {
@@ -245,8 +246,8 @@ int DicFindBodyStart(DicEngine* engine) {
     bool found = false;
     const std::uint32_t body =
         d->text == nullptr ? 0 : (d->utf16 ? BodyStart<char16_t>(d, &found) : BodyStart<char>(d, &found));
-    d->selection.start = static_cast<std::uint16_t>(found ? body : 0);
-    d->selection.end = d->selection.start;
+    d->findStart = static_cast<std::uint16_t>(found ? body : 0);
+    d->findEnd = d->findStart;
     return found ? 0 : -2;
 }
 

@@ -7,8 +7,8 @@
 
 struct DicEngine;
 
-// 0 with the selection start and end just after the first "%M"; -2 (both cleared) when the
-// text has none; -1 for a bad engine.
+// 0 with the find position (start and end) just after the first "%M"; -2 (both cleared) when
+// the text has none; -1 for a bad engine.
 int DicFindBodyStart(DicEngine* engine);
 
 // The next visible character after position (byte text / UTF-16 text); null for null. Never
@@ -46,7 +46,8 @@ inline constexpr int kDicFindNoPattern = -3;
 inline constexpr int kDicFindSelectFailed = -4;
 
 // Finds pattern (in the entry text's form: UTF-16 when the displayed text is UTF-16, else
-// bytes) after the selection (forwards) or before it (backwards), matching visible characters
-// case-blind for ASCII letters, and selects the match (its range includes any tag inside it).
+// bytes) after the find position (forwards) or before it (backwards; from the text's end when
+// there is none), matching visible characters case-blind for ASCII letters. The match becomes
+// the find position and the selection (its range includes any tag inside it).
 int DicFindNextInEntry(DicEngine* engine, const void* pattern);
 int DicFindPreviousInEntry(DicEngine* engine, const void* pattern);

@@ -71,9 +71,10 @@ TEST_F(DisplayOpenTest, FindInAnOpenedEntryStartsAfterItsHeadword) {
     const auto* text = static_cast<const char16_t*>(Display()->text);
     const std::u16string whole(text, text + Display()->textLength);
     const auto body = static_cast<std::uint32_t>(whole.find(u"%M") + 2);
-    EXPECT_EQ(Display()->selection.start, body);
+    EXPECT_EQ(Display()->findStart, body);
     ASSERT_EQ(DicFindNextInEntry(m_engine, u"BEAR"), kDicFindFound);
     EXPECT_EQ(Display()->selection.start, whole.find(u"bear sleeps"));
+    EXPECT_EQ(Display()->findStart, whole.find(u"bear sleeps"));
     EXPECT_EQ(DicFindNextInEntry(m_engine, u"bear"), kDicFindNotFound);
 }
 

@@ -1,7 +1,10 @@
 // Display set-up entry points: first geometry margins, colour records, saved views, the
-// visible line count of small views and the highlight at the entry's end.
+// visible line count of small views, the highlight at the entry's end, the line count
+// estimated from the laid-out part, and views taller than the remembered line heights.
 #include "engine/dic_display_scroll.h"
 #include "engine/dic_display_selection.h"
+#include "engine/dic_layout_lines.h"
+#include "engine/dic_line_geometry.h"
 #include "tests/display_test_support.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +78,84 @@ TEST_F(DisplaySetupTest, NullEngineAnswersOfTheCaretEntryPoints) {
     EXPECT_EQ(DicCaretRight(nullptr), 0u);
     EXPECT_EQ(DicHighlightDown(nullptr), 0u);
     EXPECT_EQ(DicRandomIndex(m_engine, 0), 0);
+}
+
+TEST_F(DisplaySetupTest, LineCountEstimateScalesTheLaidOutLinesByTheTextUnits) {
+    View(104, 40);  // two visible lines
+    DicSetPrefetchLines(m_engine, 2);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::uint32_t flags;
+        std::int32_t estimate;
+    };
+    // Two lines are laid out; a = units before the third line's start, b = units after it;
+    // the estimate is (((a + b) * 2 * 10) / a + 5) / 10.
+    const Case cases[] = {
+        // a = 6 ("%Ma\nb\n", the tag counting as two characters), b = 6.
+        {"plain", "%Ma\nb\nc\nd\ne\n", 0x1FFF7, 4},
+        // b = 1: 23 / 10 rounds to 2, fewer than the three real lines.
+        {"rounded down", "%Ma\nb\nc", 0x1FFF7, 2},
+        // A shown %E section counts its tags and text: b = 18.
+        {"shown section", "%Ma\nb\nc%Exxxxxxxxxx%e\nd\n", 0x1FFF7, 8},
+        // Hidden, it counts nothing, the LF after it included: b = 3.
+        {"hidden section", "%Ma\nb\nc%Exxxxxxxxxx%e\nd\n", 0x1F7F7, 3},
+        // A hidden section in the laid-out part leaves a at 6.
+        {"hidden before", "%M%Exxxxxx%ea\nb\nc\nd\n", 0x1F7F7, 3},
+        // Two-byte characters count once: b = 4, not the 7 bytes.
+        {"double-byte", "%Ma\nb\n\xB0\xA1\xB0\xA1\xB0\xA1\n", 0x1FFF7, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DicSetDisplayFlags(m_engine, c.flags, 1, 0);
+        ASSERT_EQ(Show8(c.text), kDicOk);
+        ASSERT_EQ(Display()->laidOutLines, 2);
+        ASSERT_EQ(Display()->layoutComplete, 0u);
+        EXPECT_EQ(DicGetLineCount(m_engine, 1), c.estimate);
+        EXPECT_EQ(DicGetLineCount(m_engine, 0), 2);
+        EXPECT_EQ(DicGetBodyLineCount(m_engine, 1), c.estimate);  // no header lines
+        // Once everything is laid out the count is exact.
+        ASSERT_EQ(DicLayoutLines(Display(), 0xFFFF), kDicOk);
+        EXPECT_EQ(DicGetLineCount(m_engine, 1), Display()->laidOutLines);
+    }
+}
+
+TEST_F(DisplaySetupTest, ViewTallerThanTheRememberedHeightsDrawsAndHitTestsEveryLine) {
+    View(104, 600);  // 37 visible lines, more than the 30 heights the drawing keeps
+    ASSERT_EQ(DicGetVisibleLines(m_engine), 37);
+    std::string text = "%M";
+    for (int i = 0; i < 45; ++i)
+        text += "a" + std::to_string(10 + i) + "\n";
+    ASSERT_EQ(Show8(text), kDicOk);
+    const auto y = [](int line) { return 2 + 16 * line; };
+    m_draw.Clear();
+    DicDrawEntry(m_engine);
+    const std::vector<std::string> draws = m_draw.TextDraws();
+    ASSERT_EQ(draws.size(), 37u);  // line 37 would end below the view
+    EXPECT_EQ(draws[35], "2," + std::to_string(y(35)) + ":a45");
+    EXPECT_EQ(draws.back(), "2," + std::to_string(y(36)) + ":a46");
+    EXPECT_EQ(DicGetVisibleLines(m_engine), 37);
+
+    // A selection changed on line 34 repaints that line alone, where the full drawing put it.
+    DicSelectRange(m_engine, Display()->lines[34] + 1, 2);
+    m_draw.Clear();
+    DicSelectRange(m_engine, Display()->lines[34] + 1, 1);
+    const std::string at = "," + std::to_string(y(34)) + ":";
+    const std::vector<std::string> repaint = {"2" + at + "a", "12" + at + "4", "22" + at + "4"};
+    EXPECT_EQ(m_draw.TextDraws(), repaint);
+
+    // Hit tests and line middles below the 30th line.
+    DicDisplay* d = Display();
+    int beyond = 0;
+    EXPECT_EQ(DicLineAtY(d, y(33) + 3), 33);
+    EXPECT_EQ(DicPositionAt(d, DicPoint{15, y(33) + 3}, 0, &beyond), d->lines[33] + 1);
+    std::int32_t height = 0;
+    EXPECT_EQ(DicLineCentreY(d, d->lines[35], &height), y(35) + 8);
+    EXPECT_EQ(height, 16);
+    DicPenDown(m_engine, 3, y(32) + 3);
+    DicPenMove(m_engine, 25, y(32) + 3);
+    DicPenUp(m_engine, 25, y(32) + 3);
+    EXPECT_EQ(std::string(static_cast<const char*>(DicGetSelectedText(m_engine, 0))), "a4");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Stepping through a shown entry by visible character and finding a pattern in its body.
 #include "display_test_support.h"
 
+#include "engine/dic_display_selection.h"
 #include "engine/dic_text_step.h"
 
 #include <string>
@@ -32,9 +33,9 @@ TEST_F(DicTextStepTest, FindsForwardAndBackwardWithoutCase) {
     EXPECT_EQ(DicFindNextInEntry(m_engine, "cat"), kDicFindNotFound);
     EXPECT_EQ(Selected8(), "CAT");
 
-    // Backward from the text's end (no selection): the last one.
-    Display()->selection.start = 0;
-    Display()->selection.end = 0;
+    // Backward from the text's end (no find position): the last one.
+    Display()->findStart = 0;
+    Display()->findEnd = 0;
     ASSERT_EQ(DicFindPreviousInEntry(m_engine, "CaT"), kDicFindFound);
     EXPECT_EQ(Selected8(), "CAT");
     ASSERT_EQ(DicFindPreviousInEntry(m_engine, "cat"), kDicFindFound);
@@ -47,32 +48,40 @@ TEST_F(DicTextStepTest, FindsForwardAndBackwardWithoutCase) {
 TEST_F(DicTextStepTest, FreshlyShownEntryFindsFromItsBody) {
     // The headword section holds "cat" too: a find never looks there.
     ASSERT_EQ(Show8("%Kcat%M\nthe cat sat"), kDicOk);
-    const DicSelectionBlock& sel = Display()->selection;
-    EXPECT_EQ(sel.start, 7u);  // just after %M
-    EXPECT_EQ(sel.end, 7u);
+    const DicDisplay* d = Display();
+    EXPECT_EQ(d->findStart, 7u);  // just after %M
+    EXPECT_EQ(d->findEnd, 7u);
     EXPECT_EQ(DicHasSelection(m_engine), 0u);
     // Nothing lies before the body's start.
     EXPECT_EQ(DicFindPreviousInEntry(m_engine, "cat"), kDicFindNotFound);
-    EXPECT_EQ(sel.start, 7u);
+    EXPECT_EQ(d->findStart, 7u);
     ASSERT_EQ(DicFindNextInEntry(m_engine, "cat"), kDicFindFound);
-    EXPECT_EQ(sel.start, 12u);
+    EXPECT_EQ(d->findStart, 12u);
+    EXPECT_EQ(d->findEnd, 15u);
     EXPECT_EQ(Selected8(), "cat");
     EXPECT_EQ(DicFindPreviousInEntry(m_engine, "the"), kDicFindFound);
     EXPECT_EQ(Selected8(), "the");
 
+    // The pen moves the selection, not the place a find goes on from.
+    DicSetViewRect(m_engine, 0, 0, 200, 200, 0, 0, 1);
+    DicPenDown(m_engine, 3, 3);
+    EXPECT_EQ(DicHasSelection(m_engine), 0u);
+    ASSERT_EQ(DicFindNextInEntry(m_engine, "cat"), kDicFindFound);
+    EXPECT_EQ(d->findStart, 12u);
+
     // The next entry starts over at its own body; so does a re-layout for new display flags.
     ASSERT_EQ(Show8("%Kdog%M%Bbody%b dog"), kDicOk);
-    EXPECT_EQ(sel.start, 7u);
+    EXPECT_EQ(d->findStart, 7u);
     ASSERT_EQ(DicFindNextInEntry(m_engine, "dog"), kDicFindFound);
-    EXPECT_EQ(sel.start, 16u);
+    EXPECT_EQ(d->findStart, 16u);
     ASSERT_EQ(DicSetDisplayFlags(m_engine, 0x1FFF3, 1, 1), kDicOk);
-    EXPECT_EQ(sel.start, 7u);
-    EXPECT_EQ(sel.end, 7u);
+    EXPECT_EQ(d->findStart, 7u);
+    EXPECT_EQ(d->findEnd, 7u);
 
-    // Text without a body has no place to start: the position stays cleared.
+    // Text without a body has no place to start.
     ASSERT_EQ(Show8("just text"), kDicOk);
-    EXPECT_EQ(sel.start, 0u);
-    EXPECT_EQ(sel.end, 0u);
+    EXPECT_EQ(d->findStart, 0u);
+    EXPECT_EQ(d->findEnd, 0u);
 }
 
 TEST_F(DicTextStepTest, MatchSpansATagAndSkipsHiddenText) {
@@ -102,7 +111,8 @@ TEST_F(DicTextStepTest, WideTextAndRefusals) {
     EXPECT_EQ(DicFindNextInEntry(m_engine, u"body"), kDicFindNoBody);
     EXPECT_EQ(Display()->selection.start, 3u);
     EXPECT_EQ(DicFindBodyStart(m_engine), -2);
-    EXPECT_EQ(Display()->selection.start, 0u);
+    EXPECT_EQ(Display()->findStart, 0u);
+    EXPECT_EQ(Display()->selection.start, 3u);
 }
 
 TEST_F(DicTextStepTest, SteppingOverTagsAndEscapes) {
