@@ -560,7 +560,10 @@ DicStatus DicRestoreView(DicEngine* engine, std::uint32_t slot, int restoreGeome
 }
 
 std::int32_t DicRandomIndex(DicEngine* engine, std::int32_t n) {
-    if (!DicIsValidEngine(engine) || engine->host.rand == nullptr || n == 0)
+    if (!DicIsValidEngine(engine) || engine->host.rand == nullptr || n <= 0)
         return 0;
-    return engine->host.rand() % n;
+    // The result indexes a table of n: a host whose random numbers go negative still gets an
+    // index below n, never a negative one.
+    const std::int32_t index = engine->host.rand() % n;
+    return index < 0 ? index + n : index;
 }

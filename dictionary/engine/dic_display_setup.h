@@ -80,5 +80,5 @@ DicStatus DicShowText(DicEngine* engine, const void* text, std::uint32_t kind);
 DicStatus DicSaveView(DicEngine* engine, std::uint32_t slot);
 DicStatus DicRestoreView(DicEngine* engine, std::uint32_t slot, int restoreGeometry);
 
-// The host's random number modulo n (signed remainder); 0 without a random callback or for n 0.
+// The host's random number modulo n, in [0, n); 0 without a random callback or for n <= 0.
 std::int32_t DicRandomIndex(DicEngine* engine, std::int32_t n);

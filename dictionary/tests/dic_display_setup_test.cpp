@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace dictest {
 namespace {
 
@@ -78,6 +80,30 @@ TEST_F(DisplaySetupTest, NullEngineAnswersOfTheCaretEntryPoints) {
     EXPECT_EQ(DicCaretRight(nullptr), 0u);
     EXPECT_EQ(DicHighlightDown(nullptr), 0u);
     EXPECT_EQ(DicRandomIndex(m_engine, 0), 0);
+}
+
+TEST_F(DisplaySetupTest, RandomIndexStaysBelowTheCountWhateverTheHostReturns) {
+    static int next = 0;
+    DicHostCallbacks callbacks = m_host.Callbacks();
+    callbacks.rand = [] { return next; };
+    Open(callbacks);
+    struct Case {
+        int random;
+        std::int32_t n;
+        std::int32_t index;
+    };
+    const Case cases[] = {
+        {17, 5, 2},  {4, 5, 4},   {-3, 5, 2},           {INT_MIN, 7, 5},
+        {INT_MIN, -1, 0}, {9, -4, 0}, {INT_MAX, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.random << " % " << c.n);
+        next = c.random;
+        EXPECT_EQ(DicRandomIndex(m_engine, c.n), c.index);
+    }
+    callbacks.rand = nullptr;
+    Open(callbacks);
+    EXPECT_EQ(DicRandomIndex(m_engine, 5), 0);
 }
 
 TEST_F(DisplaySetupTest, LineCountEstimateScalesTheLaidOutLinesByTheTextUnits) {

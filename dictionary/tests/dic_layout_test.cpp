@@ -28,6 +28,11 @@ TEST_F(LayoutTest, LinesBreakBeforeTheWordThatDoesNotFit) {
         // A paragraph ending in LF ends its line; an empty paragraph is a line of its own.
         {"%Mab\n\ncd", 104, {"%Mab\n", "\n", "cd"}},
         {"%Kkey\n%Mbody", 204, {"%Kkey\n", "%Mbody"}},
+        // %M starts a paragraph of its own; ending in its LF, it is a blank line between the
+        // header and the body.
+        {"%Kkey%M\nbody", 204, {"%Kkey", "%M\n", "body"}},
+        // A paragraph with nothing visible does not make a line: it shares the next one's.
+        {"%Kkey%M%Mbody", 204, {"%Kkey", "%M%Mbody"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
