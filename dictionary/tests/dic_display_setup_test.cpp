@@ -184,5 +184,32 @@ TEST_F(DisplaySetupTest, ViewTallerThanTheRememberedHeightsDrawsAndHitTestsEvery
     EXPECT_EQ(std::string(static_cast<const char*>(DicGetSelectedText(m_engine, 0))), "a4");
 }
 
+TEST_F(DisplaySetupTest, NewGeometryLaysOutAgainKeepingTheTopTextAndTheSelection) {
+    View(104, 40);  // three words a line, two lines visible
+    ASSERT_EQ(Show8("%Maa bb cc dd ee ff gg hh ii jj kk ll mm nn oo pp"), kDicOk);
+    ASSERT_EQ(DicScrollLines(m_engine, 2), 1u);
+    const std::vector<std::string> wide = {"%Maa bb cc ", "dd ee ff ", "gg hh ii ", "jj kk ll "};
+    const std::vector<std::string> lines = Lines8();
+    ASSERT_GE(lines.size(), 4u);
+    ASSERT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), wide);
+    const std::uint32_t gg = Display()->lines[2];
+    ASSERT_EQ(DicSelectRange(m_engine, gg + 3, 2), kDicOk);  // "hh"
+    ASSERT_EQ(DicGetTopLine(m_engine), 2);
+
+    // Narrower: two words a line; the line holding "gg" is at the top again.
+    ASSERT_EQ(DicSetViewRect(m_engine, 0, 0, 74, 40, 0, 0, 1), kDicOk);
+    EXPECT_EQ(Lines8()[3], "gg hh ");
+    EXPECT_EQ(DicGetTopLine(m_engine), 3);
+    EXPECT_EQ(Display()->lines[3], gg);
+    EXPECT_EQ(DicHasSelection(m_engine), 1u);
+    EXPECT_EQ(std::string(static_cast<const char*>(DicGetSelectedText(m_engine, 0))), "hh");
+    EXPECT_EQ(Display()->redrawAll, 1u);
+
+    // Without re-layout only the geometry changes: the lines stay as they were.
+    ASSERT_EQ(DicSetViewRect(m_engine, 0, 0, 204, 40, 0, 0, 0), kDicOk);
+    EXPECT_EQ(Lines8()[3], "gg hh ");
+    EXPECT_EQ(DicGetTopLine(m_engine), 3);
+}
+
 }  // namespace
 }  // namespace dictest

@@ -186,6 +186,32 @@ TEST_F(DrawTest, ChangingKeywordMarkingAsksForAFullRepaint) {
     EXPECT_TRUE(keyword);
 }
 
+TEST_F(DrawTest, PinnedHeaderStaysOnTopWhileTheBodyScrolls) {
+    View(104, 76, 0, 6);  // four visible lines, a header gap of 6
+    DicSetPinnedHeader(m_engine, 1);
+    std::string text = "%Kkey%M\n";
+    for (int i = 0; i < 10; ++i)
+        text += "b" + std::to_string(i) + "\n";
+    ASSERT_EQ(Show8(text), kDicOk);
+    ASSERT_EQ(DicGetHeaderLines(m_engine), 1);
+    ASSERT_EQ(DicScrollLines(m_engine, 3), 1u);
+    // The header line, the gap, then the body from line 1 + 3 ("b2") until the view is full.
+    const std::vector<std::string> expected = {"2,2:key", "2,24:b2", "2,40:b3", "2,56:b4"};
+    EXPECT_EQ(Draw(), expected);
+    // Backgrounds: the header down to the separator in the middle of the gap.
+    const auto& c = m_draw.calls;
+    ASSERT_GE(c.size(), 3u);
+    EXPECT_EQ(c[0].kind, DrawCall::Fill);
+    EXPECT_EQ(c[0].color, TextColor(1));
+    EXPECT_EQ(c[1].kind, DrawCall::HLine);
+    EXPECT_EQ(c[1].y, 21);  // 2 + 16 + 6 / 2
+    EXPECT_EQ(c[2].color, TextColor(5));
+    // The hit test agrees with the drawing below the gap.
+    int beyond = 0;
+    EXPECT_EQ(DicLineAtY(Display(), 42), 5);
+    EXPECT_EQ(DicPositionAt(Display(), DicPoint{3, 26}, 0, &beyond), Display()->lines[4]);
+}
+
 // Entries of a left-to-right database (0x600) and of a right-to-left one (2561), to draw lines
 // whose own direction differs from the database's.
 class DirectionLockTest : public DrawTest {

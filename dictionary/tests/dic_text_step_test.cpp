@@ -95,6 +95,25 @@ TEST_F(DicTextStepTest, MatchSpansATagAndSkipsHiddenText) {
     EXPECT_GT(Display()->selection.start, 20u);
 }
 
+TEST_F(DicTextStepTest, HiddenSectionsAreNotSearched) {
+    struct Case {
+        std::uint32_t flags;
+        std::uint32_t start;  // where "secret" is found
+    };
+    // "%M\nsee %Esecret%e secret": the %E section's word is at 9, the plain one at 18.
+    for (const Case& c : {Case{0x1FFF7, 9}, Case{0x1F7F7, 18}}) {
+        SCOPED_TRACE(c.flags);
+        DicSetDisplayFlags(m_engine, c.flags, 1, 0);
+        ASSERT_EQ(Show8("%M\nsee %Esecret%e secret"), kDicOk);
+        ASSERT_EQ(DicFindNextInEntry(m_engine, "secret"), kDicFindFound);
+        EXPECT_EQ(Display()->selection.start, c.start);
+        // Backward from the text's end finds the plain word either way.
+        Display()->findStart = Display()->findEnd = 0;
+        ASSERT_EQ(DicFindPreviousInEntry(m_engine, "secret"), kDicFindFound);
+        EXPECT_EQ(Display()->selection.start, 18u);
+    }
+}
+
 TEST_F(DicTextStepTest, WideTextAndRefusals) {
     ASSERT_EQ(Show16(u"%Kx%M\ncaf\u00e9 CAF\u00c9 caf\u00c9"), kDicOk);
     ASSERT_EQ(DicFindBodyStart(m_engine), 0);
