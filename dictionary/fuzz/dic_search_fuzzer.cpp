@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (DicAddDatabase(engine, u"f.dat", nullptr) == kDicOk) {
         const std::uint32_t id = engine->databases->databaseId;
         Searches(engine, id, query);
-        Searches(engine, id + 1, query);  // a sub-dictionary where the id names one
+        Searches(engine, id + 1, query);  // sub-dictionaries where the ids name them
+        Searches(engine, id + 2, query);
     }
     DicEngineClose(&engine);
     if (host.LiveAllocations() != 0 || host.OpenFiles() != 0 || host.BadCloses() != 0)
