@@ -52,6 +52,10 @@ TEST_F(DicVariantChoiceTest, QueriesChooseTheirHeadwordPerDictionary) {
          {{u"x%U162?", u"x¹", 1}, {u"y²", u"y%U163?", 1}}},
         {"code-page escape rewrite", 0x100, 4, {u"abc", u"abd"}, 16, 13,
          {{u"ab%U12?c", u"abc", 1}}},
+        // A byte headword that starts with a sign the query lacks gives way to the next one
+        // ('@' keys as 'a').
+        {"code-page sign", 0x100, 4, {u"@home", u"ahome"}, 16, 13,
+         {{u"Ahome", u"ahome", 0}, {u"@home", u"@home", 1}}},
         // Alternative matching: phonetic small capitals in the query spell the headword.
         {"small capitals", 0x600, 0, {u"ram", u"RAM"}, 16, 2, {{u"ʀᴀᴍ", u"RAM", 1}}},
         // Scanning: headwords are keyed as queries, so a leading sign no query can start with
