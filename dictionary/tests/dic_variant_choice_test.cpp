@@ -62,6 +62,10 @@ TEST_F(DicVariantChoiceTest, QueriesChooseTheirHeadwordPerDictionary) {
         // does not end the scan.
         {"prepared headwords", 0x302, 0, {u"zzz[ab]", u"‖ab"}, 16, 13,
          {{u"ab", u"‖ab", 1}}},
+        // The scan passes a block without a choice and ends at the start of the next one: the
+        // window goes back to the first block.
+        {"scanning fallback", 0x302, 0, {u"zzz[ab]", u"yyy[abc]", u"zzz[ac]"}, 1, 13,
+         {{u"ab", u"zzz[ab]", 0}}},
     };
     for (const DictionaryCase& d : dictionaries) {
         DatabaseSpec spec = WordsAt(d.id, d.charset, d.words, d.perBlock);
