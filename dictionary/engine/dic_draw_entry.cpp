@@ -95,19 +95,33 @@ private:
         return static_cast<std::int32_t>(sel.caretStops[sel.caretIndex]);
     }
 
+    // A selection ended while the caret was on (filled style) takes the caret off at this
+    // repaint, during a caret selection too; the caret's line is repainted to wipe it.
+    void TakeCaretOff() {
+        DicSelectionBlock& sel = m_d->selection;
+        if (!sel.caretOffRequest)
+            return;
+        if (m_d->selectionStyle == 0 && sel.caretMode) {
+            const std::int32_t caret = CaretPosition();
+            if (caret >= 0)
+                sel.previousCaret = static_cast<std::uint32_t>(caret);
+            sel.caretMoved = 1;
+            sel.caretMode = 0;
+            sel.caretSelect = 0;
+        }
+        sel.caretOffRequest = 0;
+    }
+
     void ChooseBands() {
         DicDisplay* d = m_d;
         DicSelectionBlock& sel = d->selection;
+        TakeCaretOff();
         m_bandA = Between(sel.previousStart, sel.start);
         m_bandB = Between(sel.previousEnd, sel.end);
         if (d->selectionStyle == 0 && sel.caretMode && !sel.caretSelect) {
             const std::int32_t caret = CaretPosition();
             m_bandA = Between(sel.previousCaret, caret < 0 ? sel.previousCaret : caret);
             m_bandB = Band{0, 0};
-            if (sel.caretOffRequest) {
-                sel.caretMode = 0;
-                sel.caretOffRequest = 0;
-            }
         }
         if (d->selectionStyle != 0 && !d->redrawAll && sel.caretMode && sel.caretMoved) {
             const DicRect& r = sel.caretRect;

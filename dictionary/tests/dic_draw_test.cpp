@@ -212,6 +212,80 @@ TEST_F(DrawTest, PinnedHeaderStaysOnTopWhileTheBodyScrolls) {
     EXPECT_EQ(DicPositionAt(Display(), DicPoint{3, 26}, 0, &beyond), Display()->lines[4]);
 }
 
+TEST_F(DrawTest, CaretIsPaintedInItsColourAndMovesWithItsLine) {
+    View(104, 60);
+    ASSERT_EQ(Show8("%Mabc\nde"), kDicOk);
+    ASSERT_EQ(DicSetCaretColor(m_engine, 0x777), kDicOk);
+    ASSERT_EQ(DicSetCaretMode(m_engine, 1), kDicOk);
+    Draw();
+    ASSERT_FALSE(m_draw.calls.empty());
+    const DrawCall caret = m_draw.calls.back();
+    EXPECT_EQ(caret.kind, DrawCall::Fill);
+    EXPECT_EQ(caret.color, 0x777u);
+    EXPECT_EQ(caret.x, 2);
+    EXPECT_EQ(caret.x2, 3);
+    EXPECT_EQ(caret.y, 2);
+    EXPECT_EQ(caret.y2, 18);
+
+    // One step right: only the caret's line is repainted, then the caret after the "a".
+    m_draw.Clear();
+    ASSERT_EQ(DicCaretRight(m_engine), 1u);
+    DicDrawEntry(m_engine);
+    const std::vector<std::string> line = {"2,2:abc"};
+    EXPECT_EQ(m_draw.TextDraws(), line);
+    EXPECT_EQ(m_draw.calls.back().kind, DrawCall::Fill);
+    EXPECT_EQ(m_draw.calls.back().x, 12);
+
+    // Down: both lines are repainted (the old and the new caret line).
+    m_draw.Clear();
+    ASSERT_EQ(DicCaretDown(m_engine), 1u);
+    DicDrawEntry(m_engine);
+    const std::vector<std::string> both = {"2,2:abc", "2,18:de"};
+    EXPECT_EQ(m_draw.TextDraws(), both);
+    EXPECT_EQ(m_draw.calls.back().y, 18);
+    EXPECT_EQ(m_draw.calls.back().x, 12);
+}
+
+TEST_F(DrawTest, EndingACaretSelectionInTheFilledStyleSwitchesTheCaretOff) {
+    View(104, 60);
+    ASSERT_EQ(Show8("%Mabcd"), kDicOk);
+    DicSetCaretColor(m_engine, 0x777);
+    DicSetCaretMode(m_engine, 1);
+    DicSetCaretSelect(m_engine, 1, 0);
+    DicCaretRight(m_engine);
+    DicCaretRight(m_engine);
+    ASSERT_EQ(DicHasSelection(m_engine), 1u);
+    DicDrawEntry(m_engine);
+    // Ending the selection repaints it away at once; that repaint takes the caret off, and
+    // its line is drawn without a caret.
+    m_draw.Clear();
+    ASSERT_EQ(DicSetHighlight(m_engine, 0, 0), kDicOk);
+    EXPECT_EQ(DicGetCaretMode(m_engine), 0u);
+    EXPECT_EQ(DicGetCaretSelect(m_engine), 0u);
+    EXPECT_EQ(DicHasSelection(m_engine), 0u);
+    const std::vector<std::string> line = {"2,2:abcd"};
+    EXPECT_EQ(m_draw.TextDraws(), line);
+    for (const DrawCall& call : m_draw.calls) {
+        EXPECT_NE(call.color, 0x777u) << "no caret";
+        EXPECT_NE(call.background, MarkColor(8)) << "nothing selected";
+    }
+    // The caret keys do nothing any more.
+    EXPECT_EQ(DicCaretRight(m_engine), 0u);
+}
+
+TEST_F(DrawTest, InvertedStyleInvertsTheCaret) {
+    View(104, 60);
+    DicSetSelectionStyle(m_engine, 1, 0);
+    ASSERT_EQ(Show8("%Mabc"), kDicOk);
+    DicSetCaretColor(m_engine, 0x777);
+    DicSetCaretMode(m_engine, 1);
+    Draw();
+    ASSERT_FALSE(m_draw.calls.empty());
+    EXPECT_EQ(m_draw.calls.back().kind, DrawCall::Invert);
+    EXPECT_EQ(m_draw.calls.back().color, 0x777u);
+    EXPECT_EQ(m_draw.calls.back().x, 2);
+}
+
 // Entries of a left-to-right database (0x600) and of a right-to-left one (2561), to draw lines
 // whose own direction differs from the database's.
 class DirectionLockTest : public DrawTest {
