@@ -28,6 +28,7 @@ struct DictionaryCase {
 };
 
 TEST_F(DicVariantChoiceTest, QueriesChooseTheirHeadwordPerDictionary) {
+    // clang-format off
     const DictionaryCase dictionaries[] = {
         // Keyed by the letters after a backslash: p\x and q\x share the key x, and the reading
         // key of the id one lower tells which block holds q\x.
@@ -67,6 +68,7 @@ TEST_F(DicVariantChoiceTest, QueriesChooseTheirHeadwordPerDictionary) {
         {"scanning fallback", 0x302, 0, {u"zzz[ab]", u"yyy[abc]", u"zzz[ac]"}, 1, 13,
          {{u"ab", u"zzz[ab]", 0}}},
     };
+    // clang-format on
     for (const DictionaryCase& d : dictionaries) {
         DatabaseSpec spec = WordsAt(d.id, d.charset, d.words, d.perBlock);
         spec.attributes[2] = d.matching;

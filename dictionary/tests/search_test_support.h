@@ -16,8 +16,8 @@ namespace dictest {
 
 constexpr std::uint32_t kCapacity = 130;
 
-inline DatabaseSpec Words(std::uint16_t id, std::uint8_t charset, const std::vector<std::u16string>& words,
-                   std::uint32_t perBlock = 4) {
+inline DatabaseSpec Words(std::uint16_t id, std::uint8_t charset,
+                          const std::vector<std::u16string>& words, std::uint32_t perBlock = 4) {
     DatabaseSpec spec;
     spec.databaseId = id;
     spec.charset = charset;
@@ -51,7 +51,8 @@ inline std::u16string Headword(const DicResultEntry& entry, std::uint8_t charset
     std::u16string out;
     if (charset == 0) {
         for (std::size_t i = 0; i + 1 < sizeof(entry.headword); i += 2) {
-            const char16_t c = static_cast<char16_t>(entry.headword[i] | entry.headword[i + 1] << 8);
+            const char16_t c =
+                static_cast<char16_t>(entry.headword[i] | entry.headword[i + 1] << 8);
             if (c == 0)
                 break;
             out.push_back(c);
