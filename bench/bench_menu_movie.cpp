@@ -1,0 +1,59 @@
+// The menu control's frames: one frame of the default menu's first page (gradient, title, eight
+// tiles with icons and labels, arrows and dots) painted into an 800 x 448 memory bitmap, as the
+// control's window does 25 times a second while the movie plays, and a frame with a tile held.
+#include "menu_model.h"
+#include "menu_motion.h"
+#include "menu_painter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <windows.h>
+
+namespace {
+
+using namespace menu_movie;
+
+// A 32-bit memory DC over the stage, like the control's back buffer.
+struct Stage {
+    Stage() {
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, kStageWidth, kStageHeight);
+        ReleaseDC(nullptr, screen);
+        previous = SelectObject(dc, bitmap);
+    }
+    ~Stage() {
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ previous;
+};
+
+void PaintFrames(benchmark::State& state, int pressedSlot) {
+    Stage stage;
+    MenuModel model;
+    model.Load(BuiltinMenu());
+    MenuMotion motion;
+    for (auto _ : state) {
+        motion.Tick();
+        PaintMenu(stage.dc, model, motion, pressedSlot);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_MenuFrame(benchmark::State& state) {
+    PaintFrames(state, -1);
+}
+BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameWithATileHeld(benchmark::State& state) {
+    PaintFrames(state, 1);
+}
+BENCHMARK(BM_MenuFrameWithATileHeld)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,161 @@
+// The main menu on a booted device, touched as a user touches it: devicectl lays a root with the
+// build's programs and boots it (bootkick, hubcore, portalfx with the real menu control), taps
+// go to the panel through devicectl, and the music player is a stand-in program installed under
+// its device name (shell/tests/standin), whose window shows that the shell started it.
+#include "host/protocol.h"
+
+#include <nemar/device_env.h>
+#include <nemar/testing.h>
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace menutest {
+namespace {
+
+namespace fs = std::filesystem;
+using nemar::testing::Eventually;
+
+constexpr WCHAR kMenuName[] = u"D4723B30-8C72-4498-9254-FC3BD60579AB";
+constexpr WCHAR kAudioClass[] = u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4";
+constexpr WCHAR kMessageBoxClass[] = u"40AAA087-F22C-4ea3-9F49-A4ED26444116";
+constexpr char kAudioPlayer[] = "Program Files/NemarApp/tunora.exe";
+
+// Where the default menu's first page shows its tiles (four by two), and the message box's
+// only button in the middle of the panel.
+struct Spot {
+    int x, y;
+};
+constexpr Spot kVideosTile{142, 150};
+constexpr Spot kMusicTile{314, 150};
+constexpr Spot kBoxOkButton{400, 305};
+
+// Booting the device takes bootkick's and the shell's start-up, with their pictures.
+constexpr DWORD kBootWaitMs = 30'000;
+
+class MenuOnDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "nemar-menu-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_root = pattern + "/device";
+        std::string init = Devicectl("init --model K1");
+        ASSERT_NE(init.find("laid"), std::string::npos) << init;
+        ASSERT_FALSE(fs::exists(m_root + "/" + kAudioPlayer));
+        std::string start = Devicectl("start --boot --headless");
+        ASSERT_NE(start.find("listens"), std::string::npos) << start;
+        // The test process joins the device, as devicectl does, to look at its windows.
+        m_oldRoot = nemar::DeviceRoot();
+        m_oldSocket = nemar::HostSocketPath();
+        nemar::SetDeviceEnvironment(m_root, m_root + "/" + nemar::host::kHostSocketName);
+        m_joined = true;
+    }
+
+    void TearDown() override {
+        if (m_joined)
+            nemar::SetDeviceEnvironment(m_oldRoot, m_oldSocket);
+        Devicectl("stop");
+        std::error_code ignored;
+        fs::remove_all(fs::path(m_root).parent_path(), ignored);
+    }
+
+    // devicectl's output (stdout and stderr).
+    std::string Devicectl(const std::string& arguments) const {
+        std::string command =
+            std::string(NEMAR_DEVICECTL) + " --root '" + m_root + "' " + arguments + " 2>&1";
+        std::string output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe)
+            return output;
+        std::array<char, 512> buffer;
+        while (std::fgets(buffer.data(), buffer.size(), pipe))
+            output += buffer.data();
+        ::pclose(pipe);
+        return output;
+    }
+
+    void Tap(Spot spot) const {
+        std::string output =
+            Devicectl("tap " + std::to_string(spot.x) + " " + std::to_string(spot.y));
+        EXPECT_EQ(output, "") << "tap " << spot.x << "," << spot.y;
+    }
+
+    // The booted device shows the menu in front; its window, or null.
+    static HWND WaitForMenuInFront() {
+        HWND menu = nullptr;
+        bool inFront = Eventually(
+            [&] {
+                menu = FindWindowW(nullptr, kMenuName);
+                return menu && IsWindowVisible(menu) && GetForegroundWindow() == menu;
+            },
+            kBootWaitMs);
+        return inFront ? menu : nullptr;
+    }
+
+    static HWND WaitForShownWindow(const WCHAR* windowClass) {
+        HWND window = nullptr;
+        Eventually([&] {
+            window = FindWindowW(windowClass, nullptr);
+            return window && IsWindowVisible(window);
+        });
+        return window;
+    }
+
+    void InstallAudioStandin() const {
+        fs::copy_file(fs::path(NEMAR_BUILD_TEST_IMAGE_DIR) / "Windows/shell_standin.exe",
+                      m_root + "/" + kAudioPlayer, fs::copy_options::overwrite_existing);
+    }
+
+    std::string Log() const { return Devicectl("log"); }
+
+    std::string m_root;
+    std::string m_oldRoot;
+    std::string m_oldSocket;
+    bool m_joined = false;
+};
+
+TEST_F(MenuOnDevice, TappingMusicStartsTheInstalledPlayer) {
+    InstallAudioStandin();
+    ASSERT_NE(WaitForMenuInFront(), nullptr) << Log();
+
+    Tap(kMusicTile);
+    EXPECT_NE(WaitForShownWindow(kAudioClass), nullptr) << Log();
+}
+
+// A tap on an entry whose program is missing brings the shell's message; once it is answered
+// and the player is installed, a tap on Music starts it, whether the first tap went to Music
+// itself (before its player was there) or to another entry.
+struct MissingFirst {
+    const char* name;
+    Spot tile;
+};
+
+class MenuAfterMissingProgram : public MenuOnDevice,
+                                public ::testing::WithParamInterface<MissingFirst> {};
+
+TEST_P(MenuAfterMissingProgram, TheMessageIsAnsweredAndTheInstalledPlayerStarts) {
+    HWND menu = WaitForMenuInFront();
+    ASSERT_NE(menu, nullptr) << Log();
+
+    Tap(GetParam().tile);
+    ASSERT_NE(WaitForShownWindow(kMessageBoxClass), nullptr) << Log();
+    Tap(kBoxOkButton);
+    ASSERT_TRUE(Eventually([] { return FindWindowW(kMessageBoxClass, nullptr) == nullptr; }));
+    InstallAudioStandin();
+    Tap(kMusicTile);
+    EXPECT_NE(WaitForShownWindow(kAudioClass), nullptr) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstTap, MenuAfterMissingProgram,
+                         ::testing::Values(MissingFirst{"Music", kMusicTile},
+                                           MissingFirst{"Videos", kVideosTile}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace menutest
