@@ -1,6 +1,8 @@
 // The menu control's frames: one frame of the default menu's first page (gradient, title, eight
 // tiles with icons and labels, arrows and dots) painted into an 800 x 448 memory bitmap, as the
-// control's window does 25 times a second while the movie plays, and a frame with a tile held.
+// control's window does 25 times a second while the movie plays, and a frame with a tile held;
+// both with the fonts kept from frame to frame, as the control keeps them, and beside them the
+// same frame with its fonts made anew, which is what each frame cost before they were kept.
 #include "menu_model.h"
 #include "menu_motion.h"
 #include "menu_painter.h"
@@ -32,27 +34,37 @@ struct Stage {
     HGDIOBJ previous;
 };
 
-void PaintFrames(benchmark::State& state, int pressedSlot) {
+enum class Fonts { kKept, kMadeEachFrame };
+
+void PaintFrames(benchmark::State& state, int pressedSlot, Fonts kind) {
     Stage stage;
     MenuModel model;
     model.Load(BuiltinMenu());
     MenuMotion motion;
+    MenuFonts fonts;
     for (auto _ : state) {
         motion.Tick();
-        PaintMenu(stage.dc, model, motion, pressedSlot);
+        if (kind == Fonts::kMadeEachFrame)
+            fonts.Clear();
+        PaintMenu(stage.dc, model, motion, pressedSlot, fonts);
         benchmark::ClobberMemory();
     }
 }
 
 void BM_MenuFrame(benchmark::State& state) {
-    PaintFrames(state, -1);
+    PaintFrames(state, -1, Fonts::kKept);
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_MenuFrameWithATileHeld(benchmark::State& state) {
-    PaintFrames(state, 1);
+    PaintFrames(state, 1, Fonts::kKept);
 }
 BENCHMARK(BM_MenuFrameWithATileHeld)->Unit(benchmark::kMicrosecond);
+
+void BM_MenuFrameFontsMadeEachFrame(benchmark::State& state) {
+    PaintFrames(state, -1, Fonts::kMadeEachFrame);
+}
+BENCHMARK(BM_MenuFrameFontsMadeEachFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -112,7 +112,7 @@ void MenuMovieControl::OnPaint() {
     HBITMAP stage = memory ? CreateCompatibleBitmap(screen, kStageWidth, kStageHeight) : nullptr;
     if (stage) {
         HGDIOBJ old = SelectObject(memory, stage);
-        PaintMenu(memory, m_model, m_motion, m_fingerDown ? m_pressedSlot : -1);
+        PaintMenu(memory, m_model, m_motion, m_fingerDown ? m_pressedSlot : -1, m_fonts);
         BitBlt(screen, 0, 0, kStageWidth, kStageHeight, memory, 0, 0, SRCCOPY);
         SelectObject(memory, old);
         DeleteObject(stage);

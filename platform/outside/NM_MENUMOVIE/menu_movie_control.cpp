@@ -250,6 +250,7 @@ void MenuMovieControl::Pause() {
 // queue, not from inside this call: the host may still be setting itself up around it.
 void MenuMovieControl::LoadMovie(const std::u16string& url) {
     m_model.Load(menu_movie::LoadMovie(url));
+    m_fonts.Clear();
     m_motion.Rewind();
     m_pressedSlot = -1;
     m_fingerDown = false;

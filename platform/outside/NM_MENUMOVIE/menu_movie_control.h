@@ -9,6 +9,7 @@
 #pragma once
 
 #include "event_point.h"
+#include "menu_fonts.h"
 #include "menu_model.h"
 #include "menu_motion.h"
 
@@ -117,6 +118,7 @@ private:
     HWND m_window = nullptr;
     MenuModel m_model;
     MenuMotion m_motion;
+    MenuFonts m_fonts;  // kept from frame to frame, made anew for each movie
     bool m_playing = false;
     bool m_timerRunning = false;
     unsigned m_generation = 0;       // counts LoadMovie calls: a stale "loaded" note is dropped

@@ -18,7 +18,8 @@ constexpr int kTitleHeight = 28;
 constexpr int kDotSize = 10;
 constexpr int kDotPitch = 20;
 
-// A GDI object selected into a DC for one scope, then restored and deleted.
+// A GDI object made for one drawing step: selected into a DC for one scope, then restored and
+// deleted.
 class Selected {
 public:
     Selected(HDC dc, HGDIOBJ object) : m_dc(dc), m_object(object), m_old(SelectObject(dc, object)) {}
@@ -34,16 +35,6 @@ private:
     HGDIOBJ m_object;
     HGDIOBJ m_old;
 };
-
-HFONT MakeFont(int height, bool bold) {
-    LOGFONTW log{};
-    log.lfHeight = -height;
-    log.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    log.lfQuality = ANTIALIASED_QUALITY;
-    const char16_t face[] = u"DejaVu Sans";
-    std::copy(std::begin(face), std::end(face), log.lfFaceName);
-    return CreateFontIndirectW(&log);
-}
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
@@ -66,13 +57,17 @@ void PaintBackground(HDC dc, const MenuColours& colours) {
     }
 }
 
-void Text(HDC dc, RECT box, const std::u16string& text, COLORREF colour, int height, bool bold,
-          UINT align) {
+// Text in one of the kept fonts, which stays selected only for the call.
+void Text(HDC dc, MenuFonts& fonts, RECT box, const std::u16string& text, COLORREF colour,
+          int height, bool bold, UINT align) {
     if (text.empty()) return;
-    Selected font(dc, MakeFont(height, bold));
+    HFONT font = fonts.Get(height, bold);
+    if (!font) return;
+    HGDIOBJ old = SelectObject(dc, font);
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, text.c_str(), int(text.size()), &box, align | DT_SINGLELINE | DT_VCENTER);
+    SelectObject(dc, old);
 }
 
 RECT Shifted(RECT rect, int dx, int dy) {
@@ -101,8 +96,8 @@ std::vector<POINT> RoundedOutline(const RECT& box, int radius) {
     return outline;
 }
 
-void PaintTile(HDC dc, const MenuItem& item, RECT tile, COLORREF face, const MenuColours& colours,
-               int bob) {
+void PaintTile(HDC dc, MenuFonts& fonts, const MenuItem& item, RECT tile, COLORREF face,
+               const MenuColours& colours, int bob) {
     {
         Selected pen(dc, CreatePen(PS_SOLID, 2, colours.accent));
         Selected brush(dc, CreateSolidBrush(face));
@@ -111,9 +106,9 @@ void PaintTile(HDC dc, const MenuItem& item, RECT tile, COLORREF face, const Men
     }
     RECT iconBox{tile.left, tile.top + 8, tile.right, tile.bottom - kLabelHeight - 16};
     std::u16string icon = item.icon.empty() ? item.label.substr(0, 1) : item.icon;
-    Text(dc, Shifted(iconBox, 0, bob), icon, colours.icon, kIconHeight, false, DT_CENTER);
+    Text(dc, fonts, Shifted(iconBox, 0, bob), icon, colours.icon, kIconHeight, false, DT_CENTER);
     RECT labelBox{tile.left + 4, tile.bottom - kLabelHeight - 14, tile.right - 4, tile.bottom - 8};
-    Text(dc, labelBox, item.label, colours.label, kLabelHeight, true, DT_CENTER);
+    Text(dc, fonts, labelBox, item.label, colours.label, kLabelHeight, true, DT_CENTER);
 }
 
 void PaintArrow(HDC dc, const RECT& box, bool pointsRight, COLORREF colour) {
@@ -143,7 +138,8 @@ void PaintDots(HDC dc, int count, int current, const MenuColours& colours) {
 
 }  // namespace
 
-void PaintMenu(HDC dc, const MenuModel& model, const MenuMotion& motion, int pressedSlot) {
+void PaintMenu(HDC dc, const MenuModel& model, const MenuMotion& motion, int pressedSlot,
+               MenuFonts& fonts) {
     if (!model.Loaded()) {
         Fill(dc, {0, 0, kStageWidth, kStageHeight}, RGB(0, 0, 0));
         return;
@@ -156,10 +152,10 @@ void PaintMenu(HDC dc, const MenuModel& model, const MenuMotion& motion, int pre
 
     int offset = motion.SlideOffset();
     RECT titleBox{24 + offset, kTitleBand.top, kStageWidth - 24 + offset, kTitleBand.bottom};
-    Text(dc, titleBox, screen.title, colours.title, kTitleHeight, true, DT_LEFT);
+    Text(dc, fonts, titleBox, screen.title, colours.title, kTitleHeight, true, DT_LEFT);
     for (int slot = 0; slot < int(screen.items.size()); ++slot) {
         bool lit = slot == pressedSlot || slot == motion.FlashedSlot();
-        PaintTile(dc, screen.items[slot], Shifted(model.TileRect(slot), offset, 0),
+        PaintTile(dc, fonts, screen.items[slot], Shifted(model.TileRect(slot), offset, 0),
                   lit ? colours.pressed : colours.tile, colours, motion.Bob(slot));
     }
     if (model.Current() > 0) PaintArrow(dc, kPreviousArrow, false, colours.accent);

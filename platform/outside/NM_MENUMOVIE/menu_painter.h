@@ -3,6 +3,7 @@
 // without a movie is black.
 #pragma once
 
+#include "menu_fonts.h"
 #include "menu_model.h"
 #include "menu_motion.h"
 
@@ -10,7 +11,9 @@
 
 namespace menu_movie {
 
-// `pressedSlot` is the tile under a finger that is still down (-1: none).
-void PaintMenu(HDC dc, const MenuModel& model, const MenuMotion& motion, int pressedSlot);
+// `pressedSlot` is the tile under a finger that is still down (-1: none). The text is drawn in
+// fonts from `fonts`, which keeps them for the next frame.
+void PaintMenu(HDC dc, const MenuModel& model, const MenuMotion& motion, int pressedSlot,
+               MenuFonts& fonts);
 
 }  // namespace menu_movie

@@ -1,5 +1,6 @@
 // Frames of the menu in a memory DC: the theme's colours where the background, a tile, a held
-// tile and a tapped tile lie, a stage without a movie, and a page sliding in.
+// tile and a tapped tile lie, a stage without a movie, a page sliding in, and the fonts kept
+// from frame to frame.
 #include "menu_painter.h"
 
 #include <nemar/utf.h>
@@ -49,10 +50,11 @@ protected:
     HGDIOBJ m_old = nullptr;
     MenuModel m_model;
     MenuMotion m_motion;
+    MenuFonts m_fonts;
 };
 
 TEST_F(MenuPainterTest, TheThemesColoursFillTheStage) {
-    PaintMenu(m_dc, m_model, m_motion, -1);
+    PaintMenu(m_dc, m_model, m_motion, -1, m_fonts);
     EXPECT_EQ(At({2, 2}), RGB(0x10, 0x20, 0x30));
     EXPECT_EQ(At({2, kStageHeight - 1}), RGB(0x10, 0x20, 0x30));  // one colour: no gradient
     EXPECT_EQ(At(InTile(0)), RGB(0x40, 0x50, 0x60));
@@ -66,15 +68,15 @@ TEST_F(MenuPainterTest, TheThemesColoursFillTheStage) {
 }
 
 TEST_F(MenuPainterTest, HeldAndTappedTilesLightUp) {
-    PaintMenu(m_dc, m_model, m_motion, 1);
+    PaintMenu(m_dc, m_model, m_motion, 1, m_fonts);
     EXPECT_EQ(At(InTile(0)), RGB(0x40, 0x50, 0x60));
     EXPECT_EQ(At(InTile(1)), RGB(0xA0, 0xB0, 0xC0));
 
     m_motion.Flash(0);
-    PaintMenu(m_dc, m_model, m_motion, -1);
+    PaintMenu(m_dc, m_model, m_motion, -1, m_fonts);
     EXPECT_EQ(At(InTile(0)), RGB(0xA0, 0xB0, 0xC0));
     for (int frame = 0; frame < MenuMotion::kFlashFrames; ++frame) m_motion.Tick();
-    PaintMenu(m_dc, m_model, m_motion, -1);
+    PaintMenu(m_dc, m_model, m_motion, -1, m_fonts);
     EXPECT_EQ(At(InTile(0)), RGB(0x40, 0x50, 0x60));
 }
 
@@ -82,10 +84,10 @@ TEST_F(MenuPainterTest, ANewPageSlidesInAndSettles) {
     ASSERT_TRUE(m_model.GoTo(1));
     m_motion.StartSlide(+1, kStageWidth);
     m_motion.Tick();
-    PaintMenu(m_dc, m_model, m_motion, -1);
+    PaintMenu(m_dc, m_model, m_motion, -1, m_fonts);
     EXPECT_EQ(At(InTile(0)), RGB(0x10, 0x20, 0x30));  // still on its way in from the right
     for (int frame = 1; frame < MenuMotion::kSlideFrames; ++frame) m_motion.Tick();
-    PaintMenu(m_dc, m_model, m_motion, -1);
+    PaintMenu(m_dc, m_model, m_motion, -1, m_fonts);
     EXPECT_EQ(m_motion.SlideOffset(), 0);
     EXPECT_EQ(At(InTile(0)), RGB(0x40, 0x50, 0x60));
 }
@@ -93,10 +95,42 @@ TEST_F(MenuPainterTest, ANewPageSlidesInAndSettles) {
 TEST_F(MenuPainterTest, NoMovieIsABlackStage) {
     MenuModel empty;
     empty.Load(std::nullopt);
-    PaintMenu(m_dc, m_model, m_motion, -1);
-    PaintMenu(m_dc, empty, m_motion, -1);
+    PaintMenu(m_dc, m_model, m_motion, -1, m_fonts);
+    PaintMenu(m_dc, empty, m_motion, -1, m_fonts);
     EXPECT_EQ(At({400, 224}), RGB(0, 0, 0));
     EXPECT_EQ(At(InTile(0)), RGB(0, 0, 0));
+}
+
+// The label colour somewhere in the label band of a tile: its text was drawn.
+bool LabelDrawn(HDC dc, const RECT& tile, COLORREF label) {
+    for (int y = tile.bottom - 34; y < tile.bottom - 8; ++y) {
+        for (int x = tile.left + 4; x < tile.right - 4; ++x) {
+            if (GetPixel(dc, x, y) == label)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(MenuPainterTest, FontsAreMadeForTheFirstFrameAndKeptForTheNext) {
+    // The title, the icons and the labels: three sizes.
+    PaintMenu(m_dc, m_model, m_motion, -1, m_fonts);
+    EXPECT_EQ(m_fonts.Count(), 3);
+    HFONT label = m_fonts.Get(20, true);
+    EXPECT_EQ(m_fonts.Count(), 3);
+    m_motion.Tick();
+    PaintMenu(m_dc, m_model, m_motion, 1, m_fonts);
+    EXPECT_EQ(m_fonts.Count(), 3);
+    EXPECT_EQ(m_fonts.Get(20, true), label);
+
+    // After a theme change the fonts are made again, and the text still shows.
+    m_fonts.Clear();
+    EXPECT_EQ(m_fonts.Count(), 0);
+    const RECT stage{0, 0, kStageWidth, kStageHeight};
+    FillRect(m_dc, &stage, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    PaintMenu(m_dc, m_model, m_motion, -1, m_fonts);
+    EXPECT_EQ(m_fonts.Count(), 3);
+    EXPECT_TRUE(LabelDrawn(m_dc, m_model.TileRect(0), m_model.Colours().label));
 }
 
 TEST(MenuMotion, IconsBobWithinTheirBoundsAndOutOfStep) {
