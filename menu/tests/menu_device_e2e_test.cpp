@@ -27,14 +27,14 @@ constexpr WCHAR kAudioClass[] = u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4";
 constexpr WCHAR kMessageBoxClass[] = u"40AAA087-F22C-4ea3-9F49-A4ED26444116";
 constexpr char kAudioPlayer[] = "Program Files/NemarApp/tunora.exe";
 
-// Where the default menu's first page shows its tiles (four by two), and the message box's
-// only button in the middle of the panel.
+// Where the default menu's first page shows its tiles (four by two), and the OK button of the
+// shell's system message (a box of OK and Cancel in the middle of the panel).
 struct Spot {
     int x, y;
 };
 constexpr Spot kVideosTile{142, 150};
 constexpr Spot kMusicTile{314, 150};
-constexpr Spot kBoxOkButton{400, 305};
+constexpr Spot kBoxOkButton{315, 305};
 
 // Booting the device takes bootkick's and the shell's start-up, with their pictures.
 constexpr DWORD kBootWaitMs = 30'000;
