@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace menutest {
@@ -135,6 +136,10 @@ struct MissingFirst {
     const char* name;
     Spot tile;
 };
+
+void PrintTo(const MissingFirst& first, std::ostream* out) {
+    *out << first.name;
+}
 
 class MenuAfterMissingProgram : public MenuOnDevice,
                                 public ::testing::WithParamInterface<MissingFirst> {};
