@@ -24,7 +24,9 @@ protected:
         ASSERT_TRUE(InstallFromImage("Program Files/NemarApp/NM_MSGBOX.dll"));
         m_library = LoadLibraryW(u"\\Program Files\\NemarApp\\NM_MSGBOX.dll");
         ASSERT_NE(m_library, nullptr);
-        m_msgBox = reinterpret_cast<MsgBoxFn>(GetProcAddress(m_library, "MsgBox"));
+        // Through the generic function pointer: no incompatible-cast warning from FARPROC.
+        m_msgBox = reinterpret_cast<MsgBoxFn>(
+            reinterpret_cast<void (*)()>(GetProcAddress(m_library, "MsgBox")));
         ASSERT_NE(m_msgBox, nullptr);
     }
     void TearDown() override {
