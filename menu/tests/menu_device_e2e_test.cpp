@@ -3,6 +3,7 @@
 // go to the panel through devicectl, and the music player is a stand-in program installed under
 // its device name (shell/tests/standin), whose window shows that the shell started it.
 #include "host/protocol.h"
+#include "user/tests/panel_probe.h"
 
 #include <nemar/device_env.h>
 #include <nemar/testing.h>
@@ -155,6 +156,18 @@ TEST_P(MenuAfterMissingProgram, TheMessageIsAnsweredAndTheInstalledPlayerStarts)
     InstallAudioStandin();
     Tap(kMusicTile);
     EXPECT_NE(WaitForShownWindow(kAudioClass), nullptr) << Log();
+}
+
+// The strip's battery gauge (default theme): green from its left end while the charge is high,
+// red and short once the battery runs low.
+TEST_F(MenuOnDevice, TheStripUnderTheMenuFollowsTheBattery) {
+    using nemar::user::testing::PanelShows;
+    constexpr std::uint32_t kGauge = 0x50C85A, kLow = 0xDC3C32, kStripBackground = 0x18181C;
+    ASSERT_NE(WaitForMenuInFront(), nullptr) << Log();
+    EXPECT_TRUE(PanelShows(m_root, {{724, 464, kGauge}, {770, 464, kGauge}}));
+
+    Devicectl("battery 12");
+    EXPECT_TRUE(PanelShows(m_root, {{724, 464, kLow}, {770, 464, kStripBackground}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTap, MenuAfterMissingProgram,
