@@ -186,6 +186,7 @@ struct DicSelectionBlock {
     DicPoint dragFirst;  // the two ends of the current drag, in text order
     DicPoint dragSecond;
     DicRect caretRect;
+    DicRect drawnCaret;  // where the caret was last painted (height 0: nowhere)
     std::uint16_t start;  // selection [start, end)
     std::uint16_t end;
     std::uint16_t previousStart;

@@ -131,8 +131,12 @@ DicStatus DicSetCaretMode(DicEngine* engine, std::uint32_t on) {
         return kDicErrBadHandle;
     DicEndSelection(engine);
     DicSelectionBlock& sel = d->selection;
-    if ((sel.caretMode != 0) != (on != 0))
+    if ((sel.caretMode != 0) != (on != 0)) {
         sel.caretMoved = 1;
+        // The line the caret leaves is repainted without it.
+        if (sel.caretMode)
+            sel.previousCaret = DicCaretPosition(d);
+    }
     sel.active = 0;
     sel.caretSelect = 0;
     sel.caretOffRequest = 0;

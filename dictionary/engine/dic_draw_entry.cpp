@@ -123,8 +123,10 @@ private:
             m_bandA = Between(sel.previousCaret, caret < 0 ? sel.previousCaret : caret);
             m_bandB = Band{0, 0};
         }
-        if (d->selectionStyle != 0 && !d->redrawAll && sel.caretMode && sel.caretMoved) {
-            const DicRect& r = sel.caretRect;
+        // The caret's rectangle already stands at its new place: the one erased is where it
+        // was painted last, also when the caret has been switched off since.
+        if (d->selectionStyle != 0 && !d->redrawAll && sel.caretMoved) {
+            const DicRect& r = sel.drawnCaret;
             const std::int32_t top = static_cast<std::int32_t>(d->geometry.textTop);
             const std::int32_t bottom = top + static_cast<std::int32_t>(d->geometry.textHeight);
             if (r.height > 0 && r.y >= top && r.y < bottom)
@@ -330,13 +332,15 @@ private:
     }
 
     void PaintCaret(std::int32_t lastLine) {
-        const DicSelectionBlock& sel = m_d->selection;
+        DicSelectionBlock& sel = m_d->selection;
+        sel.drawnCaret = DicRect{};
         if (!sel.caretMode)
             return;
         const std::int32_t first = m_d->topLine + (m_d->pinnedHeader ? m_d->headerLines : 0);
         if (sel.caretLine < first || sel.caretLine >= lastLine)
             return;
         const DicRect& r = sel.caretRect;
+        sel.drawnCaret = r;
         if (m_d->selectionStyle != 0)
             DicInvertArea(m_d, r.x, r.y, r.x + r.width, r.y + r.height, sel.caretColor);
         else

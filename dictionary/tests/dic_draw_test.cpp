@@ -244,6 +244,15 @@ TEST_F(DrawTest, CaretIsPaintedInItsColourAndMovesWithItsLine) {
     EXPECT_EQ(m_draw.TextDraws(), both);
     EXPECT_EQ(m_draw.calls.back().y, 18);
     EXPECT_EQ(m_draw.calls.back().x, 12);
+
+    // Switched off: its line is drawn again, without a caret.
+    m_draw.Clear();
+    ASSERT_EQ(DicSetCaretMode(m_engine, 0), kDicOk);
+    DicDrawEntry(m_engine);
+    const std::vector<std::string> second = {"2,18:de"};
+    EXPECT_EQ(m_draw.TextDraws(), second);
+    for (const DrawCall& call : m_draw.calls)
+        EXPECT_NE(call.color, 0x777u);
 }
 
 TEST_F(DrawTest, EndingACaretSelectionInTheFilledStyleSwitchesTheCaretOff) {
@@ -273,7 +282,7 @@ TEST_F(DrawTest, EndingACaretSelectionInTheFilledStyleSwitchesTheCaretOff) {
     EXPECT_EQ(DicCaretRight(m_engine), 0u);
 }
 
-TEST_F(DrawTest, InvertedStyleInvertsTheCaret) {
+TEST_F(DrawTest, InvertedStyleInvertsTheCaretAndInvertsItBackWhenItMoves) {
     View(104, 60);
     DicSetSelectionStyle(m_engine, 1, 0);
     ASSERT_EQ(Show8("%Mabc"), kDicOk);
@@ -284,6 +293,31 @@ TEST_F(DrawTest, InvertedStyleInvertsTheCaret) {
     EXPECT_EQ(m_draw.calls.back().kind, DrawCall::Invert);
     EXPECT_EQ(m_draw.calls.back().color, 0x777u);
     EXPECT_EQ(m_draw.calls.back().x, 2);
+
+    // Over a transparent background (nothing filled), a step right inverts the old caret back
+    // before the line is drawn again, then inverts the new one.
+    DicSetTransparent(m_engine, 1);
+    Draw();
+    m_draw.Clear();
+    ASSERT_EQ(DicCaretRight(m_engine), 1u);
+    DicDrawEntry(m_engine);
+    std::vector<std::int32_t> inverted;
+    for (const DrawCall& call : m_draw.calls)
+        if (call.kind == DrawCall::Invert)
+            inverted.push_back(call.x);
+    const std::vector<std::int32_t> expected = {2, 12};
+    EXPECT_EQ(inverted, expected);
+    EXPECT_EQ(m_draw.calls.front().kind, DrawCall::Invert);
+
+    // Switched off, the caret is inverted back once and not painted again.
+    m_draw.Clear();
+    ASSERT_EQ(DicSetCaretMode(m_engine, 0), kDicOk);
+    DicDrawEntry(m_engine);
+    inverted.clear();
+    for (const DrawCall& call : m_draw.calls)
+        if (call.kind == DrawCall::Invert)
+            inverted.push_back(call.x);
+    EXPECT_EQ(inverted, std::vector<std::int32_t>{12});
 }
 
 // Entries of a left-to-right database (0x600) and of a right-to-left one (2561), to draw lines
