@@ -213,21 +213,13 @@ bool UsesSpecialKey(const DicKeyRules& rules) {
     return rules.Wide() && DicIsKanaKeyId(rules.id);
 }
 
-void VariantKey(const DicKeyRules& rules, const void* text, DicKeyBuffer* key) {
+void VariantKey(const DicKeyRules& rules, const DicKeyBuffer& text, DicKeyBuffer* key) {
     if (!UsesSpecialKey(rules)) {
-        DicBuildKey(rules, text, key);
+        DicBuildKey(rules, text.bytes, key);
         return;
     }
-    DicKeyBuffer aligned;
-    std::memset(aligned.bytes, 0, sizeof(aligned.bytes));
-    const auto* bytes = static_cast<const std::uint8_t*>(text);
-    for (std::uint32_t i = 0; i + 1 < kUnits; ++i) {
-        std::memcpy(&W(aligned)[i], bytes + 2 * i, 2);
-        if (W(aligned)[i] == 0)
-            break;
-    }
     std::memset(key->bytes, 0, sizeof(key->bytes));
-    DicKanaKeyPlain(W(*key), kUnits, W(aligned));
+    DicKanaKeyPlain(W(*key), kUnits, W(text));
 }
 
 // Special-key dictionaries: the record's punctuation-free form begins with the query's.
@@ -275,12 +267,13 @@ DicStatus ChooseVariant(const DicKeyRules& rules, const DicParsedBlock& block, s
     if (f == nullptr)
         return kDicErrNoMemory;
     const bool special = UsesSpecialKey(rules);
-    VariantKey(rules, N(query), &f->query);
+    VariantKey(rules, query, &f->query);
     bool equalSeen = false;
     bool formChosen = false;
     std::uint32_t bestPrefix = 0;
     for (std::uint32_t i = m; i < block.count; ++i) {
-        VariantKey(rules, block.records[i], &f->record);
+        DicCopyRecordText(rules, block.records[i], &f->text);
+        VariantKey(rules, f->text, &f->record);
         const int order = DicCompareKeyBuffers(rules, f->query, f->record);
         if (order < 0) {
             if (!equalSeen)
@@ -288,7 +281,6 @@ DicStatus ChooseVariant(const DicKeyRules& rules, const DicParsedBlock& block, s
             break;
         }
         equalSeen = equalSeen || order == 0;
-        DicCopyRecordText(rules, block.records[i], &f->text);
         if (special) {
             if (FormBeginsWithQuery(rules, query, f->text, f)) {
                 *choice = Choice{i, 1, 0};
@@ -445,8 +437,8 @@ int DicCompareKeyBuffers(const DicKeyRules& rules, const DicKeyBuffer& a, const 
 
 void DicCopyRecordText(const DicKeyRules& rules, const std::uint8_t* text, DicKeyBuffer* out) {
     std::memset(out->bytes, 0, sizeof(out->bytes));
-    const std::uint32_t length = text[-1];
-    std::memcpy(out->bytes, text, length < sizeof(out->bytes) - 2 ? length : sizeof(out->bytes) - 2);
+    // At most 255 bytes (a UTF-16 record's length is even): a zero byte, or a zero unit, stays.
+    std::memcpy(out->bytes, text, text[-1]);
     (void)rules;
 }
 
