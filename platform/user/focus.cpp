@@ -98,6 +98,69 @@ void ForgetWindowInput(HWND hwnd) {
         Exchange(Kind::Active, nullptr);
 }
 
+namespace {
+
+// What decides whether a top-level window can take the activation, for a window of this
+// process or of another.
+struct ActivationCandidate {
+    bool local = false;
+    bool canTake = false;
+    HWND owner = nullptr;
+};
+
+bool CanTakeActivation(DWORD style, DWORD exStyle) {
+    return (style & WS_VISIBLE) && !(style & (WS_DISABLED | WS_CHILD)) &&
+           !(exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
+}
+
+ActivationCandidate DescribeCandidate(HWND hwnd) {
+    if (auto window = ReferenceWindow(hwnd)) {
+        std::lock_guard lock(WindowLock());
+        return {true,
+                window->life != WindowLife::Destroying &&
+                    CanTakeActivation(window->style, window->exStyle),
+                window->owner};
+    }
+    auto info = HostGetWindowInfo(hwnd);
+    if (!info)
+        return {};
+    return {false, CanTakeActivation(info->style, info->exStyle), info->owner};
+}
+
+void GiveActivation(HWND hwnd, const ActivationCandidate& candidate) {
+    if (candidate.local) {
+        ActivateTopLevel(hwnd, WA_ACTIVE);
+        return;
+    }
+    // The other program activates its window on its own thread; waiting for it here could
+    // deadlock with a program that is sending to this one.
+    ActivateTopLevel(nullptr, WA_INACTIVE);
+    SendNotifyMessageW(hwnd, kInternalTakeActivation, 0, 0);
+}
+
+}  // namespace
+
+void PassActivation(HWND leaving) {
+    HWND owner = DescribeCandidate(leaving).owner;
+    if (owner && owner != leaving) {
+        ActivationCandidate candidate = DescribeCandidate(owner);
+        if (candidate.canTake) {
+            GiveActivation(owner, candidate);
+            return;
+        }
+    }
+    for (HWND top : DeviceTopLevelWindows()) {
+        if (top == leaving)
+            continue;
+        ActivationCandidate candidate = DescribeCandidate(top);
+        if (candidate.canTake && candidate.owner != leaving) {  // its owned ones go with it
+            GiveActivation(top, candidate);
+            return;
+        }
+    }
+    ActivateTopLevel(nullptr, WA_INACTIVE);
+}
+
 }  // namespace nemar::user
 
 using namespace nemar::user;

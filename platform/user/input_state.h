@@ -30,6 +30,12 @@ POINT CursorPosition();
 void ActivateTopLevel(HWND topLevel, WORD how);
 // A window is going away: the focus, capture and activation leave it (and its descendants).
 void ForgetWindowInput(HWND hwnd);
+// The active window is being hidden or destroyed: the activation passes to its owner when that
+// can take it, else to the topmost window of the device that can (visible, enabled, not a tool
+// or no-activate window), whichever program it belongs to; with none, nothing is active.
+// Another program's window is asked without waiting, and takes it only if nothing took the
+// activation in between.
+void PassActivation(HWND leaving);
 
 // Double-click limits (GetDoubleClickTime, SM_CXDOUBLECLK).
 inline constexpr DWORD kDoubleClickMs = 500;

@@ -1,6 +1,7 @@
 // Calling window procedures, answering sends, and the internal messages behind them.
 #include "user/message_dispatch.h"
 
+#include "user/input_state.h"
 #include "user/message_port.h"
 #include "user/window_table.h"
 
@@ -38,6 +39,11 @@ LRESULT HandleInternalMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
             auto raw = reinterpret_cast<std::uintptr_t>(hwnd) | (wParam ? 1u : 0u);
             return SetForegroundWindow(reinterpret_cast<HWND>(raw));
         }
+        case kInternalTakeActivation:
+            if (GetActiveWindow() || !IsWindowVisible(hwnd))
+                return FALSE;
+            ActivateTopLevel(hwnd, WA_ACTIVE);
+            return TRUE;
         default:
             return 0;
     }

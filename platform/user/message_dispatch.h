@@ -19,6 +19,7 @@ enum InternalMessage : UINT {
     kInternalSetTimer,        // SetTimer(hwnd, wParam, lParam, NULL)
     kInternalKillTimer,       // KillTimer(hwnd, wParam)
     kInternalSetForeground,   // SetForegroundWindow; wParam 1 raises the owned windows too
+    kInternalTakeActivation,  // activate the window if no window of the device is active
 };
 
 // SetWindowPos's arguments in a message's two parameters: coordinates as 16-bit values (the

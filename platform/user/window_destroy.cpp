@@ -101,7 +101,7 @@ BOOL DestroyWindow(HWND hwnd) {
         ApplyWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                        SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (GetActiveWindow() == hwnd)
-        ActivateTopLevel(nullptr, WA_INACTIVE);
+        PassActivation(hwnd);
     for (HWND owned : OwnedBy(hwnd))
         DestroyWindow(owned);
     SendDestroy(hwnd);

@@ -61,18 +61,6 @@ void RestackLocked(Window& window, HWND insertAfter) {
     BumpSurfaceGeneration();
 }
 
-// The visible top-level window that takes the activation when the active one goes away.
-HWND NextToActivate(HWND leaving) {
-    std::lock_guard lock(WindowLock());
-    for (HWND top : TopLevelOrderLocked()) {
-        auto w = FindWindowLocked(top);
-        if (top != leaving && w && w->Visible() && !(w->exStyle & WS_EX_NOACTIVATE) &&
-            w->life != WindowLife::Destroying)
-            return top;
-    }
-    return nullptr;
-}
-
 // How devicehost is told where a top-level window went in the stacking.
 std::uint32_t StackCode(UINT flags, HWND insertAfter) {
     if (flags & SWP_NOZORDER)
@@ -187,7 +175,7 @@ BOOL ApplyWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, U
             !(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
             ActivateTopLevel(hwnd, WA_ACTIVE);
         else if (change.hidden && GetActiveWindow() == hwnd)
-            ActivateTopLevel(NextToActivate(hwnd), WA_ACTIVE);
+            PassActivation(hwnd);
     }
     return TRUE;
 }

@@ -66,6 +66,39 @@ TEST_F(CrossProcessMessages, PostAndSendWithAnAnswer) {
     EXPECT_EQ(peer.ReadLine(), "post 1 2");
 }
 
+// When the active window goes, hidden or destroyed, the activation passes to the window below
+// it even when that belongs to another program (a message box of the shell closing over the
+// menu gives the menu back its activation); a tool window above it is passed over.
+TEST_F(CrossProcessMessages, ActivationPassesToAnotherProgramsWindowWhenTheActiveOneGoes) {
+    PeerProcess peer("NemarPeer", "below");
+    peer.Command("show 0 0 100 100 FF0000");
+    ASSERT_EQ(peer.ReadLine(), "shown");
+    ASSERT_TRUE(nemar::testing::Eventually([&] { return GetActiveWindow() == peer.hwnd(); }));
+
+    RecordingClass cls(u"ActivationAbove");
+    HWND tool = cls.Create(u"tool", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, 0,
+                           WS_EX_TOOLWINDOW);
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        HWND mine = cls.Create(u"mine", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+        ASSERT_TRUE(SetForegroundWindow(mine));
+        ASSERT_EQ(GetActiveWindow(), mine);
+        if (destroy)
+            DestroyWindow(mine);
+        else
+            ShowWindow(mine, SW_HIDE);
+        EXPECT_TRUE(nemar::testing::Eventually([&] { return GetActiveWindow() == peer.hwnd(); }));
+        if (!destroy)
+            DestroyWindow(mine);
+    }
+    // With nothing left that can take it, nothing is active.
+    ASSERT_TRUE(SetForegroundWindow(tool));
+    peer.Command("hide");
+    ASSERT_EQ(peer.ReadLine(), "hidden");
+    DestroyWindow(tool);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+}
+
 TEST_F(CrossProcessMessages, CopyDataCarriesAWidePath) {
     PeerProcess peer("NemarPeer", "peer");
     // The shell's open-file request: dwData 6634, a zero-filled 260-character path.
