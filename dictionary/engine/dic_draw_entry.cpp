@@ -76,7 +76,9 @@ public:
             if (startedInHeader && line == d->headerLines - 1)
                 y += d->geometry.headerGap;
             if (y + height > bottom) {
-                d->visibleLines = line - d->topLine + 1;
+                // The slots drawn: under a pinned header that can stop among the header
+                // lines, where counting from the top line would go negative.
+                d->visibleLines = slot + 1;
                 break;
             }
         }

@@ -65,7 +65,11 @@ std::int32_t DicVisibleLinesFor(const DicDisplay* display, std::int32_t lineHeig
     const std::int32_t step = lineHeight + g.spacing;
     if (step == 0)
         return whenZero;
-    return (static_cast<std::int32_t>(g.textHeight) - g.headerGap - lineHeight) / step + 1;
+    // A header gap taller than the view would give a negative count, which callers use to
+    // index lines: no line fits instead.
+    const std::int32_t lines =
+        (static_cast<std::int32_t>(g.textHeight) - g.headerGap - lineHeight) / step + 1;
+    return lines > 0 ? lines : 0;
 }
 
 void DicResetDisplay(DicEngine* engine) {

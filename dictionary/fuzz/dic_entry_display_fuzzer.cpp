@@ -1,13 +1,15 @@
 // Fuzzes the entry display with the input as entry text: the first bytes choose the text form
 // (code page 949 or UTF-16), the display flags, the view size and the switches; the rest is
 // shown, drawn through a fixed-width recording host, hit-tested, selected with the pen, walked
-// with the caret and the word highlight, scrolled and copied. The engine must never crash and
+// with the caret and the word highlight, searched for its own first characters, scrolled and
+// copied. The engine must never crash and
 // must leave nothing allocated once it is closed.
 #include "engine/dic_display_scroll.h"
 #include "engine/dic_display_selection.h"
 #include "engine/dic_display_setup.h"
 #include "engine/dic_draw_entry.h"
 #include "engine/dic_engine.h"
+#include "engine/dic_text_step.h"
 #include "testing/memory_host.h"
 #include "testing/recording_host.h"
 
@@ -18,7 +20,8 @@ namespace {
 
 constexpr std::size_t kHeader = 4;
 
-void Exercise(DicEngine* engine, std::uint8_t moves) {
+// pattern: in the shown text's form (UTF-16 or bytes).
+void Exercise(DicEngine* engine, std::uint8_t moves, const void* pattern) {
     DicResetView(engine, 1);
     DicDrawEntry(engine);
     DicPenDown(engine, 5 + moves % 50, 5);
@@ -46,6 +49,11 @@ void Exercise(DicEngine* engine, std::uint8_t moves) {
     DicHighlightUp(engine);
     DicHighlightLeft(engine);
     DicSelectWordAt(engine, 30, 20);
+    for (int i = 0; i < 3; ++i)
+        DicFindNextInEntry(engine, pattern);
+    DicFindPreviousInEntry(engine, pattern);
+    DicFindBodyStart(engine);
+    DicFindPreviousInEntry(engine, pattern);
     DicScrollLines(engine, -100);
     DicGetLineCount(engine, 1);
     DicDrawEntry(engine);
@@ -73,21 +81,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DicSetPinnedHeader(engine, (data[2] >> 7) & 1);
     DicSetDirectionLock(engine, (data[1] >> 7) & 1);
     DicSetTransparent(engine, (data[2] >> 6) & 1);
+    // The first two characters of the text, searched for (nothing is found past a terminator).
+    std::u16string text16;
+    std::string text8;
+    std::u16string pattern16;
+    std::string pattern8;
+    const void* pattern;
     if (data[0] & 0x10) {
-        std::u16string text;
         for (std::size_t i = kHeader; i + 1 < size; i += 2)
-            text.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
-        DicShowText(engine, text.c_str(), 0xFF01);
+            text16.push_back(static_cast<char16_t>(data[i] | data[i + 1] << 8));
+        DicShowText(engine, text16.c_str(), 0xFF01);
+        pattern16 = text16.substr(0, 2);
+        pattern = pattern16.c_str();
     } else {
-        const std::string text(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
-        DicShowText(engine, text.c_str(), 0xFF00);
+        text8.assign(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
+        DicShowText(engine, text8.c_str(), 0xFF00);
+        pattern8 = text8.substr(0, 2);
+        pattern = pattern8.c_str();
     }
-    Exercise(engine, data[1]);
+    Exercise(engine, data[1], pattern);
     DicStatus status = DicSetViewRect(engine, 0, 0, 120, 90, 0, 2, 1);
     if (status != kDicOk)
         std::abort();
     DicSetStyleBreaksWords(engine, 0, 1);
-    Exercise(engine, data[2]);
+    Exercise(engine, data[2], pattern);
     DicClearView(engine);
     DicDrawEntry(engine);
     DicEngineClose(&engine);

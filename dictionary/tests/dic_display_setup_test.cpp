@@ -31,6 +31,18 @@ TEST_F(DisplaySetupTest, FirstGeometryCallSetsMarginsOfTwo) {
     EXPECT_EQ(DicGetVisibleLines(m_engine), 0);
 }
 
+TEST_F(DisplaySetupTest, HeaderGapTallerThanTheViewLeavesNoVisibleLines) {
+    View(104, 40, 0, 100);
+    EXPECT_EQ(DicGetVisibleLines(m_engine), 0);
+    ASSERT_EQ(Show8("%Kkey%Ma\nb\nc\nd\n"), kDicOk);
+    EXPECT_EQ(DicGetVisibleLines(m_engine), 0);  // not (36 - 100 - 16) / 16 + 1
+    EXPECT_EQ(DicSelectRange(m_engine, 8, 1), kDicOk);
+    DicScrollLines(m_engine, 2);
+    DicScrollLines(m_engine, -1);
+    EXPECT_GE(DicGetTopLine(m_engine), 0);
+    DicDrawEntry(m_engine);
+}
+
 TEST_F(DisplaySetupTest, TextColoursOverwriteMarkAndTagColours) {
     std::uint32_t text[9];
     for (int i = 0; i < 9; ++i)

@@ -320,6 +320,24 @@ TEST_F(DrawTest, InvertedStyleInvertsTheCaretAndInvertsItBackWhenItMoves) {
     EXPECT_EQ(inverted, std::vector<std::int32_t>{12});
 }
 
+TEST_F(DrawTest, PinnedHeaderFillingTheViewLeavesACountOfTheLinesDrawn) {
+    View(104, 40);  // room for two lines
+    DicSetPinnedHeader(m_engine, 1);
+    std::string text = "%Ka\nb\nc\n%M";
+    for (int i = 0; i < 10; ++i)
+        text += "x\n";
+    ASSERT_EQ(Show8(text), kDicOk);
+    ASSERT_EQ(DicGetHeaderLines(m_engine), 3);
+    ASSERT_EQ(DicScrollLines(m_engine, 4), 1u);
+    // Only two header lines fit: the count is of the lines drawn, never below 0.
+    const std::vector<std::string> expected = {"2,2:a", "2,18:b"};
+    EXPECT_EQ(Draw(), expected);
+    EXPECT_EQ(DicGetVisibleLines(m_engine), 2);
+    // What uses the count still works: a selection in the body scrolls and draws.
+    EXPECT_EQ(DicSelectRange(m_engine, Display()->lines[8], 1), kDicOk);
+    EXPECT_GE(DicGetTopLine(m_engine), 0);
+}
+
 // Entries of a left-to-right database (0x600) and of a right-to-left one (2561), to draw lines
 // whose own direction differs from the database's.
 class DirectionLockTest : public DrawTest {
@@ -414,6 +432,42 @@ TEST_F(DirectionLockTest, HitTestFollowsTheLockedAlignment) {
     EXPECT_EQ(DicPositionAt(d, DicPoint{95, 20}, 0, &beyond), first);
     EXPECT_EQ(beyond, 0);
     EXPECT_EQ(DicPositionAt(d, DicPoint{15, 20}, 0, &beyond), b);
+}
+
+TEST_F(DirectionLockTest, LeftAndRightKeysFollowTheDatabaseDirection) {
+    View(104, 60);
+    const auto selected = [&] {
+        return std::u16string(static_cast<const char16_t*>(DicGetSelectedText(m_engine, 0)));
+    };
+    struct Case {
+        std::uint16_t database;
+        std::uint32_t (*toNext)(DicEngine*);
+        std::uint32_t (*toPrevious)(DicEngine*);
+    };
+    // Left is the next word in a right-to-left database, right in a left-to-right one.
+    for (const Case& c : {Case{2561, DicHighlightLeft, DicHighlightRight},
+                          Case{0x600, DicHighlightRight, DicHighlightLeft}}) {
+        SCOPED_TRACE(c.database);
+        OpenAndDraw(c.database, 1);
+        ASSERT_EQ(DicSetHighlight(m_engine, 1, 1), kDicOk);
+        EXPECT_EQ(selected(), u"\u0643\u062A\u0628");
+        EXPECT_EQ(c.toPrevious(m_engine), 0u);  // no word before the first
+        EXPECT_EQ(c.toNext(m_engine), 1u);
+        EXPECT_EQ(selected(), u"ab");
+        EXPECT_EQ(c.toNext(m_engine), 0u);
+        EXPECT_EQ(c.toPrevious(m_engine), 1u);
+        EXPECT_EQ(selected(), u"\u0643\u062A\u0628");
+
+        // The caret the same way: one unit on in the text.
+        ASSERT_EQ(DicSetCaretMode(m_engine, 1), kDicOk);
+        const DicSelectionBlock& sel = Display()->selection;
+        const std::uint32_t first = sel.caretStops[sel.caretIndex];
+        const bool rightToLeft = c.database == 2561;
+        EXPECT_EQ((rightToLeft ? DicCaretRight : DicCaretLeft)(m_engine), 0u);  // at the start
+        EXPECT_EQ((rightToLeft ? DicCaretLeft : DicCaretRight)(m_engine), 1u);
+        EXPECT_GT(sel.caretStops[sel.caretIndex], first);
+        DicSetCaretMode(m_engine, 0);
+    }
 }
 
 }  // namespace
