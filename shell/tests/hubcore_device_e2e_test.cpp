@@ -5,6 +5,7 @@
 
 #include "device/registry_helpers.h"
 #include "device/shell_link.h"
+#include "device/usb_function.h"
 
 #include "host/hardware_client.h"
 
@@ -80,6 +81,49 @@ TEST_F(HubcoreDevice, StorageHostOnTheCableClosesTheProgramsAndStartsTheUsbScree
     EXPECT_EQ(log.find("start"), log.rfind("start")) << log;
 }
 
+// The current USB client the device-watch thread has asked for since the last look.
+int UsbClientReadsSinceLastLook() {
+    nemar::host::HardwareReply reply{};
+    std::vector<nemar::devices::DriverCall> calls;
+    nemar::host::ReadHardwareState(&reply, &calls, true);
+    int reads = 0;
+    for (const auto& call : calls)
+        reads += call.device == u"UFN1:" && call.code == IOCTL_UFN_GET_CURRENT_CLIENT;
+    return reads;
+}
+
+TEST_F(HubcoreDevice, ACableWithNoHostBehindItLeavesTheProgramsAndTheShellRunning) {
+    InstallStandin(u"\\Windows\\tethermode.exe");
+    // The storage client is the current one, as the shell makes it at boot when it can.
+    NM_SetUSBMode(0);
+    HANDLE shell = StartProgram(u"\\Program Files\\NemarApp\\hubcore.exe");
+    ASSERT_NE(shell, nullptr);
+    m_started.push_back(shell);
+    ASSERT_NE(WaitForWindow(kShellWindowClass, nullptr), nullptr);
+    ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
+              nullptr);
+    ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
+                              static_cast<std::uint32_t>(UsbHostKind::None)),
+              0u);
+    UsbClientReadsSinceLastLook();
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 1), 0u);
+    // The watcher keeps asking for the client while the cable stays in: it would stop asking
+    // once it had taken the cable for a storage host.
+    int reads = 0;
+    EXPECT_TRUE(Eventually([&] { return (reads += UsbClientReadsSinceLastLook()) >= 3; }));
+    EXPECT_EQ(WaitForSingleObject(shell, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(StandinLog("tunora.exe").find("message 6044"), std::string::npos)
+        << StandinLog("tunora.exe");
+    EXPECT_EQ(StandinLog("tethermode.exe"), "");
+
+    // A host that enumerates the device now takes it into the USB screen.
+    ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
+                              static_cast<std::uint32_t>(UsbHostKind::MassStorage)),
+              0u);
+    EXPECT_TRUE(WaitForLog("tethermode.exe", "start /M\n"));
+    EXPECT_EQ(WaitExit(shell), 0u);
+}
+
 TEST_F(HubcoreDevice, PowerKeyHeldPowersTheDeviceOff) {
     RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Power Off Type", 1);
     ASSERT_NE(StartShell(), nullptr);
@@ -102,6 +146,50 @@ TEST_F(HubcoreDevice, CriticalBatteryPausesThePlayerAndPowersOffEvenWithSuspendS
     EXPECT_TRUE(Eventually([] { return PowerState() == DevicePowerState::Off; },
                            kPowerOffWaitMs));
     EXPECT_EQ(Reg(u"Drivers\\Builtin\\Pio", u"OffType"), 1u);
+}
+
+// ---- Power auto-off -----------------------------------------------------------------------
+
+constexpr WCHAR kTimeouts[] = u"System\\CurrentControlSet\\Control\\Power\\TimeOuts";
+
+class HubcoreIdle : public HubcoreDevice {
+protected:
+    // Boots the shell with a program running, then lets the power manager's activity timer
+    // run out after one second.
+    void BootAndGoIdle(DWORD offType) {
+        RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Power Off Type", offType);
+        InstallStandin(u"\\Program Files\\NemarApp\\portalfx.exe");
+        ASSERT_NE(StartShell(), nullptr);
+        // The menu opens after the watcher threads have started.
+        ASSERT_TRUE(WaitForLog("portalfx.exe", "start"));
+        ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
+                  nullptr);
+        RegWriteDWORD(HKEY_LOCAL_MACHINE, kTimeouts, u"BattUserIdle", 1);
+        RegWriteDWORD(HKEY_LOCAL_MACHINE, kTimeouts, u"ACUserIdle", 1);
+        HANDLE reload = CreateEventW(nullptr, FALSE, FALSE, u"PowerManager/ReloadActivityTimeouts");
+        ASSERT_NE(reload, nullptr);
+        SetEvent(reload);
+        CloseHandle(reload);
+    }
+};
+
+TEST_F(HubcoreIdle, UserIdleClosesTheProgramsAndPowersOffWithPowerOffStored) {
+    BootAndGoIdle(1);
+    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n")) << StandinLog("tunora.exe");
+    EXPECT_TRUE(Eventually([] { return PowerState() == DevicePowerState::Off; },
+                           kPowerOffWaitMs));
+    // The power auto-off was switched off first, so the device does not go idle again while
+    // it goes down.
+    EXPECT_EQ(Reg(kTimeouts, u"BattUserIdle"), 0u);
+    EXPECT_EQ(Reg(kTimeouts, u"ACUserIdle"), 0u);
+    EXPECT_EQ(Reg(u"Drivers\\Builtin\\Pio", u"OffType"), 1u);
+}
+
+TEST_F(HubcoreIdle, UserIdleSuspendsWithSuspendStored) {
+    BootAndGoIdle(2);
+    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n")) << StandinLog("tunora.exe");
+    EXPECT_TRUE(Eventually([] { return PowerState() == DevicePowerState::Suspended; },
+                           kPowerOffWaitMs));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // NM_IsUsbHostConnected on a device whose USB cable and host are changed the way devicectl
 // changes them (plug usb, usbhost), with the drivers played by devicehost.
+#include "device/usb_function.h"
 #include "device/usb_host.h"
 
 #include "host/hardware_client.h"
@@ -38,6 +39,22 @@ TEST_F(UsbHostOnDevice, ConnectedWhileAStorageHostIsOnTheCable) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(ControlHardware(c.op, c.value, c.extra), 0u);
         EXPECT_EQ(NM_IsUsbHostConnected(), c.connected);
+    }
+}
+
+// The shell makes the storage client the current one at boot; a cable with no host behind it
+// (a charger) must still read as no host, or the device would leave for the USB screen.
+TEST_F(UsbHostOnDevice, ACableWithoutAHostIsNoHostWhicheverClientWasChosen) {
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        NM_SetUSBMode(mode);
+        ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
+                                  static_cast<std::uint32_t>(UsbHostKind::None)),
+                  0u);
+        ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 1), 0u);
+        EXPECT_FALSE(NM_IsUsbHostConnected());
+        EXPECT_EQ(NM_GetUSBClientName(), u"");
+        ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 0), 0u);
     }
 }
 

@@ -446,8 +446,12 @@ void HostServer::StopDevice() {
 
 void HostServer::EndPrograms() {
     for (const auto& [pid, entry] : m_processes.All()) {
-        if (entry.child)
-            ::kill(static_cast<pid_t>(pid), SIGTERM);
+        if (!entry.child)
+            continue;
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        // A program paused by a suspend would keep the end pending (and its inherited
+        // descriptors open) for ever: it must run to see it.
+        ::kill(static_cast<pid_t>(pid), SIGCONT);
     }
 }
 

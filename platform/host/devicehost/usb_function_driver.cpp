@@ -1,5 +1,6 @@
 // UFN1: the USB function client: which client (mass storage, MTP, serial) serves a USB host,
-// the list of clients and the switch between them.
+// the list of clients and the switch between them. The switch works with or without a host;
+// the current client is reported only while a host is attached through the cable.
 #include "host/devicehost/driver_io.h"
 #include "host/devicehost/hardware_state.h"
 
@@ -57,6 +58,10 @@ DWORD AnswerClient(const Client& client, std::vector<BYTE>& out) {
     return 0;
 }
 
+bool HostEnumerated(const HardwareState& state) {
+    return state.usbHost != UsbHostKind::None && (state.keyStatus & KeyStatus::Usb) != 0;
+}
+
 // The name in a change request, up to its NUL or the end of its 128 characters.
 std::u16string NameIn(std::span<const BYTE> in) {
     std::u16string name;
@@ -92,6 +97,13 @@ DWORD UsbFunctionDriver(HardwareState& state, DriverOpen& open, DWORD code,
         ++open.nextClient;
         return 0;
     case kGetCurrent: {
+        if (out.size() < kClientRecordBytes)
+            return ERROR_INVALID_PARAMETER;
+        // A client is current only while it serves a host that enumerated the device: a
+        // cable with nothing behind it (a charger) has no client to report, so a host test
+        // that reads the cable bit and then the client does not take it for a host.
+        if (!HostEnumerated(state))
+            return ERROR_NOT_READY;
         const Client* current = FindClient(state.usbClient);
         return AnswerClient(current ? *current : kClients[2], out);
     }

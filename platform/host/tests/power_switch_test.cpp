@@ -127,5 +127,25 @@ TEST_F(PowerSwitch, SuspendPausesTheProgramsUntilThePowerKey) {
     TerminateProcess(program.get(), 0);
 }
 
+TEST_F(PowerSwitch, ADeviceStoppedWhileSuspendedEndsItsPausedPrograms) {
+    ASSERT_EQ(RegSetFromText("HKLM\\Drivers\\Builtin\\Pio", "OffType", "dword", "2"), 0u);
+    DWORD pid = 0;
+    UniqueHandle program = Start(&pid);
+    ASSERT_TRUE(Eventually([&] { return ProcessState(pid) == 'S'; }));
+    // The caller waits for the resume that never comes; the host's end answers it.
+    std::thread([] { GwesPowerOffSystem(); }).detach();
+    ASSERT_TRUE(Eventually([&] { return ProcessState(pid) == 'T'; }));
+
+    m_notifications.reset();
+    m_queue.reset();
+    program.reset();
+    DeviceTest::TearDown();  // devicehost stops
+    // Ended (a zombie until this process reaps it), not left paused for ever.
+    EXPECT_TRUE(Eventually([&] {
+        char state = ProcessState(pid);
+        return state == 0 || state == 'Z';
+    }));
+}
+
 }  // namespace
 }  // namespace nemar::host::testing

@@ -268,7 +268,6 @@ TEST_F(SimulatedHardware, UsbFunctionClientsEnumerateAndSwitch) {
                                                   u"Serial_Class"}));
 
     EXPECT_TRUE(Ioctl(u"UFN1:", 0x00220010, ChangeRecord(u"mtpclient"), 0).ok);
-    EXPECT_EQ(ClientName(Ioctl(u"UFN1:", 0x0022000C, {}, 756).output), u"MtpClient");
     EXPECT_EQ(Ioctl(u"UFN1:", 0x00220010, ChangeRecord(u"Printer_Class"), 0).error,
               static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 
@@ -281,6 +280,40 @@ TEST_F(SimulatedHardware, UsbFunctionClientsEnumerateAndSwitch) {
     EXPECT_EQ(State().keyStatus & KeyStatus::Usb, KeyStatus::Usb);
     ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 0), 0u);
     EXPECT_EQ(State().usbHost, 0u);
+}
+
+TEST_F(SimulatedHardware, NoCurrentUsbClientWithoutAHostBehindTheCable) {
+    struct Case {
+        const char* what;
+        HardwareOp op;
+        std::uint32_t value;
+        std::uint32_t extra;
+        const char16_t* client;  // null: the call fails as not ready
+    };
+    const Case kCases[] = {
+        {"nothing plugged", HardwareOp::Plug, KeyStatus::Earphone, 0, nullptr},
+        {"cable alone", HardwareOp::Plug, KeyStatus::Usb, 1, nullptr},
+        {"storage host", HardwareOp::SetUsbHost,
+         static_cast<std::uint32_t>(UsbHostKind::MassStorage), 0, u"Mass_Storage_Class"},
+        {"host gone, cable in", HardwareOp::SetUsbHost,
+         static_cast<std::uint32_t>(UsbHostKind::None), 0, nullptr},
+        {"serial host", HardwareOp::SetUsbHost, static_cast<std::uint32_t>(UsbHostKind::Serial),
+         0, u"Serial_Class"},
+        {"cable pulled", HardwareOp::Plug, KeyStatus::Usb, 0, nullptr},
+    };
+    // The storage client is the chosen one throughout, as the shell leaves it at boot.
+    ASSERT_TRUE(Ioctl(u"UFN1:", 0x00220010, ChangeRecord(u"Mass_Storage_Class"), 0).ok);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(ControlHardware(c.op, c.value, c.extra), 0u);
+        Result current = Ioctl(u"UFN1:", 0x0022000C, {}, 756);
+        if (c.client) {
+            EXPECT_EQ(ClientName(current.output), c.client);
+        } else {
+            EXPECT_FALSE(current.ok);
+            EXPECT_EQ(current.error, static_cast<DWORD>(ERROR_NOT_READY));
+        }
+    }
 }
 
 // The bus transfers of the DDC and the PHY, as the device's callers fill them.
