@@ -255,9 +255,12 @@ void DeviceController::Execute(const WatchAction& action) {
     }
 }
 
+HWND DeviceController::ShellWindow() {
+    return m_state.shellWindow;
+}
+
 void DeviceController::OnUserIdle() {
     NKDbgPrintfW(u"===============> PBT_TRANSITION to useridle => Power Off\r\n");
     CloseOpenMsgBox();
     ApplyPowerTimeouts(8, true);
-    SendMessageW(m_state.shellWindow, WM_MAIN_COMMAND, MAIN_CMD_KEY, 16);
 }

@@ -77,6 +77,7 @@ private:
     std::u16string UsbClientName() override;
     DWORD AudioOutMode() override;
     bool PowerStatus(SYSTEM_POWER_STATUS_EX* status) override;
+    HWND ShellWindow() override;
     void Execute(const WatchAction& action) override;
     void OnUserIdle() override;
 

@@ -1,34 +1,80 @@
 // The device-watch and power-notification threads.
 #include "device_watcher.h"
 
+#include "shell_messages.h"
+
 #include "device/driver_codes.h"
 
 #include <msgqueue.h>
 #include <pm.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cwctype>
+#include <mutex>
 #include <string>
 
-struct DeviceWatcher::Shared {
-    explicit Shared(WatchHost& h) : host(h) {}
-    WatchHost& host;
+namespace {
+std::atomic<int> g_liveThreads{0};
+}  // namespace
+
+struct DeviceWatcher::Link {
+    explicit Link(WatchHost& h) : host(&h) {}
+    // Held while the thread is inside the host, and while either side decides whether the
+    // thread goes on; never while the thread waits on a driver, a sleep or the shell window.
+    std::mutex lock;
+    WatchHost* host;  // null once the watcher has let the thread go
     std::atomic<bool> stop{false};
-    std::atomic<bool> watchRunning{false};
-    std::atomic<bool> notifyRunning{false};
+    std::atomic<bool> running{true};
 };
 
 namespace {
 
-using Shared = DeviceWatcher::Shared;
+using Link = DeviceWatcher::Link;
 
 constexpr int kAboveNormalPriority = 2;
+// The key event the power manager's idle transition becomes: the power-off binding.
+constexpr WPARAM kKeyPowerOffEvent = 16;
 
-// The thread's own reference to the shared part, handed over through CreateThread.
+// The thread's own reference to its link, handed over through CreateThread.
 struct ThreadStart {
-    std::shared_ptr<Shared> shared;
+    std::shared_ptr<Link> link;
 };
+
+// The host for as long as the lease lives, or none once a stop was asked for or the thread
+// was let go.
+class HostLease {
+public:
+    explicit HostLease(Link& link) : m_guard(link.lock) {
+        if (!link.stop.load())
+            m_host = link.host;
+    }
+    explicit operator bool() const { return m_host != nullptr; }
+    WatchHost* operator->() const { return m_host; }
+    WatchHost& operator*() const { return *m_host; }
+
+private:
+    std::unique_lock<std::mutex> m_guard;
+    WatchHost* m_host = nullptr;
+};
+
+// At the top of each loop: false (and the thread counts as ended) once it is to stop. Decided
+// under the lock so that a Start that finds the thread running can rely on it going on.
+bool KeepRunning(Link& link) {
+    std::lock_guard<std::mutex> guard(link.lock);
+    if (link.stop.load() || !link.host) {
+        link.running.store(false);
+        return false;
+    }
+    return true;
+}
+
+// A thread that cannot start its loop counts as ended at once.
+void EndWithoutLoop(Link& link) {
+    std::lock_guard<std::mutex> guard(link.lock);
+    link.running.store(false);
+}
 
 bool ReadKeyStatus(HANDLE keys, KeyStatus* status) {
     BYTE record[kKeyStatusSize] = {};
@@ -43,44 +89,70 @@ bool ReadKeyStatus(HANDLE keys, KeyStatus* status) {
 }
 
 // Carries the actions out in order; after a stop request nothing more reaches the shell.
-void Carry(Shared& shared, const std::vector<WatchAction>& actions) {
+// A message the shell window must answer is sent outside the lease.
+void Carry(Link& link, const std::vector<WatchAction>& actions) {
     for (const WatchAction& action : actions) {
         if (action.kind == WatchActionKind::kSleep) {
             Sleep(static_cast<DWORD>(action.wParam));
             continue;
         }
-        if (shared.stop.load())
-            return;
-        shared.host.Execute(action);
+        HWND sendTo = nullptr;
+        {
+            HostLease host(link);
+            if (!host)
+                return;
+            if (action.kind == WatchActionKind::kSendShell)
+                sendTo = host->ShellWindow();
+            else
+                host->Execute(action);
+        }
+        if (sendTo)
+            SendMessageW(sendTo, action.message, action.wParam, action.lParam);
     }
+}
+
+// One cycle's decisions, taken inside the lease: the state record and the model are read anew
+// each cycle (the record goes away only after the threads were stopped or let go).
+bool DecideCycle(Link& link, const KeyStatus* status, WatchCounters& counters,
+                 std::vector<WatchAction>* actions) {
+    HostLease host(link);
+    if (!host)
+        return false;
+    NM_ShellState* state = g_shellState;
+    DWORD model = state ? state->modelId : 0;
+    *actions = DeviceWatchStep(status, state, counters, model, *host);
+    return status && state && !state->usbStorageAttached && !state->powerKeyHeld;
+}
+
+std::vector<WatchAction> DecideBattery(Link& link, WatchCounters& counters) {
+    HostLease host(link);
+    if (!host || !g_shellState)
+        return {};
+    return BatteryStep(*g_shellState, counters, *host);
 }
 
 DWORD WINAPI DeviceWatchThread(LPVOID parameter) {
     std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(parameter));
-    Shared& shared = *start->shared;
+    Link& link = *start->link;
     HANDLE keys =
         CreateFileW(u"BTN1:", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (keys != INVALID_HANDLE_VALUE) {
         WatchCounters counters;
-        while (!shared.stop.load()) {
+        while (KeepRunning(link)) {
             KeyStatus status;
             bool read = ReadKeyStatus(keys, &status);
-            // The state record and the model are read anew each cycle: the record goes away
-            // only after the threads have been stopped.
-            NM_ShellState* state = g_shellState;
-            DWORD model = state ? state->modelId : 0;
-            std::vector<WatchAction> actions =
-                DeviceWatchStep(read ? &status : nullptr, state, counters, model, shared.host);
-            bool fullCycle = read && state && !state->usbStorageAttached && !state->powerKeyHeld;
-            Carry(shared, actions);
-            if (fullCycle && !shared.stop.load())
-                Carry(shared, BatteryStep(*state, counters, shared.host));
+            std::vector<WatchAction> actions;
+            bool fullCycle = DecideCycle(link, read ? &status : nullptr, counters, &actions);
+            Carry(link, actions);
+            if (fullCycle)
+                Carry(link, DecideBattery(link, counters));
         }
         CloseHandle(keys);
     } else {
         NKDbgPrintfW(u"DeviceWatchThread: BTN1: INVALID_HANDLE_VALUE.\r\n");
+        EndWithoutLoop(link);
     }
-    shared.watchRunning.store(false);
+    g_liveThreads.fetch_sub(1);
     return 0;
 }
 
@@ -109,7 +181,7 @@ namespace {
 
 DWORD WINAPI PowerNotifyThread(LPVOID parameter) {
     std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(parameter));
-    Shared& shared = *start->shared;
+    Link& link = *start->link;
     MSGQUEUEOPTIONS options{};
     options.dwSize = sizeof options;
     options.dwFlags = 0;
@@ -120,107 +192,151 @@ DWORD WINAPI PowerNotifyThread(LPVOID parameter) {
     HANDLE notifications = queue ? RequestPowerNotifications(queue, PBT_TRANSITION) : nullptr;
     if (notifications) {
         alignas(POWER_BROADCAST) BYTE message[828];
-        while (!shared.stop.load()) {
+        while (KeepRunning(link)) {
             if (WaitForSingleObject(queue, 100) != WAIT_OBJECT_0)
                 continue;
             DWORD bytes = 0;
             DWORD flags = 0;
             if (!ReadMsgQueue(queue, message, sizeof message, &bytes, 10, &flags))
                 continue;
-            if (IsUserIdleNotification(message, bytes) && !shared.stop.load())
-                shared.host.OnUserIdle();
+            if (!IsUserIdleNotification(message, bytes))
+                continue;
+            HWND shell = nullptr;
+            {
+                HostLease host(link);
+                if (!host)
+                    continue;
+                host->OnUserIdle();
+                shell = host->ShellWindow();
+            }
+            // Sent, so that this thread waits until the shell has handled the power-off.
+            SendMessageW(shell, WM_MAIN_COMMAND, MAIN_CMD_KEY, kKeyPowerOffEvent);
         }
         StopPowerNotifications(notifications);
+    } else {
+        EndWithoutLoop(link);
     }
     if (queue)
         CloseMsgQueue(queue);
-    shared.notifyRunning.store(false);
+    g_liveThreads.fetch_sub(1);
     return 0;
 }
 
-// Starts a thread unless its flag says one runs. The thread clears the flag as it ends; its
-// handle is not kept (the flag is what the controller waits on).
-void StartThread(const std::shared_ptr<Shared>& shared, std::atomic<bool>& running,
-                 LPTHREAD_START_ROUTINE routine, int priority) {
-    if (running.exchange(true))
-        return;
-    auto* start = new ThreadStart{shared};
-    HANDLE thread = CreateThread(nullptr, 0, routine, start, CREATE_SUSPENDED, nullptr);
-    if (!thread) {
-        delete start;
-        running.store(false);
-        return;
-    }
-    if (priority >= 0)
-        SetThreadPriority(thread, priority);
-    ResumeThread(thread);
-    CloseHandle(thread);
-}
-
-}  // namespace
-
-DeviceWatcher::DeviceWatcher(WatchHost& host) : m_shared(std::make_shared<Shared>(host)) {}
-
-DeviceWatcher::~DeviceWatcher() {
-    Stop(2000);
-}
-
-void DeviceWatcher::Start() {
-    m_shared->stop.store(false);
-    StartDeviceWatch();
-    StartPowerNotify();
-}
-
-void DeviceWatcher::StartDeviceWatch() {
-    StartThread(m_shared, m_shared->watchRunning, DeviceWatchThread, kAboveNormalPriority);
-}
-
-void DeviceWatcher::StartPowerNotify() {
-    StartThread(m_shared, m_shared->notifyRunning, PowerNotifyThread, -1);
-}
-
-void DeviceWatcher::RequestStop() {
-    m_shared->stop.store(true);
-}
-
-namespace {
-
-// Waits until ended() holds, at most boundMs.
+// Waits until ended() holds, at most boundMs, answering messages sent to this thread: a
+// thread may be waiting for this thread to answer a message it sent.
 template <class Ended>
 bool WaitAnswering(DWORD boundMs, Ended ended) {
     DWORD start = GetTickCount();
     for (;;) {
         if (ended())
             return true;
-        if (GetTickCount() - start >= boundMs) {
-            NKDbgPrintfW(u"DeviceWatcher: a watcher thread did not end in %u ms\r\n", boundMs);
+        if (GetTickCount() - start >= boundMs)
             return false;
-        }
-        // A thread may be waiting for this thread to answer a message it sent.
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
         Sleep(5);
     }
 }
 
+bool Ended(const std::shared_ptr<Link>& link) {
+    return !link || !link->running.load();
+}
+
+// Cuts a thread that did not end in time off from the host. Waits (answering messages) until
+// the thread is outside its lease: from then on it only finishes its driver call or sleep and
+// ends without reaching the host.
+void LetGo(Link& link) {
+    std::unique_lock<std::mutex> guard(link.lock, std::defer_lock);
+    WaitAnswering(INFINITE, [&] { return guard.try_lock(); });
+    link.host = nullptr;
+}
+
 }  // namespace
+
+DeviceWatcher::DeviceWatcher(WatchHost& host) : m_host(host) {}
+
+DeviceWatcher::~DeviceWatcher() {
+    Stop(2000);
+}
+
+int DeviceWatcher::LiveThreads() {
+    return g_liveThreads.load();
+}
+
+void DeviceWatcher::Start() {
+    StartDeviceWatch();
+    StartPowerNotify();
+}
+
+void DeviceWatcher::StartDeviceWatch() {
+    StartThread(m_watch, DeviceWatchThread, kAboveNormalPriority);
+}
+
+void DeviceWatcher::StartPowerNotify() {
+    StartThread(m_notify, PowerNotifyThread, -1);
+}
+
+void DeviceWatcher::StartThread(std::shared_ptr<Link>& slot, LPTHREAD_START_ROUTINE routine,
+                                int priority) {
+    if (slot) {
+        std::lock_guard<std::mutex> guard(slot->lock);
+        if (slot->running.load()) {
+            slot->stop.store(false);  // still in its loop: it goes on
+            return;
+        }
+    }
+    slot = std::make_shared<Link>(m_host);
+    auto* start = new ThreadStart{slot};
+    g_liveThreads.fetch_add(1);
+    HANDLE thread = CreateThread(nullptr, 0, routine, start, CREATE_SUSPENDED, nullptr);
+    if (!thread) {
+        delete start;
+        g_liveThreads.fetch_sub(1);
+        slot.reset();
+        return;
+    }
+    if (priority >= 0)
+        SetThreadPriority(thread, priority);
+    ResumeThread(thread);
+    CloseHandle(thread);  // the link's flag, not the handle, tells whether it runs
+}
+
+void DeviceWatcher::RequestStop() {
+    for (const std::shared_ptr<Link>& link : {m_watch, m_notify})
+        if (link)
+            link->stop.store(true);
+}
+
+bool DeviceWatcher::WaitOrLetGo(std::shared_ptr<Link>& slot, DWORD boundMs) {
+    if (WaitAnswering(boundMs, [&] { return Ended(slot); })) {
+        slot.reset();
+        return true;
+    }
+    NKDbgPrintfW(u"DeviceWatcher: a watcher thread did not end in %u ms; it is let go\r\n",
+                 boundMs);
+    LetGo(*slot);
+    slot.reset();
+    return false;
+}
 
 bool DeviceWatcher::Stop(DWORD boundMs) {
     RequestStop();
-    return WaitAnswering(boundMs, [this] {
-        return !m_shared->watchRunning.load() && !m_shared->notifyRunning.load();
-    });
+    DWORD start = GetTickCount();
+    bool watchEnded = WaitOrLetGo(m_watch, boundMs);
+    DWORD spent = GetTickCount() - start;
+    bool notifyEnded = WaitOrLetGo(m_notify, spent < boundMs ? boundMs - spent : 0);
+    return watchEnded && notifyEnded;
 }
 
 bool DeviceWatcher::StopDeviceWatch(DWORD boundMs) {
     RequestStop();
-    return WaitAnswering(boundMs, [this] { return !m_shared->watchRunning.load(); });
+    return WaitOrLetGo(m_watch, boundMs);
 }
 
 bool DeviceWatcher::DeviceWatchRunning() const {
-    return m_shared->watchRunning.load();
+    return !Ended(m_watch);
 }
 
 bool DeviceWatcher::PowerNotifyRunning() const {
-    return m_shared->notifyRunning.load();
+    return !Ended(m_notify);
 }

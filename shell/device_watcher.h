@@ -4,21 +4,30 @@
 // power-off key event. Both leave their loops when asked to stop; stopping waits for them
 // (bounded) while answering the messages they send to this thread, and each thread closes the
 // handles it opened itself.
+//
+// A thread touches the shell (the WatchHost and the state record) only inside a lease it takes
+// for that moment; driver reads and sleeps happen outside. A stop that runs out of time lets
+// the thread go: it waits until the thread is outside its lease, then cuts the thread off from
+// the host, so a thread held in the key driver longer than the bound ends on its own later
+// without touching a shell that has gone. No lease is held while a thread waits for the shell
+// window to answer a message.
 #pragma once
 
 #include "device_watch_step.h"
 
 #include <windows.h>
 
-#include <atomic>
 #include <memory>
 
 // What the threads need of the shell: the step's queries and the carrying out of its actions.
 class WatchHost : public WatchQueries {
 public:
-    // Runs on the device-watch thread.
+    // The window the threads send their waited-for messages to.
+    virtual HWND ShellWindow() = 0;
+    // Runs on the device-watch thread; kSendShell actions are sent by the thread itself.
     virtual void Execute(const WatchAction& action) = 0;
-    // The power manager's idle transition (runs on the power-notification thread).
+    // The power manager's idle transition (runs on the power-notification thread): what comes
+    // before the power-off key event, which the thread then sends to ShellWindow().
     virtual void OnUserIdle() = 0;
 };
 
@@ -28,7 +37,7 @@ bool IsUserIdleNotification(const BYTE* message, DWORD bytes);
 
 class DeviceWatcher {
 public:
-    // host must outlive the threads (Stop joins them).
+    // host must outlive the watcher; after Stop (or the destructor) no thread touches it.
     explicit DeviceWatcher(WatchHost& host);
     ~DeviceWatcher();
     DeviceWatcher(const DeviceWatcher&) = delete;
@@ -39,10 +48,12 @@ public:
     void StartDeviceWatch();
     void StartPowerNotify();
     // Asks both threads to stop and waits up to boundMs for both to end, answering messages
-    // sent to the calling thread meanwhile. True when both ended.
+    // sent to the calling thread meanwhile. True when both ended; otherwise the threads still
+    // running are let go and can no longer reach the host.
     bool Stop(DWORD boundMs);
     // Asks both to stop and waits up to boundMs for the device-watch thread only (suspend: the
-    // power-notification thread may be the one waiting for this thread's answer).
+    // power-notification thread may be the one waiting for this thread's answer); lets the
+    // device-watch thread go when it did not end.
     bool StopDeviceWatch(DWORD boundMs);
     // Asks the threads to stop without waiting (entering USB storage mode).
     void RequestStop();
@@ -50,10 +61,19 @@ public:
     bool DeviceWatchRunning() const;
     bool PowerNotifyRunning() const;
 
-    // What both threads share with the controller; the threads hold it too, so it stays while
-    // a thread that did not end in time still runs.
-    struct Shared;
+    // Watcher threads of this process that have not ended yet, counting those let go.
+    static int LiveThreads();
+
+    // One started thread's tie to the host; the thread holds it too.
+    struct Link;
 
 private:
-    std::shared_ptr<Shared> m_shared;
+    // Starts a thread for the slot unless its thread still runs (then it just goes on).
+    void StartThread(std::shared_ptr<Link>& slot, LPTHREAD_START_ROUTINE routine, int priority);
+    // Waits up to boundMs for the slot's thread to end; lets it go when it does not.
+    bool WaitOrLetGo(std::shared_ptr<Link>& slot, DWORD boundMs);
+
+    WatchHost& m_host;
+    std::shared_ptr<Link> m_watch;
+    std::shared_ptr<Link> m_notify;
 };

@@ -17,14 +17,20 @@
 
 #include "host/hardware_client.h"
 
+#include <nemar/driver_fake.h>
+
 #include <mmsystem.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -617,6 +623,82 @@ TEST_F(Controller, TheDeviceWatchReportsKeysAndCablesToTheShellWindowAndStops) {
     C().StopWatchers();
     EXPECT_FALSE(C().Watcher().DeviceWatchRunning());
     EXPECT_FALSE(C().Watcher().PowerNotifyRunning());
+}
+
+// A driver call that does not return until the test lets it go.
+class HeldCall {
+public:
+    HeldCall() : m_gate(std::make_shared<Gate>()) {}
+    ~HeldCall() { Release(); }  // never leave a thread held in a fake that goes away
+
+    // The handler: waits to be let go, then answers `answer` (cut to the caller's buffer).
+    nemar::devices::RecordingDriver::Handler Handler(std::vector<BYTE> answer) {
+        return [gate = m_gate, answer](const std::vector<BYTE>&, std::vector<BYTE>& out) {
+            std::unique_lock<std::mutex> guard(gate->lock);
+            gate->entered = true;
+            gate->changed.notify_all();
+            gate->changed.wait(guard, [&] { return gate->released; });
+            std::fill(out.begin(), out.end(), 0);
+            std::copy_n(answer.begin(), std::min(answer.size(), out.size()), out.begin());
+            return DWORD{0};
+        };
+    }
+    bool WaitEntered() {
+        std::unique_lock<std::mutex> guard(m_gate->lock);
+        return m_gate->changed.wait_for(guard,
+                                        std::chrono::milliseconds(nemar::testing::kLongWaitMs),
+                                        [&] { return m_gate->entered; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> guard(m_gate->lock);
+        m_gate->released = true;
+        m_gate->changed.notify_all();
+    }
+
+private:
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+    };
+    std::shared_ptr<Gate> m_gate;
+};
+
+TEST_F(Controller, AWatcherHeldInTheKeyDriverPastTheStopsBoundNeverReachesTheGoneController) {
+    HeldCall held;
+    nemar::devices::ScopedDriverFake keys(u"BTN1:");
+    // Once let go, the read reports the earphone plugged and the hold switch locked: events
+    // the thread would hand to the shell if it still could.
+    keys->SetHandler(IOCTL_BUTTON_READ, held.Handler({0, 0, 0x01 | 0x40}));
+    C().StartWatchers();
+    ASSERT_TRUE(held.WaitEntered());
+
+    EXPECT_FALSE(C().Watcher().Stop(100));
+    EXPECT_FALSE(C().Watcher().DeviceWatchRunning());
+    m_controller.reset();
+    held.Release();
+    EXPECT_TRUE(Eventually([] { return DeviceWatcher::LiveThreads() == 0; }));
+    Pump();
+    EXPECT_TRUE(At(kShellRecorder, WM_AUDIO_OUTPUT).empty());
+    EXPECT_TRUE(At(kShellRecorder, WM_MAIN_COMMAND).empty());
+}
+
+TEST_F(Controller, AWatcherLetGoAtSuspendIsReplacedAtResume) {
+    HeldCall held;
+    nemar::devices::ScopedDriverFake keys(u"BTN1:");
+    keys->SetHandler(IOCTL_BUTTON_READ, held.Handler({}));
+    C().StartWatchers();
+    ASSERT_TRUE(held.WaitEntered());
+    EXPECT_FALSE(C().Watcher().StopDeviceWatch(100));
+    EXPECT_FALSE(C().Watcher().DeviceWatchRunning());
+    // The held thread is still in the driver; a new one starts beside it and takes over.
+    C().Watcher().Start();
+    EXPECT_TRUE(C().Watcher().DeviceWatchRunning());
+    held.Release();
+    EXPECT_TRUE(Eventually([] { return DeviceWatcher::LiveThreads() == 2; }));
+    EXPECT_TRUE(C().Watcher().Stop(5000));
+    EXPECT_EQ(DeviceWatcher::LiveThreads(), 0);
 }
 
 TEST_F(Controller, UserIdleNotificationsAreRecognisedWithinWhatWasRead) {
