@@ -79,8 +79,16 @@ HostTest TestHost() {
         return HostTest::Unknown;
     }
     UFN_CLIENT_INFO client = {};
-    if (!CallAndClose(ufn, IOCTL_UFN_GET_CURRENT_CLIENT, nullptr, 0, &client, sizeof client))
-        return HostTest::Unknown;
+    DWORD returned = 0;
+    BOOL read = DeviceIoControl(ufn, IOCTL_UFN_GET_CURRENT_CLIENT, nullptr, 0, &client,
+                                sizeof client, &returned, nullptr);
+    DWORD error = read ? 0 : GetLastError();
+    CloseHandle(ufn);
+    // The driver has no current client while no host has enumerated the device: the host has
+    // gone although the cable is still in (a charger, a computer shut down). Any other failure
+    // may be passing, and the host may still be writing.
+    if (!read)
+        return error == ERROR_NOT_READY ? HostTest::Detached : HostTest::Unknown;
     client.szName[127] = 0;  // the driver's text is outside input
     if (_wcsicmp(client.szName, u"Mass_Storage_Class") == 0 ||
         _wcsicmp(client.szName, u"MtpClient") == 0)

@@ -6,6 +6,7 @@
 #include "launcher_window.h"
 
 #include "device/firmware_builder.h"
+#include "device/usb_function.h"
 #include "host/hardware_client.h"
 
 #include <nemar/testing.h>
@@ -132,6 +133,17 @@ TEST_F(Bootkick, AStorageHostAtPowerOnStartsTheUsbScreenInsteadOfTheShell) {
     EXPECT_EQ(LauncherExit(), 0u);
     EXPECT_TRUE(WaitForLog("tethermode.exe", "start /L\n"));
     EXPECT_EQ(StandinLog("hubcore.exe"), "");
+}
+
+TEST_F(Bootkick, ACableWithNoHostAtPowerOnBootsTheShell) {
+    InstallStandin("\\Program Files\\NemarApp\\hubcore.exe");
+    InstallStandin("\\Windows\\tethermode.exe");
+    NM_SetUSBMode(0);  // the storage client, as the shell left it
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, nemar::host::KeyStatus::Usb, 1), 0u);
+    StartLauncher();
+    EXPECT_EQ(LauncherExit(), 0u);
+    EXPECT_TRUE(WaitForLog("hubcore.exe", "start \n"));
+    EXPECT_EQ(StandinLog("tethermode.exe"), "");
 }
 
 TEST_F(Bootkick, WithoutTheShellItRunsTheUpdaterOfASoundPackageAndEndsWhenTheUpdaterSaysSo) {

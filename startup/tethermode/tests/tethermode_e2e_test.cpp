@@ -82,6 +82,19 @@ TEST_F(Tethermode, UnpluggingTheHostPutsTheTimeoutsBackAndPowersTheDeviceOff) {
     EXPECT_EQ(RegRead("HKLM\\Drivers\\Builtin\\Pio", "OffType"), "dword:00000001");
 }
 
+TEST_F(Tethermode, AHostThatGoesWhileTheCableStaysInEndsTheScreenToo) {
+    AttachHost();
+    HWND screen = StartScreen(u"/M");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(Eventually(
+        [&] { return RegRead(kTimeouts, "BattSystemIdle") == "dword:00000000"; }));
+    ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
+                              static_cast<std::uint32_t>(UsbHostKind::None)),
+              0u);
+    EXPECT_TRUE(Eventually([] { return PowerState() == kPowerOff; }, kEndWaitMs));
+    EXPECT_EQ(RegRead(kTimeouts, "BattSystemIdle"), "dword:00000005");
+}
+
 TEST_F(Tethermode, TheCornerExitLeavesTheDeviceOnWithoutRestoring) {
     AttachHost();
     HWND screen = StartScreen(u"/L");
