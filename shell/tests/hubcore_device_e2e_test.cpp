@@ -164,6 +164,9 @@ protected:
         ASSERT_TRUE(WaitForLog("portalfx.exe", "start"));
         ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
                   nullptr);
+        IdleAfterOneSecond();
+    }
+    static void IdleAfterOneSecond() {
         RegWriteDWORD(HKEY_LOCAL_MACHINE, kTimeouts, u"BattUserIdle", 1);
         RegWriteDWORD(HKEY_LOCAL_MACHINE, kTimeouts, u"ACUserIdle", 1);
         HANDLE reload = CreateEventW(nullptr, FALSE, FALSE, u"PowerManager/ReloadActivityTimeouts");
@@ -185,9 +188,24 @@ TEST_F(HubcoreIdle, UserIdleClosesTheProgramsAndPowersOffWithPowerOffStored) {
     EXPECT_EQ(Reg(u"Drivers\\Builtin\\Pio", u"OffType"), 1u);
 }
 
-TEST_F(HubcoreIdle, UserIdleSuspendsWithSuspendStored) {
+TEST_F(HubcoreIdle, UserIdleSuspendsWithSuspendStoredAndBothWatchersComeBackAfterTheWake) {
     BootAndGoIdle(2);
     EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n")) << StandinLog("tunora.exe");
+    ASSERT_TRUE(Eventually([] { return PowerState() == DevicePowerState::Suspended; },
+                           kPowerOffWaitMs));
+    // The power-off time-outs were put back at the wake.
+    ASSERT_EQ(ControlHardware(HardwareOp::PowerOn, 0), 0u);
+    EXPECT_TRUE(Eventually([] { return Reg(kTimeouts, u"BattUserIdle") == 180; },
+                           kPowerOffWaitMs));
+
+    // The device-watch thread answers the keys again...
+    DWORD before = Reg(kSound, u"Speaker Volume");
+    EXPECT_TRUE(Eventually([&] {
+        Press(HardwareKey::VolumeUp, 120);
+        return Reg(kSound, u"Speaker Volume") > before;
+    }));
+    // ...and the power-notification thread the next idle time-out.
+    IdleAfterOneSecond();
     EXPECT_TRUE(Eventually([] { return PowerState() == DevicePowerState::Suspended; },
                            kPowerOffWaitMs));
 }
