@@ -108,23 +108,18 @@ struct ActivationCandidate {
     HWND owner = nullptr;
 };
 
-bool CanTakeActivation(DWORD style, DWORD exStyle) {
-    return (style & WS_VISIBLE) && !(style & (WS_DISABLED | WS_CHILD)) &&
-           !(exStyle & (WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW));
-}
-
 ActivationCandidate DescribeCandidate(HWND hwnd) {
     if (auto window = ReferenceWindow(hwnd)) {
         std::lock_guard lock(WindowLock());
         return {true,
                 window->life != WindowLife::Destroying &&
-                    CanTakeActivation(window->style, window->exStyle),
+                    host::CanTakeActivation(window->style, window->exStyle),
                 window->owner};
     }
     auto info = HostGetWindowInfo(hwnd);
     if (!info)
         return {};
-    return {false, CanTakeActivation(info->style, info->exStyle), info->owner};
+    return {false, host::CanTakeActivation(info->style, info->exStyle), info->owner};
 }
 
 void GiveActivation(HWND hwnd, const ActivationCandidate& candidate) {

@@ -3,6 +3,7 @@
 // window's thread to act on it (another thread or program destroying it, for one).
 #pragma once
 
+#include "host/activation_rule.h"
 #include "user/message_queue.h"
 
 #include <winuser.h>
@@ -21,6 +22,7 @@ enum InternalMessage : UINT {
     kInternalSetForeground,   // SetForegroundWindow; wParam 1 raises the owned windows too
     kInternalTakeActivation,  // activate the window if no window of the device is active
 };
+static_assert(kInternalTakeActivation == host::kTakeActivationMessage);
 
 // SetWindowPos's arguments in a message's two parameters: coordinates as 16-bit values (the
 // largest output is 1920x1080), flags and the window to go below in wParam.

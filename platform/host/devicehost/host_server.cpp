@@ -4,6 +4,7 @@
 
 #include "host/devicehost/handlers.h"
 #include "host/devicehost/program_launch.h"
+#include "host/activation_rule.h"
 
 #include <nemar/utf.h>
 
@@ -425,7 +426,21 @@ void HostServer::OnProcessEnded(std::uint32_t pid) {
     m_log.ProcessEnded(pid);
     m_device.ProcessEnded(pid);
     m_power.ProcessEnded(pid);
+    EndProcessWindows(pid);
+}
+
+void HostServer::EndProcessWindows(std::uint32_t pid) {
+    // A program that ends without destroying its windows (killed, or ended from elsewhere)
+    // gives up the activation as one that destroys them would: to the window below.
+    std::uint32_t active = m_windows.InputWindow(InputWindowKind::Active, false, 0);
+    const HostWindow* activeWindow = m_windows.Get(active);
+    bool hadActive = activeWindow && activeWindow->processId == pid;
+    std::uint32_t owner = hadActive ? activeWindow->owner : 0;
     m_windows.ProcessEnded(pid);
+    if (!hadActive || m_windows.InputWindow(InputWindowKind::Active, false, 0))
+        return;
+    if (std::uint32_t next = m_windows.NextToActivate(owner))
+        m_panel.NotifyWindow(next, kTakeActivationMessage, 0);
 }
 
 bool HostServer::OpenPanelWindow() {

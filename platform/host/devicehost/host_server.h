@@ -103,6 +103,7 @@ private:
     void FlushSession(Session& session);
     void CloseSession(std::uint64_t id);
     void OnProcessEnded(std::uint32_t pid);
+    void EndProcessWindows(std::uint32_t pid);
     void UpdateOutputInterest();
     void EndPrograms();
     int NextTimeoutMs() const;

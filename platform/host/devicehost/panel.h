@@ -49,6 +49,9 @@ public:
                                       std::span<const std::byte> record) {
         return m_input.NotifyTopLevelWindows(message, wParam, record);
     }
+    bool NotifyWindow(std::uint32_t hwnd, std::uint32_t message, std::uint64_t wParam) {
+        return m_input.NotifyWindow(hwnd, message, wParam);
+    }
     DWORD Screenshot(const std::string& path);
 
     PanelCompositor& Compositor() { return m_compositor; }

@@ -81,18 +81,22 @@ std::uint32_t PanelInput::Key(std::uint32_t virtualKey, bool up) {
 std::size_t PanelInput::NotifyTopLevelWindows(std::uint32_t message, std::uint64_t wParam,
                                               std::span<const std::byte> record) {
     std::size_t reached = 0;
-    for (std::uint32_t hwnd : m_windows.List(0)) {
-        PortMessage notice{};
-        notice.kind = static_cast<std::uint32_t>(PortKind::Notify);
-        notice.hwnd = hwnd;
-        notice.message = message;
-        notice.wParam = wParam;
-        notice.lParam = record.empty() ? 0 : 1;
-        notice.dataBytes = static_cast<std::uint32_t>(record.size());
-        if (Deliver(hwnd, notice, record))
+    for (std::uint32_t hwnd : m_windows.List(0))
+        if (NotifyWindow(hwnd, message, wParam, record))
             ++reached;
-    }
     return reached;
+}
+
+bool PanelInput::NotifyWindow(std::uint32_t hwnd, std::uint32_t message, std::uint64_t wParam,
+                              std::span<const std::byte> record) {
+    PortMessage notice{};
+    notice.kind = static_cast<std::uint32_t>(PortKind::Notify);
+    notice.hwnd = hwnd;
+    notice.message = message;
+    notice.wParam = wParam;
+    notice.lParam = record.empty() ? 0 : 1;
+    notice.dataBytes = static_cast<std::uint32_t>(record.size());
+    return Deliver(hwnd, notice, record);
 }
 
 void PanelInput::WindowRemoved(std::uint32_t hwnd) {

@@ -35,6 +35,9 @@ public:
     // ones too, with `record` as what lParam points to. Returns how many windows it reached.
     std::size_t NotifyTopLevelWindows(std::uint32_t message, std::uint64_t wParam,
                                       std::span<const std::byte> record);
+    // The same notice to one window; false when its thread cannot be reached.
+    bool NotifyWindow(std::uint32_t hwnd, std::uint32_t message, std::uint64_t wParam,
+                      std::span<const std::byte> record = {});
     // The window is going: its touch ends, and the connection to its port is closed (opened
     // again should another window of the thread get input), so a program that ends leaves no
     // descriptor behind in devicehost.

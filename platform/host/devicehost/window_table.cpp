@@ -1,6 +1,8 @@
 // WindowTable: the device's windows as devicehost sees them.
 #include "host/devicehost/window_table.h"
 
+#include "host/activation_rule.h"
+
 #include <nemar/crt_wide.h>
 #include <winuser.h>
 
@@ -171,6 +173,19 @@ std::vector<std::uint32_t> WindowTable::List(std::uint32_t parent) const {
         return m_stacking.Ids();
     const HostWindow* window = Get(parent);
     return window ? window->children : std::vector<std::uint32_t>{};
+}
+
+std::uint32_t WindowTable::NextToActivate(std::uint32_t preferred) const {
+    auto canTake = [this](std::uint32_t hwnd) {
+        const HostWindow* window = Get(hwnd);
+        return window && !window->parent && CanTakeActivation(window->style, window->exStyle);
+    };
+    if (preferred && canTake(preferred))
+        return preferred;
+    for (std::uint32_t hwnd : m_stacking.Ids())
+        if (canTake(hwnd))
+            return hwnd;
+    return 0;
 }
 
 std::uint32_t WindowTable::Find(std::uint32_t parent, std::uint32_t after,

@@ -59,6 +59,9 @@ public:
                        const std::optional<std::u16string>& name) const;
     // Top-level windows topmost first (parent 0), or a parent's children.
     std::vector<std::uint32_t> List(std::uint32_t parent) const;
+    // The window to activate after the active one went: `preferred` (the gone window's owner)
+    // when it can take it, else the topmost that can; 0 for none.
+    std::uint32_t NextToActivate(std::uint32_t preferred) const;
 
     // 0 when the range of numbers is used up.
     std::uint32_t RegisterMessage(const std::u16string& name);

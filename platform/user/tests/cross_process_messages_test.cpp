@@ -99,6 +99,19 @@ TEST_F(CrossProcessMessages, ActivationPassesToAnotherProgramsWindowWhenTheActiv
     EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
+// A program that ends without destroying its active window gives the activation up the same way.
+TEST_F(CrossProcessMessages, ActivationPassesOnWhenTheActiveProgramDies) {
+    PeerProcess below("NemarPeer", "below");
+    below.Command("show 0 0 100 100 FF0000");
+    ASSERT_EQ(below.ReadLine(), "shown");
+    PeerProcess above("NemarPeer", "above");
+    above.Command("show 0 0 50 50 00FF00");
+    ASSERT_EQ(above.ReadLine(), "shown");
+    ASSERT_TRUE(nemar::testing::Eventually([&] { return GetActiveWindow() == above.hwnd(); }));
+    above.Command("die");
+    EXPECT_TRUE(nemar::testing::Eventually([&] { return GetActiveWindow() == below.hwnd(); }));
+}
+
 TEST_F(CrossProcessMessages, CopyDataCarriesAWidePath) {
     PeerProcess peer("NemarPeer", "peer");
     // The shell's open-file request: dwData 6634, a zero-filled 260-character path.
