@@ -11,7 +11,6 @@
 #include "device/device_drivers.h"
 #include "device/message_box.h"
 #include "device/registry_helpers.h"
-#include "device/usb_function.h"
 
 #include <pm.h>
 
@@ -199,20 +198,8 @@ bool DeviceController::ImageViewerRunning() {
     return FindProgramWindow(Program::kImage) != nullptr;
 }
 
-bool DeviceController::PanelOn() {
-    return NM_GetLCDStatus() != FALSE;
-}
-
-std::u16string DeviceController::UsbClientName() {
-    return NM_GetUSBClientName();
-}
-
 DWORD DeviceController::AudioOutMode() {
     return static_cast<DWORD>(m_volume.OutputMode());
-}
-
-bool DeviceController::PowerStatus(SYSTEM_POWER_STATUS_EX* status) {
-    return GetSystemPowerStatusEx(status, FALSE) != FALSE;
 }
 
 void DeviceController::Execute(const WatchAction& action) {

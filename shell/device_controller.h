@@ -73,10 +73,7 @@ public:
 private:
     // ---- WatchHost (device-watch and power-notification threads) -----------------------
     bool ImageViewerRunning() override;
-    bool PanelOn() override;
-    std::u16string UsbClientName() override;
     DWORD AudioOutMode() override;
-    bool PowerStatus(SYSTEM_POWER_STATUS_EX* status) override;
     HWND ShellWindow() override;
     void Execute(const WatchAction& action) override;
     void OnUserIdle() override;

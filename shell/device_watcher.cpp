@@ -3,7 +3,9 @@
 
 #include "shell_messages.h"
 
+#include "device/device_drivers.h"
 #include "device/driver_codes.h"
+#include "device/usb_function.h"
 
 #include <msgqueue.h>
 #include <pm.h>
@@ -14,6 +16,7 @@
 #include <cwctype>
 #include <mutex>
 #include <string>
+#include <type_traits>
 
 namespace {
 std::atomic<int> g_liveThreads{0};
@@ -46,17 +49,62 @@ struct ThreadStart {
 // was let go.
 class HostLease {
 public:
-    explicit HostLease(Link& link) : m_guard(link.lock) {
-        if (!link.stop.load())
-            m_host = link.host;
-    }
+    explicit HostLease(Link& link) : m_link(link), m_guard(link.lock) { Look(); }
     explicit operator bool() const { return m_host != nullptr; }
     WatchHost* operator->() const { return m_host; }
-    WatchHost& operator*() const { return *m_host; }
+
+    // Gives the lease up for a driver call and takes it again; the host may be gone after.
+    void Pause() {
+        m_host = nullptr;
+        m_guard.unlock();
+    }
+    void Resume() {
+        m_guard.lock();
+        Look();
+    }
 
 private:
+    void Look() { m_host = m_link.stop.load() ? nullptr : m_link.host; }
+
+    Link& m_link;
     std::unique_lock<std::mutex> m_guard;
     WatchHost* m_host = nullptr;
+};
+
+// Thrown out of a step whose thread was stopped or let go while it waited on a driver: the
+// step must not go on with a state record that may have gone.
+struct LeaseLost {};
+
+// The step's questions: those about the shell go to the host inside the lease, those to a
+// driver are asked with the lease given up for the call.
+class LeasedQueries : public WatchQueries {
+public:
+    explicit LeasedQueries(HostLease& lease) : m_lease(lease) {}
+
+    bool ImageViewerRunning() override { return m_lease->ImageViewerRunning(); }
+    DWORD AudioOutMode() override { return m_lease->AudioOutMode(); }
+    bool PanelOn() override {
+        return OutsideLease([] { return NM_GetLCDStatus() != FALSE; });
+    }
+    std::u16string UsbClientName() override {
+        return OutsideLease([] { return NM_GetUSBClientName(); });
+    }
+    bool PowerStatus(SYSTEM_POWER_STATUS_EX* status) override {
+        return OutsideLease([status] { return GetSystemPowerStatusEx(status, FALSE) != FALSE; });
+    }
+
+private:
+    template <class Call>
+    std::invoke_result_t<Call> OutsideLease(Call call) {
+        m_lease.Pause();
+        auto result = call();
+        m_lease.Resume();
+        if (!m_lease)
+            throw LeaseLost{};
+        return result;
+    }
+
+    HostLease& m_lease;
 };
 
 // At the top of each loop: false (and the thread counts as ended) once it is to stop. Decided
@@ -118,17 +166,28 @@ bool DecideCycle(Link& link, const KeyStatus* status, WatchCounters& counters,
     HostLease host(link);
     if (!host)
         return false;
-    NM_ShellState* state = g_shellState;
-    DWORD model = state ? state->modelId : 0;
-    *actions = DeviceWatchStep(status, state, counters, model, *host);
-    return status && state && !state->usbStorageAttached && !state->powerKeyHeld;
+    LeasedQueries queries(host);
+    try {
+        NM_ShellState* state = g_shellState;
+        DWORD model = state ? state->modelId : 0;
+        *actions = DeviceWatchStep(status, state, counters, model, queries);
+        return status && state && !state->usbStorageAttached && !state->powerKeyHeld;
+    } catch (const LeaseLost&) {
+        actions->clear();
+        return false;
+    }
 }
 
 std::vector<WatchAction> DecideBattery(Link& link, WatchCounters& counters) {
     HostLease host(link);
     if (!host || !g_shellState)
         return {};
-    return BatteryStep(*g_shellState, counters, *host);
+    LeasedQueries queries(host);
+    try {
+        return BatteryStep(*g_shellState, counters, queries);
+    } catch (const LeaseLost&) {
+        return {};
+    }
 }
 
 DWORD WINAPI DeviceWatchThread(LPVOID parameter) {

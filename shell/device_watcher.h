@@ -6,11 +6,13 @@
 // handles it opened itself.
 //
 // A thread touches the shell (the WatchHost and the state record) only inside a lease it takes
-// for that moment; driver reads and sleeps happen outside. A stop that runs out of time lets
-// the thread go: it waits until the thread is outside its lease, then cuts the thread off from
-// the host, so a thread held in the key driver longer than the bound ends on its own later
-// without touching a shell that has gone. No lease is held while a thread waits for the shell
-// window to answer a message.
+// for that moment; driver reads (the key status, and the panel, USB client and power status
+// the step asks for) and sleeps happen outside it. A stop that runs out of time lets the thread
+// go: it waits until the thread is outside its lease, then cuts the thread off from the host,
+// so a thread held in a driver longer than the bound ends on its own later without touching a
+// shell that has gone. No lease is held while a thread waits for the shell window to answer a
+// message; the device actions the host carries out (panel on or off, the volume step) run
+// inside it, and a stop waits for them.
 #pragma once
 
 #include "device_watch_step.h"
@@ -19,9 +21,15 @@
 
 #include <memory>
 
-// What the threads need of the shell: the step's queries and the carrying out of its actions.
-class WatchHost : public WatchQueries {
+// What the threads need of the shell: the step's questions about the shell, and the carrying
+// out of its actions. The step's questions to drivers (panel, USB client, power status) are
+// asked by the thread itself, outside its lease.
+class WatchHost {
 public:
+    virtual ~WatchHost() = default;
+    virtual bool ImageViewerRunning() = 0;
+    // 0 follows the earphone jack, 1 speaker only, 2 earphone only.
+    virtual DWORD AudioOutMode() = 0;
     // The window the threads send their waited-for messages to.
     virtual HWND ShellWindow() = 0;
     // Runs on the device-watch thread; kSendShell actions are sent by the thread itself.

@@ -14,6 +14,7 @@
 #include "device/device_drivers.h"
 #include "device/driver_codes.h"
 #include "device/registry_helpers.h"
+#include "device/usb_host.h"
 
 #include "host/hardware_client.h"
 
@@ -682,6 +683,28 @@ TEST_F(Controller, AWatcherHeldInTheKeyDriverPastTheStopsBoundNeverReachesTheGon
     Pump();
     EXPECT_TRUE(At(kShellRecorder, WM_AUDIO_OUTPUT).empty());
     EXPECT_TRUE(At(kShellRecorder, WM_MAIN_COMMAND).empty());
+}
+
+TEST_F(Controller, AStopIsBoundedWhileTheWatcherWaitsOnTheUsbClientInTheMiddleOfItsStep) {
+    HeldCall held;
+    nemar::devices::ScopedDriverFake ufn(u"UFN1:");
+    // Once let go, the driver names the storage client: an attach the shell must not hear of.
+    std::vector<BYTE> client(756, 0);
+    const std::u16string name = u"Mass_Storage_Class";
+    std::memcpy(client.data(), name.data(), name.size() * 2);
+    ufn->SetHandler(IOCTL_UFN_GET_CURRENT_CLIENT, held.Handler(client));
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, HwKey::KeyStatus::Usb, 1), 0u);
+    C().StartWatchers();
+    ASSERT_TRUE(held.WaitEntered());
+
+    DWORD start = GetTickCount();
+    EXPECT_FALSE(C().Watcher().Stop(100));
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    m_controller.reset();
+    held.Release();
+    EXPECT_TRUE(Eventually([] { return DeviceWatcher::LiveThreads() == 0; }));
+    Pump();
+    EXPECT_TRUE(At(kShellRecorder, WM_USB_NOTIFY).empty());
 }
 
 TEST_F(Controller, AWatcherLetGoAtSuspendIsReplacedAtResume) {
