@@ -1,6 +1,7 @@
 // The study player's drawing callbacks over GDI: measuring code page 949 and UTF-16 text alike,
 // fitting whole double-byte characters, the glyph table and its substitutes, the raster
-// operation of the inverted rectangle, and an entry drawn through the engine into a bitmap.
+// operation of the inverted rectangle, and entries drawn through the engine into a bitmap (a
+// marked keyword on its own background).
 #include "engine/dic_display_setup.h"
 #include "engine/dic_draw_entry.h"
 #include "engine/dic_display_scroll.h"
@@ -143,6 +144,40 @@ TEST_F(HostDrawTest, EngineDrawsAnEntryIntoTheBitmap) {
     DicDrawEntry(m_engine);
     EXPECT_GT(Inked(0, 60), 20);
     EXPECT_GT(Inked(60, kWidth), 20);
+}
+
+TEST_F(HostDrawTest, MarkedKeywordIsDrawnOnItsOwnBackground) {
+    DicRegisterHostDrawing(m_engine);
+    DicSetViewRect(m_engine, 0, 0, kWidth, kHeight, 1, 0, 0);
+    constexpr COLORREF kGreen = 0x00FF00;  // reads alike as COLORREF and as a pixel
+    const std::uint32_t colors[9] = {0, kWhite, kGreen, 0, 0, kWhite, 0, 0, 0};
+    DicSetTextColors(m_engine, colors);
+    const std::int16_t fonts[8] = {};
+    DicSetTextStyle(m_engine, fonts);
+    DicSetDisplayFlags(m_engine, 0x1FFF7, 1, 0);
+    ASSERT_EQ(DicShowText(m_engine, u"%Kkey%M\nbody", 0xFF01), kDicOk);
+    const auto green = [&](int y0, int y1) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                count += At(x, y) == kGreen;
+        return count;
+    };
+    for (std::uint32_t marking : {0u, 1u}) {
+        SCOPED_TRACE(marking);
+        Clear();
+        DicSetKeywordMarking(m_engine, marking);
+        DicResetView(m_engine, 1);
+        DicDrawEntry(m_engine);
+        // The keyword's cell on the first line is green when marked; the lines below it (the
+        // blank %M line and the body) never are.
+        const int second = 2 + static_cast<int>(dichost::LineHeight(0, 0)) + 1;
+        if (marking)
+            EXPECT_GT(green(0, second), 40);
+        else
+            EXPECT_EQ(green(0, second), 0);
+        EXPECT_EQ(green(second, kHeight), 0);
+    }
 }
 
 }  // namespace
