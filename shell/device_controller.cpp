@@ -203,26 +203,9 @@ DWORD DeviceController::AudioOutMode() {
 }
 
 void DeviceController::Execute(const WatchAction& action) {
-    HWND shell = m_state.shellWindow;
     switch (action.kind) {
         case WatchActionKind::kPostShell:
-            PostMessageW(shell, action.message, action.wParam, action.lParam);
-            break;
-        case WatchActionKind::kSendShell:
-            SendMessageW(shell, action.message, action.wParam, action.lParam);
-            break;
-        case WatchActionKind::kPostVideoPlayer:
-            PostToWindow(GetProgram(Program::kVideo).windowClass, nullptr, action.message,
-                         action.wParam, action.lParam);
-            break;
-        case WatchActionKind::kPanelOn:
-            NM_SetLCDOn();
-            break;
-        case WatchActionKind::kPanelOff:
-            NM_SetLCDOff();
-            break;
-        case WatchActionKind::kCloseMessageBox:
-            CloseOpenMsgBox();
+            PostMessageW(m_state.shellWindow, action.message, action.wParam, action.lParam);
             break;
         case WatchActionKind::kHideVolume:
             if (m_popups.IsVolumeVisible())
@@ -231,14 +214,15 @@ void DeviceController::Execute(const WatchAction& action) {
         case WatchActionKind::kStepVolume:
             m_popups.StepVolume(static_cast<int>(action.wParam), false);
             break;
+        case WatchActionKind::kSendShell:
+        case WatchActionKind::kPostVideoPlayer:
+        case WatchActionKind::kPanelOn:
+        case WatchActionKind::kPanelOff:
+        case WatchActionKind::kCloseMessageBox:
         case WatchActionKind::kSignalActivity:
-            SignalUserActivity();
-            break;
         case WatchActionKind::kTrace:
-            NKDbgPrintfW(u"%s", action.text);
-            break;
         case WatchActionKind::kSleep:
-            break;  // the thread sleeps
+            break;  // the thread carries these out itself, outside its lease
     }
 }
 

@@ -1,10 +1,14 @@
 // The device-watch and power-notification threads.
 #include "device_watcher.h"
 
+#include "auto_off_timeouts.h"
+#include "launcher.h"
+#include "program_table.h"
 #include "shell_messages.h"
 
 #include "device/device_drivers.h"
 #include "device/driver_codes.h"
+#include "device/message_box.h"
 #include "device/usb_function.h"
 
 #include <msgqueue.h>
@@ -136,26 +140,65 @@ bool ReadKeyStatus(HANDLE keys, KeyStatus* status) {
     return true;
 }
 
-// Carries the actions out in order; after a stop request nothing more reaches the shell.
-// A message the shell window must answer is sent outside the lease.
+// Whether an action needs the shell itself (its window or its volume pop-up).
+bool NeedsHost(WatchActionKind kind) {
+    return kind == WatchActionKind::kPostShell || kind == WatchActionKind::kHideVolume ||
+           kind == WatchActionKind::kStepVolume;
+}
+
+// What the thread does itself, outside its lease: the device calls, and the message the shell
+// window must answer before the thread goes on.
+void CarryOutside(const WatchAction& action, HWND shell) {
+    switch (action.kind) {
+        case WatchActionKind::kSendShell:
+            SendMessageW(shell, action.message, action.wParam, action.lParam);
+            break;
+        case WatchActionKind::kPostVideoPlayer:
+            PostToWindow(GetProgram(Program::kVideo).windowClass, nullptr, action.message,
+                         action.wParam, action.lParam);
+            break;
+        case WatchActionKind::kPanelOn:
+            NM_SetLCDOn();
+            break;
+        case WatchActionKind::kPanelOff:
+            NM_SetLCDOff();
+            break;
+        case WatchActionKind::kCloseMessageBox:
+            CloseOpenMsgBox();
+            break;
+        case WatchActionKind::kSignalActivity:
+            SignalUserActivity();
+            break;
+        case WatchActionKind::kTrace:
+            NKDbgPrintfW(u"%s", action.text);
+            break;
+        case WatchActionKind::kPostShell:
+        case WatchActionKind::kHideVolume:
+        case WatchActionKind::kStepVolume:
+        case WatchActionKind::kSleep:
+            break;
+    }
+}
+
+// Carries the actions out in order; after a stop request (or once let go) nothing more is done.
 void Carry(Link& link, const std::vector<WatchAction>& actions) {
     for (const WatchAction& action : actions) {
         if (action.kind == WatchActionKind::kSleep) {
             Sleep(static_cast<DWORD>(action.wParam));
             continue;
         }
-        HWND sendTo = nullptr;
+        HWND shell = nullptr;
         {
             HostLease host(link);
             if (!host)
                 return;
-            if (action.kind == WatchActionKind::kSendShell)
-                sendTo = host->ShellWindow();
-            else
+            if (NeedsHost(action.kind)) {
                 host->Execute(action);
+                continue;
+            }
+            shell = host->ShellWindow();
         }
-        if (sendTo)
-            SendMessageW(sendTo, action.message, action.wParam, action.lParam);
+        CarryOutside(action, shell);
     }
 }
 

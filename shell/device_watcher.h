@@ -11,8 +11,8 @@
 // go: it waits until the thread is outside its lease, then cuts the thread off from the host,
 // so a thread held in a driver longer than the bound ends on its own later without touching a
 // shell that has gone. No lease is held while a thread waits for the shell window to answer a
-// message; the device actions the host carries out (panel on or off, the volume step) run
-// inside it, and a stop waits for them.
+// message; the volume pop-up's hide and step run inside it (a stop waits for them), every
+// other device action outside.
 #pragma once
 
 #include "device_watch_step.h"
@@ -32,7 +32,8 @@ public:
     virtual DWORD AudioOutMode() = 0;
     // The window the threads send their waited-for messages to.
     virtual HWND ShellWindow() = 0;
-    // Runs on the device-watch thread; kSendShell actions are sent by the thread itself.
+    // Runs on the device-watch thread for the actions that need the shell: posts to the shell
+    // window and the volume pop-up's hide and step. The thread carries out the others itself.
     virtual void Execute(const WatchAction& action) = 0;
     // The power manager's idle transition (runs on the power-notification thread): what comes
     // before the power-off key event, which the thread then sends to ShellWindow().

@@ -43,6 +43,13 @@ DevicePowerState PowerState() {
 
 class HubcoreDevice : public ShellDevice {
 protected:
+    // Starts the shell and waits until it has opened the menu, which it does after starting
+    // its watcher threads.
+    void StartShellAndWatchers() {
+        InstallStandin(u"\\Program Files\\NemarApp\\portalfx.exe");
+        ASSERT_NE(StartShell(), nullptr);
+        ASSERT_TRUE(WaitForLog("portalfx.exe", "start"));
+    }
     void Press(HardwareKey key, std::uint32_t ms) {
         ASSERT_EQ(ControlHardware(HardwareOp::PressKey, static_cast<std::uint32_t>(key), ms), 0u);
     }
@@ -124,6 +131,22 @@ TEST_F(HubcoreDevice, ACableWithNoHostBehindItLeavesTheProgramsAndTheShellRunnin
     EXPECT_EQ(WaitExit(shell), 0u);
 }
 
+TEST_F(HubcoreDevice, PowerKeyTapsSwitchThePanelOffAndOnAgain) {
+    StartShellAndWatchers();
+    auto panelOn = [] {
+        nemar::host::HardwareReply reply{};
+        nemar::host::ReadHardwareState(&reply);
+        return reply.backlightOn != 0;
+    };
+    ASSERT_TRUE(Eventually(panelOn));
+    // Long enough for the two polls the K1 wants before it counts a tap, far from the eight
+    // of a held key.
+    Press(HardwareKey::Power, 400);
+    EXPECT_TRUE(Eventually([&] { return !panelOn(); }));
+    Press(HardwareKey::Power, 400);
+    EXPECT_TRUE(Eventually(panelOn));
+}
+
 TEST_F(HubcoreDevice, PowerKeyHeldPowersTheDeviceOff) {
     RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Power Off Type", 1);
     ASSERT_NE(StartShell(), nullptr);
@@ -158,10 +181,7 @@ protected:
     // run out after one second.
     void BootAndGoIdle(DWORD offType) {
         RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Power Off Type", offType);
-        InstallStandin(u"\\Program Files\\NemarApp\\portalfx.exe");
-        ASSERT_NE(StartShell(), nullptr);
-        // The menu opens after the watcher threads have started.
-        ASSERT_TRUE(WaitForLog("portalfx.exe", "start"));
+        StartShellAndWatchers();
         ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
                   nullptr);
         IdleAfterOneSecond();
