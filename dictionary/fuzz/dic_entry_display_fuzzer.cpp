@@ -5,6 +5,7 @@
 // copied. The engine must never crash and
 // must leave nothing allocated once it is closed.
 #include "engine/dic_display_scroll.h"
+#include "engine/dic_display_record.h"
 #include "engine/dic_display_selection.h"
 #include "engine/dic_display_setup.h"
 #include "engine/dic_draw_entry.h"
@@ -99,10 +100,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pattern8 = text8.substr(0, 2);
         pattern = pattern8.c_str();
     }
+    // Shown text takes the left-to-right direction; a right-to-left database's entries are
+    // laid out the same way, so the direction a database would give is set here.
+    const bool rightToLeft = ((data[1] ^ data[2]) & 1) != 0;
+    if (rightToLeft)
+        engine->display->direction = -1;
     Exercise(engine, data[1], pattern);
     DicStatus status = DicSetViewRect(engine, 0, 0, 120, 90, 0, 2, 1);
     if (status != kDicOk)
         std::abort();
+    if (rightToLeft)
+        engine->display->direction = -1;
     DicSetStyleBreaksWords(engine, 0, 1);
     Exercise(engine, data[2], pattern);
     DicClearView(engine);
