@@ -721,7 +721,8 @@ TEST_F(Controller, AWatcherLetGoAtSuspendIsReplacedAtResume) {
     held.Release();
     EXPECT_TRUE(Eventually([] { return DeviceWatcher::LiveThreads() == 2; }));
     EXPECT_TRUE(C().Watcher().Stop(5000));
-    EXPECT_EQ(DeviceWatcher::LiveThreads(), 0);
+    // A thread that was let go is not joined: it ends on its own, a little later under load.
+    EXPECT_TRUE(Eventually([] { return DeviceWatcher::LiveThreads() == 0; }));
 }
 
 TEST_F(Controller, UserIdleNotificationsAreRecognisedWithinWhatWasRead) {

@@ -73,7 +73,15 @@ TEST_F(CrossProcessMessages, ActivationPassesToAnotherProgramsWindowWhenTheActiv
     PeerProcess peer("NemarPeer", "below");
     peer.Command("show 0 0 100 100 FF0000");
     ASSERT_EQ(peer.ReadLine(), "shown");
-    ASSERT_TRUE(nemar::testing::Eventually([&] { return GetActiveWindow() == peer.hwnd(); }));
+    // The peer activating its window sends this thread WM_ACTIVATE and WM_KILLFOCUS: the waits
+    // answer them, as a program's message loop would. Its activation ends with the focus.
+    auto peerHasTheFocus = [&] {
+        return nemar::testing::Eventually([&] {
+            PumpMessages();
+            return GetActiveWindow() == peer.hwnd() && GetFocus() == peer.hwnd();
+        });
+    };
+    ASSERT_TRUE(peerHasTheFocus());
 
     RecordingClass cls(u"ActivationAbove");
     HWND tool = cls.Create(u"tool", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, 0,
@@ -87,7 +95,7 @@ TEST_F(CrossProcessMessages, ActivationPassesToAnotherProgramsWindowWhenTheActiv
             DestroyWindow(mine);
         else
             ShowWindow(mine, SW_HIDE);
-        EXPECT_TRUE(nemar::testing::Eventually([&] { return GetActiveWindow() == peer.hwnd(); }));
+        EXPECT_TRUE(peerHasTheFocus());
         if (!destroy)
             DestroyWindow(mine);
     }
@@ -107,9 +115,15 @@ TEST_F(CrossProcessMessages, ActivationPassesOnWhenTheActiveProgramDies) {
     PeerProcess above("NemarPeer", "above");
     above.Command("show 0 0 50 50 00FF00");
     ASSERT_EQ(above.ReadLine(), "shown");
-    ASSERT_TRUE(nemar::testing::Eventually([&] { return GetActiveWindow() == above.hwnd(); }));
+    ASSERT_TRUE(nemar::testing::Eventually([&] {
+        PumpMessages();
+        return GetActiveWindow() == above.hwnd() && GetFocus() == above.hwnd();
+    }));
     above.Command("die");
-    EXPECT_TRUE(nemar::testing::Eventually([&] { return GetActiveWindow() == below.hwnd(); }));
+    EXPECT_TRUE(nemar::testing::Eventually([&] {
+        PumpMessages();
+        return GetActiveWindow() == below.hwnd();
+    }));
 }
 
 TEST_F(CrossProcessMessages, CopyDataCarriesAWidePath) {
