@@ -9,6 +9,7 @@
 #include "host/protocol.h"
 
 #include <errhandlingapi.h>
+#include <nemar/thread_api.h>
 #include <winerror.h>
 
 #include <mutex>
@@ -64,6 +65,17 @@ WPARAM ActivateParam(WORD how, HWND hwnd) {
     return MAKEWPARAM(how, minimized ? 1 : 0);
 }
 
+// Tells the window that lost the activation or the focus. A window of another program (or
+// thread) hears it without this thread waiting: that program may itself be waiting on this
+// one, or busy without a message loop, and the answer is of no use to anyone.
+void TellLosingWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto window = ReferenceWindow(hwnd);
+    if (window && window->threadId == GetCurrentThreadId())
+        SendMessageW(hwnd, message, wParam, lParam);
+    else
+        SendNotifyMessageW(hwnd, message, wParam, lParam);
+}
+
 }  // namespace
 
 void ActivateTopLevel(HWND topLevel, WORD how) {
@@ -71,8 +83,8 @@ void ActivateTopLevel(HWND topLevel, WORD how) {
     if (old == topLevel)
         return;
     if (old && IsWindow(old))
-        SendMessageW(old, WM_ACTIVATE, ActivateParam(WA_INACTIVE, old),
-                     reinterpret_cast<LPARAM>(topLevel));
+        TellLosingWindow(old, WM_ACTIVATE, ActivateParam(WA_INACTIVE, old),
+                         reinterpret_cast<LPARAM>(topLevel));
     if (!topLevel)
         return;
     SendMessageW(topLevel, WM_ACTIVATE, ActivateParam(how, topLevel),
@@ -260,7 +272,7 @@ HWND SetFocus(HWND hwnd) {
     if (old == hwnd)
         return old;
     if (old && IsWindow(old))
-        SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+        TellLosingWindow(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (hwnd && GetFocus() == hwnd)
         SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     return old;

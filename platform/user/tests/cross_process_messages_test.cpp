@@ -107,6 +107,31 @@ TEST_F(CrossProcessMessages, ActivationPassesToAnotherProgramsWindowWhenTheActiv
     EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
+// A program taking the activation does not wait for the program that loses it: that one may be
+// busy, or waiting on the first. It hears of the loss once it looks at its messages again.
+TEST_F(CrossProcessMessages, TakingTheActivationDoesNotWaitForTheProgramThatLosesIt) {
+    RecordingClass cls(u"ActivationLoser", 0, true);
+    HWND mine = cls.Create(u"mine", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    ASSERT_TRUE(SetForegroundWindow(mine));
+    ASSERT_EQ(GetFocus(), mine);
+    PumpMessages();
+    cls.log().Clear();
+
+    PeerProcess peer("NemarPeer", "taker");
+    peer.Command("show 0 0 100 100 00FF00");  // this thread answers nothing meanwhile
+    ASSERT_EQ(peer.ReadLine(), "shown");
+    EXPECT_EQ(GetActiveWindow(), peer.hwnd());
+    auto heard = [&](UINT message) {
+        std::vector<UINT> got = cls.log().Messages(mine);
+        return std::find(got.begin(), got.end(), message) != got.end();
+    };
+    EXPECT_TRUE(nemar::testing::Eventually([&] {
+        PumpMessages();
+        return heard(WM_ACTIVATE) && heard(WM_KILLFOCUS);
+    }));
+    DestroyWindow(mine);
+}
+
 // A program that ends without destroying its active window gives the activation up the same way.
 TEST_F(CrossProcessMessages, ActivationPassesOnWhenTheActiveProgramDies) {
     PeerProcess below("NemarPeer", "below");
