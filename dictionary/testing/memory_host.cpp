@@ -181,7 +181,7 @@ void MemoryHost::Free(void* block, std::uint32_t) {
 }
 
 int MemoryHost::Rand() {
-    static std::uint32_t state = 12345;
+    std::uint32_t& state = Active().m_randomState;
     state = state * 1103515245u + 12345u;
     return static_cast<int>((state >> 16) & 0x7FFF);
 }

@@ -83,6 +83,9 @@ private:
     std::uint64_t m_closes = 0;
     std::uint64_t m_badCloses = 0;
     std::uint64_t m_reads = 0;
+    // Each host's random numbers start from the same seed, so a test's draws do not depend on
+    // the tests that ran before it in the same process.
+    std::uint32_t m_randomState = 12345;
     MemoryHost* m_previous = nullptr;
 };
 
