@@ -9,6 +9,7 @@
 #include "menu_painter.h"
 
 #include <benchmark/benchmark.h>
+#include <nemar/memory_picture.h>
 
 #include <windows.h>
 
@@ -16,29 +17,11 @@ namespace {
 
 using namespace menu_movie;
 
-// A 32-bit memory DC over the stage, like the control's back buffer.
-struct Stage {
-    Stage() {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, kStageWidth, kStageHeight);
-        ReleaseDC(nullptr, screen);
-        previous = SelectObject(dc, bitmap);
-    }
-    ~Stage() {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-};
-
 enum class Fonts { kKept, kMadeEachFrame };
 
 void PaintFrames(benchmark::State& state, int pressedSlot, Fonts kind) {
-    Stage stage;
+    // Off screen, like the control's back buffer.
+    nemar::testing::MemoryPicture stage(kStageWidth, kStageHeight);
     MenuModel model;
     model.Load(BuiltinMenu());
     MenuMotion motion;
@@ -47,7 +30,7 @@ void PaintFrames(benchmark::State& state, int pressedSlot, Fonts kind) {
         motion.Tick();
         if (kind == Fonts::kMadeEachFrame)
             fonts.Clear();
-        PaintMenu(stage.dc, model, motion, pressedSlot, fonts);
+        PaintMenu(stage.Dc(), model, motion, pressedSlot, fonts);
         benchmark::ClobberMemory();
     }
 }

@@ -8,27 +8,11 @@
 #include "device/drawing_helpers.h"
 
 #include <benchmark/benchmark.h>
+#include <nemar/memory_picture.h>
 
 namespace {
 
-// A 32-bit memory DC like the window surfaces.
-struct Target {
-    Target(int width, int height) {
-        HDC screen = GetDC(nullptr);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
-        previous = SelectObject(dc, bitmap);
-    }
-    ~Target() {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ previous;
-};
+using Target = nemar::testing::MemoryPicture;
 
 const RECT kStepButton = {313, 100, 340, 125};
 
@@ -36,7 +20,7 @@ void BM_ButtonCellLoadedForEachDraw(benchmark::State& state) {
     Target target(362, 149);
     HINSTANCE instance = GetModuleHandleW(nullptr);
     for (auto _ : state) {
-        bool drawn = popup_art::DrawBitmapCell(target.dc, instance, popup_art::kVolumeStepButtons,
+        bool drawn = popup_art::DrawBitmapCell(target.Dc(), instance, popup_art::kVolumeStepButtons,
                                                kStepButton, 56, 0);
         benchmark::DoNotOptimize(drawn);
     }
@@ -45,14 +29,14 @@ BENCHMARK(BM_ButtonCellLoadedForEachDraw);
 
 void BM_ButtonCellFromKeptBitmap(benchmark::State& state) {
     Target target(362, 149);
-    HBITMAP kept = LoadBitmapW(GetModuleHandleW(nullptr),
-                               MAKEINTRESOURCEW(popup_art::kVolumeStepButtons));
+    HBITMAP kept =
+        LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(popup_art::kVolumeStepButtons));
     if (!kept) {
         state.SkipWithError("the step buttons' bitmap is not in the resources");
         return;
     }
     for (auto _ : state) {
-        DrawTransparent(target.dc, kept, kStepButton.left, kStepButton.top, kStepButton.right,
+        DrawTransparent(target.Dc(), kept, kStepButton.left, kStepButton.top, kStepButton.right,
                         kStepButton.bottom, 56, 0, 27, 25);
         benchmark::ClobberMemory();
     }
@@ -65,8 +49,9 @@ void BM_SystemScreenPicture(benchmark::State& state) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     const RECT screen{0, 0, 800, 480};
     for (auto _ : state) {
-        FillRectColor(target.dc, &screen, FALSE, 0, 0xC1C1C1);
-        bool drawn = popup_art::DrawBitmapCentred(target.dc, instance, popup_art::kPowerOff, screen);
+        FillRectColor(target.Dc(), &screen, FALSE, 0, 0xC1C1C1);
+        bool drawn =
+            popup_art::DrawBitmapCentred(target.Dc(), instance, popup_art::kPowerOff, screen);
         benchmark::DoNotOptimize(drawn);
     }
 }

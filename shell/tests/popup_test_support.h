@@ -8,6 +8,8 @@
 #include "shell_strings.h"
 #include "shell_test_device.h"
 
+#include <nemar/memory_picture.h>
+
 #include <windows.h>
 
 #include <map>
@@ -102,32 +104,7 @@ protected:
     static HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 };
 
-// A memory DC with a bitmap of the given size, for drawing a pop-up and reading its pixels.
-class MemoryPicture {
-public:
-    MemoryPicture(int width, int height) {
-        HDC screen = GetDC(nullptr);
-        m_dc = CreateCompatibleDC(screen);
-        m_bitmap = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
-        m_previous = SelectObject(m_dc, m_bitmap);
-    }
-    ~MemoryPicture() {
-        SelectObject(m_dc, m_previous);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    MemoryPicture(const MemoryPicture&) = delete;
-    MemoryPicture& operator=(const MemoryPicture&) = delete;
-
-    HDC Dc() const { return m_dc; }
-    COLORREF At(int x, int y) const { return GetPixel(m_dc, x, y); }
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_previous;
-};
+using nemar::testing::MemoryPicture;
 
 inline LPARAM At(int x, int y) {
     return MAKELPARAM(x, y);
