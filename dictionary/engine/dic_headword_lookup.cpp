@@ -517,22 +517,49 @@ std::uint32_t DicFindInBlock(const DicKeyRules& rules, const DicParsedBlock& blo
                                                             : block.count - 1;
 }
 
-DicStatus DicSearchDirect(DicEngine* engine, DicDatabase* db, std::uint32_t subTable,
-                          std::uint32_t id, const void* query, DicResultList* list) {
-    list->current = 0;
-    list->found = 0;
-    const DicSubTable* sub = SubTableOf(db, subTable);
-    const std::uint32_t blocks = DicBlockCount(db, sub);
-    if (blocks == 0 || db->hasWordIndex) {
-        EmptyList(list);
-        return kDicOk;
-    }
-    const DicKeyRules rules{engine, db->charset, id};
+namespace {
+
+// What both lookups start from: the sub-table and its block count, the query copied and keyed
+// by the id's rules, and the block the key falls in.
+struct LookupStart {
+    DicKeyRules rules;
+    const DicSubTable* sub = nullptr;
+    std::uint32_t blocks = 0;
     DicKeyBuffer text;
     DicKeyBuffer key;
-    CopyQuery(rules, query, &text);
-    DicBuildKey(rules, text.bytes, &key);
-    const std::uint32_t b = DicFindBlock(rules, sub, blocks, text.bytes, key);
+    std::uint32_t block = 0;
+};
+
+// False, with the list emptied, when the dictionary has no headword blocks to look in.
+bool StartLookup(DicDatabase* db, std::uint32_t subTable, const void* query,
+                 DicResultList* list, LookupStart* start) {
+    list->current = 0;
+    list->found = 0;
+    start->sub = SubTableOf(db, subTable);
+    start->blocks = DicBlockCount(db, start->sub);
+    if (start->blocks == 0 || db->hasWordIndex) {
+        EmptyList(list);
+        return false;
+    }
+    CopyQuery(start->rules, query, &start->text);
+    DicBuildKey(start->rules, start->text.bytes, &start->key);
+    start->block =
+        DicFindBlock(start->rules, start->sub, start->blocks, start->text.bytes, start->key);
+    return true;
+}
+
+}  // namespace
+
+DicStatus DicSearchDirect(DicEngine* engine, DicDatabase* db, std::uint32_t subTable,
+                          std::uint32_t id, const void* query, DicResultList* list) {
+    LookupStart start{{engine, db->charset, id}};
+    if (!StartLookup(db, subTable, query, list, &start))
+        return kDicOk;
+    const DicKeyRules& rules = start.rules;
+    const DicSubTable* sub = start.sub;
+    const DicKeyBuffer& text = start.text;
+    const DicKeyBuffer& key = start.key;
+    const std::uint32_t b = start.block;
     DicParsedBlock block{};
     if (DicStatus status = DicReadHeadwordBlock(engine, db, sub, b, &block))
         return status;
@@ -556,20 +583,15 @@ DicStatus DicSearchDirect(DicEngine* engine, DicDatabase* db, std::uint32_t subT
 
 DicStatus DicSearchScanning(DicEngine* engine, DicDatabase* db, std::uint32_t subTable,
                             std::uint32_t id, const void* query, DicResultList* list) {
-    list->current = 0;
-    list->found = 0;
-    const DicSubTable* sub = SubTableOf(db, subTable);
-    const std::uint32_t blocks = DicBlockCount(db, sub);
-    if (blocks == 0 || db->hasWordIndex) {
-        EmptyList(list);
+    LookupStart start{{engine, db->charset, id}};
+    if (!StartLookup(db, subTable, query, list, &start))
         return kDicOk;
-    }
-    const DicKeyRules rules{engine, db->charset, id};
-    DicKeyBuffer text;
-    DicKeyBuffer key;
-    CopyQuery(rules, query, &text);
-    DicBuildKey(rules, text.bytes, &key);
-    const std::uint32_t first = DicFindBlock(rules, sub, blocks, text.bytes, key);
+    const DicKeyRules& rules = start.rules;
+    const DicSubTable* sub = start.sub;
+    const std::uint32_t blocks = start.blocks;
+    const DicKeyBuffer& text = start.text;
+    const DicKeyBuffer& key = start.key;
+    const std::uint32_t first = start.block;
     std::uint32_t fallbackBlock = first;
     std::uint32_t fallbackRecord = 0;
     DicParsedBlock block{};
