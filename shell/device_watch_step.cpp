@@ -4,7 +4,7 @@
 
 #include "shell_messages.h"
 
-#include "device/driver_codes.h"
+#include <nemar/driver_contract.h>
 
 #include <numeric>
 
@@ -44,7 +44,7 @@ bool TvOutActive(const NM_ShellState& state) {
 
 // Rewind for volume up and fast-forward for volume down; the other way on one model.
 LPARAM SeekKey(BYTE key, DWORD modelId) {
-    bool up = key == kKeyVolumeUp;
+    bool up = key == KEYCODE_VOLUP;
     if (modelId == kModelSwappedVolumeKeys)
         up = !up;
     return up ? 11 : 8;
@@ -52,7 +52,7 @@ LPARAM SeekKey(BYTE key, DWORD modelId) {
 
 // Previous for volume up and next for volume down; the other way on one model.
 LPARAM TrackKey(BYTE key, DWORD modelId) {
-    bool up = key == kKeyVolumeUp;
+    bool up = key == KEYCODE_VOLUP;
     if (modelId == kModelSwappedVolumeKeys)
         up = !up;
     return up ? 5 : 7;
@@ -64,7 +64,7 @@ void OnHoldSwitch(BYTE bits, NM_ShellState& state, WatchCounters& counters, Acti
         return;
     state.holdOn = locked ? 1 : 0;
     out.PostKey(MAIN_CMD_KEY_STATE, locked ? 8 : 0);
-    counters.volumeKey = kKeyNone;
+    counters.volumeKey = KEYCODE_NONE;
     counters.volumePolls = 0;
     out.Sleep(200);
 }
@@ -81,19 +81,19 @@ void OnPowerKeyDown(NM_ShellState& state, WatchCounters& counters, Actions& out)
     if (!TvOutActive(state))
         out.Do(WatchActionKind::kPanelOn);
     out.Do(WatchActionKind::kCloseMessageBox);
-    out.PostKey(MAIN_CMD_KEY_STATE, kKeyPower);
+    out.PostKey(MAIN_CMD_KEY_STATE, KEYCODE_POWER);
     counters.powerPolls = 0;
     out.Sleep(50);
 }
 
 void OnVolumeKeyDown(BYTE key, NM_ShellState& state, WatchCounters& counters, DWORD modelId,
                      WatchQueries& queries, Actions& out) {
-    if (counters.volumeKey != kKeyNone && counters.volumeKey != key)
+    if (counters.volumeKey != KEYCODE_NONE && counters.volumeKey != key)
         counters.volumePolls = 0;
     counters.volumeKey = key;
     ++counters.volumePolls;
     bool longPress = counters.volumePolls >= kLongPressPolls;
-    bool up = key == kKeyVolumeUp;
+    bool up = key == KEYCODE_VOLUP;
 
     if (TvOutActive(state)) {
         if (!longPress || !state.tvOutOn)
@@ -155,12 +155,12 @@ void OnVolumeKeyReleased(NM_ShellState& state, WatchCounters& counters, DWORD mo
                          Actions& out) {
     BYTE key = counters.volumeKey;
     bool shortPress = counters.volumePolls < kLongPressPolls;
-    counters.volumeKey = kKeyNone;
+    counters.volumeKey = KEYCODE_NONE;
     counters.volumePolls = 0;
     if (TvOutActive(state)) {
         if (!shortPress || !state.tvOutOn)
             return;
-        if (key == kKeyVolumeDown) {
+        if (key == KEYCODE_VOLDOWN) {
             out.Trace(u"MAIN => VOLUME MINUS Button Pressed Short\r\n");
             out.PostVideoPlayer(WM_TVOUT_VOLUME_KEY);
         } else {
@@ -179,17 +179,17 @@ void OnVolumeKeyReleased(NM_ShellState& state, WatchCounters& counters, DWORD mo
 void OnKeyCode(BYTE key, NM_ShellState& state, WatchCounters& counters, DWORD modelId,
                WatchQueries& queries, Actions& out) {
     switch (key) {
-        case kKeyPower:
+        case KEYCODE_POWER:
             OnPowerKeyDown(state, counters, out);
             break;
-        case kKeyVolumeUp:
-        case kKeyVolumeDown:
+        case KEYCODE_VOLUP:
+        case KEYCODE_VOLDOWN:
             OnVolumeKeyDown(key, state, counters, modelId, queries, out);
             break;
-        case kKeyNone:
+        case KEYCODE_NONE:
             if (counters.powerWasDown && !state.powerKeyHeld)
                 OnPowerKeyReleased(state, counters, modelId, queries, out);
-            if (counters.volumeKey != kKeyNone)
+            if (counters.volumeKey != KEYCODE_NONE)
                 OnVolumeKeyReleased(state, counters, modelId, out);
             break;
         default:
@@ -284,7 +284,7 @@ std::vector<WatchAction> DeviceWatchStep(const KeyStatus* status, NM_ShellState*
     }
     // A power-off is under way: only the release of every key is of interest.
     if (state->powerKeyHeld) {
-        if (status->key != kKeyNone || state->keysReleased) {
+        if (status->key != KEYCODE_NONE || state->keysReleased) {
             out.Sleep(20);
         } else {
             state->keysReleased = 1;

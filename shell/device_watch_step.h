@@ -8,23 +8,18 @@
 
 #include "shell_state.h"
 
+#include <nemar/driver_contract.h>
 #include <pm.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-// Byte 0 (key code) and byte 2 (cable and switch bits) of the 10-byte key status record.
+// The key code (KEYCODE_*) and the cable and switch bits (KEYSTATUS_*) of the key status record.
 struct KeyStatus {
-    BYTE key = 0;
+    BYTE key = KEYCODE_NONE;
     BYTE bits = 0;
 };
-
-// Key codes of byte 0.
-inline constexpr BYTE kKeyNone = 0;
-inline constexpr BYTE kKeyPower = 1;
-inline constexpr BYTE kKeyVolumeUp = 3;
-inline constexpr BYTE kKeyVolumeDown = 4;
 
 // The model whose volume keys run the other way round in TV-out and hold mode 2.
 inline constexpr DWORD kModelSwappedVolumeKeys = 5417;
@@ -33,7 +28,7 @@ inline constexpr DWORD kModelSwappedVolumeKeys = 5417;
 struct WatchCounters {
     int powerPolls = 0;
     bool powerWasDown = false;
-    BYTE volumeKey = kKeyNone;  // the volume key in progress
+    BYTE volumeKey = KEYCODE_NONE;  // the volume key in progress
     int volumePolls = 0;
     int usbAttachPolls = 0;
     int usbDetachPolls = 0;

@@ -7,11 +7,11 @@
 #include "shell_messages.h"
 
 #include "device/device_drivers.h"
-#include "device/driver_codes.h"
 #include "device/message_box.h"
 #include "device/usb_function.h"
 
 #include <msgqueue.h>
+#include <nemar/driver_contract.h>
 #include <pm.h>
 
 #include <algorithm>
@@ -135,8 +135,8 @@ bool ReadKeyStatus(HANDLE keys, KeyStatus* status) {
     if (!DeviceIoControl(keys, IOCTL_BUTTON_READ, record, sizeof record, record, sizeof record,
                          &returned, nullptr))
         return false;
-    status->key = record[0];
-    status->bits = record[2];
+    status->key = record[kKeyStatusKeyAt];
+    status->bits = record[kKeyStatusBitsAt];
     return true;
 }
 

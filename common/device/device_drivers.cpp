@@ -1,8 +1,8 @@
 #include "device/device_drivers.h"
 
-#include "device/driver_codes.h"
 #include "device/registry_helpers.h"
 
+#include <nemar/driver_contract.h>
 #include <pkfuncs.h>
 #include <pm.h>
 #include <winioctl.h>
@@ -145,7 +145,7 @@ void NM_WaitForSDCard() {
     bool inserted = false;
     for (int attempt = 0; attempt < 5 && !inserted; ++attempt) {
         if (attempt) Sleep(20);
-        inserted = ReadKeyStatus(status) && (status[2] & KEYSTATUS_SDCARD);
+        inserted = ReadKeyStatus(status) && (status[kKeyStatusBitsAt] & KEYSTATUS_SDCARD);
     }
     if (!inserted) return;
     for (int poll = 0; poll < 100; ++poll) {
@@ -158,7 +158,7 @@ void NM_WaitForSDCard() {
 BOOL NM_GetButtonState(BYTE mask) {
     BYTE status[kKeyStatusSize];
     if (!ReadKeyStatus(status)) return FALSE;
-    return (status[2] & mask) == mask ? TRUE : FALSE;
+    return (status[kKeyStatusBitsAt] & mask) == mask ? TRUE : FALSE;
 }
 
 BOOL NM_IsEarphoneAttached() { return NM_GetButtonState(KEYSTATUS_EARPHONE); }
@@ -230,8 +230,9 @@ void NM_SetLCDContrast(DWORD level) {
 
 void NM_SetLCDColor(DWORD red, DWORD green, DWORD blue) {
     if (red > 14 || green > 14 || blue > 14) return;
-    DWORD record[6] = {ColourWord(red),   ColourWord(red),  ColourWord(green),
-                       ColourWord(green), ColourWord(blue), ColourWord(blue)};
+    DWORD record[kBacklightColourWords] = {ColourWord(red),   ColourWord(red),
+                                           ColourWord(green), ColourWord(green),
+                                           ColourWord(blue),  ColourWord(blue)};
     CallDriver(kBacklight, IOCTL_BKL_COLOR, record, sizeof record, nullptr, 0);
 }
 
@@ -241,7 +242,9 @@ int NM_SetSpeakerMode(DWORD modeWord) { return SendSpeakerMode(modeWord, true); 
 int NM_SetSpeakerMode0() { return NM_SetSpeakerMode(0); }
 int NM_SetSpeakerMode1() { return NM_SetSpeakerMode(1); }
 int NM_SetSpeakerMode2() { return NM_SetSpeakerMode(2); }
-int NM_SetSPDIFOutput(BOOL on) { return NM_SetSpeakerMode(0x1000000 | (on ? 1 : 0)); }
+int NM_SetSPDIFOutput(BOOL on) {
+    return NM_SetSpeakerMode(SpeakerModeWord(SPK_SETTING_SPDIF, on ? 1 : 0));
+}
 
 void NM_SetSpkPowerOff(BOOL wifiOn) {
     DWORD value = wifiOn ? 4 : 0;
@@ -256,14 +259,15 @@ void NM_SetSpkPowerOff(BOOL wifiOn) {
 
 void NM_GetSerialNumber(BYTE serial[16]) {
     BYTE record[kSystemParamSize] = {};
-    if (ReadSystemParams(u"NM_GetSerialNumber", record)) std::memcpy(serial, record + 80, 16);
+    if (ReadSystemParams(u"NM_GetSerialNumber", record))
+        std::memcpy(serial, record + kSystemParamSerialAt, kSystemParamSerialSize);
 }
 
 void NM_GetBootVersion(DWORD* major, DWORD* minor) {
     BYTE record[kSystemParamSize] = {};
     if (!ReadSystemParams(u"NM_GetSerialNumber", record)) return;
-    *major = ReadLittleEndian32(record + 108);
-    *minor = ReadLittleEndian32(record + 112);
+    *major = ReadLittleEndian32(record + kSystemParamBootMajorAt);
+    *minor = ReadLittleEndian32(record + kSystemParamBootMinorAt);
 }
 
 BYTE NM_GetBootMode() {
@@ -344,8 +348,8 @@ void NM_SetTVOutContrast(int level) {
 void NM_SetDDIClockForHDMI(BOOL on) {
     const DWORD clock = on ? 3600000 : 2640000;
     for (DWORD subCommand : {0x2229E8u, 0x2229C4u}) {
-        BYTE request[112] = {};
-        BYTE reply[328];
+        BYTE request[kDdiClockRequestSize] = {};
+        BYTE reply[kDdiClockReplySize];
         DWORD one = 1;
         std::memcpy(request, &subCommand, 4);
         std::memcpy(request + 72, &one, 4);
@@ -376,14 +380,14 @@ void NM_SetBKLPowerMode(BYTE mode, BYTE subMode) {
 int NM_SetSpeakerMode(DWORD modeWord) { return SendSpeakerMode(modeWord, false); }
 
 void NM_SetSpeakerLevel(DWORD level) {
-    if (level > 24) level = 24;
+    if (level > SPK_LAST_LEVEL) level = SPK_LAST_LEVEL;
     g_lastSpeakerLevel = level;
-    NM_SetSpeakerMode(0x2000000 | level);
+    NM_SetSpeakerMode(SpeakerModeWord(SPK_SETTING_LEVEL, level));
 }
 
 void NM_SetStereoWidening(DWORD level) {
-    if (level > 15) level = 15;
-    NM_SetSpeakerMode(0x4000000 | level);
+    if (level > SPK_LAST_WIDENING) level = SPK_LAST_WIDENING;
+    NM_SetSpeakerMode(SpeakerModeWord(SPK_SETTING_WIDENING, level));
 }
 
 DWORD LastSpeakerLevel() { return g_lastSpeakerLevel; }
@@ -393,7 +397,7 @@ DWORD LastSpeakerLevel() { return g_lastSpeakerLevel; }
 namespace videoplayer {
 
 void NM_SetStereoWidening(BOOL stereo3D) {
-    ::NM_SetSpeakerMode(stereo3D ? 0x4000000 | 10 : 0x4000000);
+    ::NM_SetSpeakerMode(SpeakerModeWord(SPK_SETTING_WIDENING, stereo3D ? 10 : 0));
 }
 
 }  // namespace videoplayer

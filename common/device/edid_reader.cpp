@@ -3,13 +3,12 @@
 #include "device/edid_parser.h"
 #include "device/video_formats.h"
 
+#include <nemar/driver_contract.h>
+
 #include <algorithm>
 
 namespace {
 
-constexpr BYTE kSegmentPointer = 0x60;
-constexpr BYTE kEdidWrite = 0xA0;
-constexpr BYTE kEdidRead = 0xA1;
 constexpr BYTE kEstablished640x480At60 = 0x20;  // byte 35
 
 void PrintBlock(const BYTE* block) {
@@ -95,7 +94,8 @@ BOOL EdidReader::ReadDDC(BYTE segmentPointer, BYTE segment, BYTE edidAddress, BY
 BOOL EdidReader::ReadBlock(int number, BYTE* buffer) {
     BYTE segment = static_cast<BYTE>(number / 2);
     BYTE offset = static_cast<BYTE>(kEdidBlockSize * (number % 2));
-    if (!ReadDDC(kSegmentPointer, segment, kEdidWrite, offset, kEdidBlockSize, buffer)) {
+    if (!ReadDDC(I2C_ADDRESS_EDID_SEGMENT, segment, I2C_ADDRESS_EDID_WRITE, offset, kEdidBlockSize,
+                 buffer)) {
         return FALSE;
     }
     PrintBlock(buffer);

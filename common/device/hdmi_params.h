@@ -16,7 +16,7 @@ static_assert(sizeof(HDMIVideoParams) == 24);
 
 struct HDMIAudioParams {
     std::int32_t inputPort;
-    std::int32_t portWord;        // sent with code 0x40046807
+    std::int32_t portWord;        // sent with IOCTL_HDMI_AUDIO_PORT_WORD
     std::int32_t formatCode;      // CEA-861 audio format code (1 = linear PCM)
     std::int32_t channels;
     std::int32_t sampleRateBit;   // bit of the short audio descriptor: 0 32, 1 44.1, 2 48 kHz

@@ -4,44 +4,11 @@
 #include "device/hdmi_tables.h"
 #include "device/i2c_channel.h"
 
+#include <nemar/driver_contract.h>
+
 #include <vector>
 
 namespace {
-
-enum : DWORD {
-    kPowerUp = 0x00006828,
-    kPowerState = 0x80046828,
-    kPowerDown = 0x00006829,
-    kStartOutput = 0x00006800,
-    kStopOutput = 0x00006801,
-    kAfterStop = 0x00006832,
-    kAfterStart = 0x00006833,
-    kAudioPortReset = 0x00006808,
-    kAudioPacketReset = 0x00006100,
-    kColourSpace = 0x40046800,
-    kColourDepth = 0x40046801,
-    kLinkMode = 0x40046802,
-    kFormatWords = 0x40286803,
-    kPixelRange = 0x40046805,
-    kAudioPortWord = 0x40046807,
-    kAudioRate2 = 0x40046808,
-    kAudioChannels2 = 0x40046809,
-    kSpeakerAllocation = 0x4004680A,
-    kPixelAspect = 0x40046814,
-    kLcdcTimingNew = 0x4090681E,
-    kLcdcTimingOld = 0x405C681E,
-    kPhyReady = 0x80016800,
-    kAudioInputPort = 0x40046100,
-    kAudioRate = 0x40046101,
-    kAudioCoded = 0x40046102,
-    kAudioChannels = 0x40046103,
-    kAudioSampleWord = 0x40046104,
-    kAudioBlock = 0x400C6105,
-    kAudioCodedPort1 = 0x40046106,
-};
-
-constexpr BYTE kPhyAddress = 0x70;
-constexpr BYTE kHdmiPhyChannel = 5;
 
 struct SetupFormat {
     int resolutionId;
@@ -55,7 +22,7 @@ constexpr HDMIAudioParams kSetupAudio{0, 0, 1, 2, 1, 0, {0, 0, 2}};
 struct Transmitter {
     HANDLE handle = INVALID_HANDLE_VALUE;
     bool newerLcdcDriver = false;
-    I2cChannel phy{kHdmiPhyChannel};
+    I2cChannel phy{I2C_CHANNEL_HDMI_PHY};
 
     bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
 
@@ -114,7 +81,7 @@ BOOL HDIMOpen() {
                                     OPEN_EXISTING, 0, nullptr);
         if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return FALSE;
         t.handle = handle;
-        t.Send(kPowerUp);
+        t.Send(IOCTL_HDMI_POWER_UP);
     }
     HDMIPowerStatus(TRUE);
     return TRUE;
@@ -123,7 +90,7 @@ BOOL HDIMOpen() {
 BOOL HDMIClose() {
     Transmitter& t = TheTransmitter();
     if (t.IsOpen()) {
-        t.Send(kPowerDown);
+        t.Send(IOCTL_HDMI_POWER_DOWN);
         CloseHandle(t.handle);
         t.handle = INVALID_HANDLE_VALUE;
     }
@@ -133,24 +100,24 @@ BOOL HDMIClose() {
 DWORD HDMIPowerStatus(BOOL powerUp) {
     Transmitter& t = TheTransmitter();
     DWORD state = 0;
-    t.Send(kPowerState, nullptr, 0, &state, sizeof state);
+    t.Send(IOCTL_HDMI_POWER_STATE, nullptr, 0, &state, sizeof state);
     if (state == 0 && powerUp) {
-        t.Send(kPowerUp);
-        t.Send(kPowerState, nullptr, 0, &state, sizeof state);
+        t.Send(IOCTL_HDMI_POWER_UP);
+        t.Send(IOCTL_HDMI_POWER_STATE, nullptr, 0, &state, sizeof state);
     }
     return state;
 }
 
 BOOL HDMISetHdmiMode(DWORD linkMode) {
-    return Ready() && TheTransmitter().SendWord(kLinkMode, linkMode);
+    return Ready() && TheTransmitter().SendWord(IOCTL_HDMI_LINK_MODE, linkMode);
 }
 
 BOOL HDMISetSpeakerAllocation(DWORD code) {
-    return Ready() && TheTransmitter().SendWord(kSpeakerAllocation, code);
+    return Ready() && TheTransmitter().SendWord(IOCTL_HDMI_SPEAKER_ALLOCATION, code);
 }
 
 BOOL HDMISetPixelRange(DWORD value) {
-    return Ready() && TheTransmitter().SendWord(kPixelRange, value);
+    return Ready() && TheTransmitter().SendWord(IOCTL_HDMI_PIXEL_RANGE, value);
 }
 
 // The driver's answer is reported: a timing the controller refused must not pass for set.
@@ -158,7 +125,7 @@ BOOL HDMISetLCDCTiming(int resolutionId) {
     if (!Ready()) return FALSE;
     Transmitter& t = TheTransmitter();
     auto record = LcdcTimingRecord(resolutionId, t.newerLcdcDriver);
-    DWORD code = t.newerLcdcDriver ? kLcdcTimingNew : kLcdcTimingOld;
+    DWORD code = t.newerLcdcDriver ? IOCTL_HDMI_LCDC_TIMING_NEW : IOCTL_HDMI_LCDC_TIMING_OLD;
     return t.Send(code, record.data(), static_cast<DWORD>(record.size()));
 }
 
@@ -168,7 +135,7 @@ BOOL HDMISetPhy(const HDMIVideoParams& video) {
     if (!row || !HDMIPhyConfig(row->pixelClock, video.colourDepth)) return FALSE;
     for (int read = 0; read < 101; ++read) {
         BYTE ready = 0;
-        if (!TheTransmitter().Send(kPhyReady, nullptr, 0, &ready, 1)) break;
+        if (!TheTransmitter().Send(IOCTL_HDMI_PHY_READY, nullptr, 0, &ready, 1)) break;
         if (ready) break;
         Sleep(10);
     }
@@ -186,10 +153,10 @@ BOOL HDMISetVideoMode(const HDMIVideoParams& video) {
     const TransmitterFormat* row = GetTransmitterFormat(video.resolutionId);
     if (!row || !HDMISetLCDCTiming(video.resolutionId)) return FALSE;
     Transmitter& t = TheTransmitter();
-    if (!t.SendWord(kPixelAspect, static_cast<DWORD>(video.aspect)) ||
-        !t.Send(kFormatWords, row->words, sizeof row->words) ||
-        !t.SendWord(kColourSpace, static_cast<DWORD>(video.colourSpace)) ||
-        !t.SendWord(kColourDepth, static_cast<DWORD>(video.colourDepth))) {
+    if (!t.SendWord(IOCTL_HDMI_PIXEL_ASPECT, static_cast<DWORD>(video.aspect)) ||
+        !t.Send(IOCTL_HDMI_FORMAT_WORDS, row->words, sizeof row->words) ||
+        !t.SendWord(IOCTL_HDMI_COLOUR_SPACE, static_cast<DWORD>(video.colourSpace)) ||
+        !t.SendWord(IOCTL_HDMI_COLOUR_DEPTH, static_cast<DWORD>(video.colourDepth))) {
         return FALSE;
     }
     if (!HDMISetPixelRange(PixelRange(video))) {
@@ -205,47 +172,48 @@ BOOL HDMISetAudioMode(const HDMIAudioParams& audio) {
     const DWORD coded = audio.formatCode == 1 ? 0 : 1;
     switch (audio.inputPort) {
     case 0:
-        if (!t.SendWord(kAudioRate, audio.sampleRateBit) ||
-            !t.SendWord(kAudioChannels, audio.channels) || !t.SendWord(kAudioCoded, coded)) {
+        if (!t.SendWord(IOCTL_HDMI_AUDIO_RATE, audio.sampleRateBit) ||
+            !t.SendWord(IOCTL_HDMI_AUDIO_CHANNELS, audio.channels) ||
+            !t.SendWord(IOCTL_HDMI_AUDIO_CODED, coded)) {
             return FALSE;
         }
         if (coded == 0) {
-            if (!t.SendWord(kAudioSampleWord, SampleWordCode(audio.sampleWordCode)) ||
-                !t.Send(kAudioPacketReset)) {
+            if (!t.SendWord(IOCTL_HDMI_AUDIO_SAMPLE_WORD, SampleWordCode(audio.sampleWordCode)) ||
+                !t.Send(IOCTL_HDMI_AUDIO_PACKET_RESET)) {
                 return FALSE;
             }
         }
-        if (!t.Send(kAudioBlock, audio.block, sizeof audio.block)) return FALSE;
+        if (!t.Send(IOCTL_HDMI_AUDIO_BLOCK, audio.block, sizeof audio.block)) return FALSE;
         break;
     case 1:
-        if (!t.SendWord(kAudioCodedPort1, coded)) return FALSE;
+        if (!t.SendWord(IOCTL_HDMI_AUDIO_CODED_PORT_1, coded)) return FALSE;
         break;
     case 2: break;
     default: return FALSE;
     }
-    if (!t.SendWord(kAudioInputPort, audio.inputPort) ||
-        !t.SendWord(kAudioChannels2, audio.channels) ||
-        !t.SendWord(kAudioRate2, audio.sampleRateBit)) {
+    if (!t.SendWord(IOCTL_HDMI_AUDIO_INPUT_PORT, audio.inputPort) ||
+        !t.SendWord(IOCTL_HDMI_AUDIO_CHANNELS_2, audio.channels) ||
+        !t.SendWord(IOCTL_HDMI_AUDIO_RATE_2, audio.sampleRateBit)) {
         return FALSE;
     }
-    if (audio.portWord == 0 && !t.Send(kAudioPortReset)) return FALSE;
-    return t.SendWord(kAudioPortWord, audio.portWord);
+    if (audio.portWord == 0 && !t.Send(IOCTL_HDMI_AUDIO_PORT_RESET)) return FALSE;
+    return t.SendWord(IOCTL_HDMI_AUDIO_PORT_WORD, audio.portWord);
 }
 
 BOOL HDMIStart() {
     if (!Ready()) return FALSE;
     Transmitter& t = TheTransmitter();
-    t.Send(kStopOutput);  // a stop first, whatever the state
-    if (!t.Send(kStartOutput)) return FALSE;
-    t.Send(kAfterStart);
+    t.Send(IOCTL_HDMI_STOP);  // a stop first, whatever the state
+    if (!t.Send(IOCTL_HDMI_START)) return FALSE;
+    t.Send(IOCTL_HDMI_AFTER_START);
     return TRUE;
 }
 
 BOOL HDMIStop() {
     if (!Ready()) return FALSE;
     Transmitter& t = TheTransmitter();
-    if (!t.Send(kStopOutput)) return FALSE;
-    t.Send(kAfterStop);
+    if (!t.Send(IOCTL_HDMI_STOP)) return FALSE;
+    t.Send(IOCTL_HDMI_AFTER_STOP);
     return TRUE;
 }
 
@@ -259,7 +227,8 @@ BOOL HDMIOutputOff() {
                                 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return FALSE;
     DWORD returned = 0;
-    BOOL ok = DeviceIoControl(handle, kAfterStop, nullptr, 0, nullptr, 0, &returned, nullptr);
+    BOOL ok =
+        DeviceIoControl(handle, IOCTL_HDMI_AFTER_STOP, nullptr, 0, nullptr, 0, &returned, nullptr);
     CloseHandle(handle);
     return ok;
 }
@@ -326,8 +295,8 @@ BOOL HDMIPhyConfig(DWORD pixelClock, int colourDepth) {
     if (!registers) return FALSE;
     if (!IICOpen()) return FALSE;
     const BYTE zero = 0;
-    bool ok = IICWrite(kPhyAddress, 0x28, 1, &zero) &&
-              IICWrite(kPhyAddress, 0x01, static_cast<DWORD>(registers->size()),
+    bool ok = IICWrite(I2C_ADDRESS_HDMI_PHY, 0x28, 1, &zero) &&
+              IICWrite(I2C_ADDRESS_HDMI_PHY, 0x01, static_cast<DWORD>(registers->size()),
                        registers->data());
     IICClose();
     return ok ? TRUE : FALSE;

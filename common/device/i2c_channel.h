@@ -1,10 +1,10 @@
-// One open handle of the I2C bus driver (I2C1:) for one bus channel: the display's DDC
-// (channel 3) or the HDMI PHY (channel 5). Writes and reads go as I2C transfer records.
+// One open handle of the I2C bus driver (I2C1:) for one bus channel: the display's DDC or the
+// HDMI PHY. Writes and reads go as I2C transfer records.
 #pragma once
 
 #include "device/edid_reader.h"
 
-#include <nemar/i2c_transfer.h>
+#include <nemar/driver_contract.h>
 #include <windows.h>
 
 class I2cChannel {
@@ -26,7 +26,7 @@ private:
     HANDLE m_handle = INVALID_HANDLE_VALUE;
 };
 
-// The display's DDC on channel 3, as the EDID reader's bus.
+// The display's DDC, as the EDID reader's bus.
 class DdcI2cBus : public DdcBus {
 public:
     bool Open() override { return m_channel.Open(); }
@@ -39,5 +39,5 @@ public:
     }
 
 private:
-    I2cChannel m_channel{3};
+    I2cChannel m_channel{I2C_CHANNEL_DDC};
 };

@@ -1,20 +1,21 @@
 #include "device/usb_function.h"
 
+#include <nemar/driver_contract.h>
+
 #include <cstring>
+#include <iterator>
 
 namespace {
 
-constexpr DWORD kBusNamespaceAccess = 0x100;
-
 HANDLE OpenUsbFunction() {
-    return CreateFileW(u"UFN1:", kBusNamespaceAccess, 0, nullptr, OPEN_EXISTING,
+    return CreateFileW(u"UFN1:", kUsbFunctionAccess, 0, nullptr, OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // The driver's texts are outside input: keep each one terminated inside its field.
 void TerminateClient(UFN_CLIENT_INFO& client) {
-    client.szName[127] = 0;
-    client.szDescription[249] = 0;
+    client.szName[std::size(client.szName) - 1] = 0;
+    client.szDescription[std::size(client.szDescription) - 1] = 0;
 }
 
 }  // namespace
@@ -34,27 +35,27 @@ std::u16string NM_GetUSBClientName() {
 
 int NM_GetUSBMode() {
     std::u16string name = NM_GetUSBClientName();
-    if (name == u"MtpClient") return 1;
-    if (name == u"Serial_Class") return 2;
+    if (name == kUfnMtpClient) return 1;
+    if (name == kUfnSerialClient) return 2;
     return 0;
 }
 
 const WCHAR* USBModeName(int mode) {
     switch (mode) {
-    case 1: return u"MtpClient";
-    case 2: return u"Serial_Class";
-    default: return u"Mass_Storage_Class";
+    case 1: return kUfnMtpClient;
+    case 2: return kUfnSerialClient;
+    default: return kUfnMassStorageClient;
     }
 }
 
 void NM_SetUSBMode(int mode) {
     const WCHAR* name = USBModeName(mode);
-    WCHAR record[128] = {};
-    std::memcpy(record, name, wcslen(name) * sizeof(WCHAR));
+    UFN_CLIENT_NAME record = {};
+    std::memcpy(record.szName, name, wcslen(name) * sizeof(WCHAR));
     HANDLE ufn = OpenUsbFunction();
     if (ufn == INVALID_HANDLE_VALUE) return;
     DWORD returned = 0;
-    BOOL changed = DeviceIoControl(ufn, IOCTL_UFN_CHANGE_CURRENT_CLIENT, record, sizeof record,
+    BOOL changed = DeviceIoControl(ufn, IOCTL_UFN_CHANGE_CURRENT_CLIENT, &record, sizeof record,
                                    nullptr, 0, &returned, nullptr);
     CloseHandle(ufn);
     if (changed) NKDbgPrintfW(u"USB Mode is Changed to: %s.\r\n", name);

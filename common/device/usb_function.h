@@ -3,16 +3,10 @@
 // function driver (UFN1:), opened for each operation and closed again.
 #pragma once
 
-#include "device/usb_host.h"
-
 #include <windows.h>
 
 #include <string>
 #include <vector>
-
-#define IOCTL_UFN_GET_CLIENT_DATA_BUFFER_SIZE 0x00220004
-#define IOCTL_UFN_ENUMERATE_AVAILABLE_CLIENTS 0x00220008
-#define IOCTL_UFN_CHANGE_CURRENT_CLIENT 0x00220010
 
 std::u16string NM_GetUSBClientName();  // empty when it cannot be read
 int NM_GetUSBMode();

@@ -1,10 +1,10 @@
 #include "device/usb_host.h"
 
-#include "device/driver_codes.h"
+#include <nemar/driver_contract.h>
+
+#include <iterator>
 
 namespace {
-
-constexpr DWORD kUfnAccess = 0x100;
 
 bool ReadUsbCable(LPCWSTR tag) {
     HANDLE buttons = CreateFileW(u"BTN1:", 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
@@ -23,11 +23,11 @@ bool ReadUsbCable(LPCWSTR tag) {
         NKDbgPrintfW(u"%sFailed to DeviceIoControl(IOCTL_BUTTON_READ)\n", tag);
         return false;
     }
-    return (status[2] & KEYSTATUS_USB) != 0;
+    return (status[kKeyStatusBitsAt] & KEYSTATUS_USB) != 0;
 }
 
 bool ReadCurrentClient(LPCWSTR tag, UFN_CLIENT_INFO* client) {
-    HANDLE ufn = CreateFileW(u"UFN1:", kUfnAccess, 0, nullptr, OPEN_EXISTING,
+    HANDLE ufn = CreateFileW(u"UFN1:", kUsbFunctionAccess, 0, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (ufn == INVALID_HANDLE_VALUE) {
         NKDbgPrintfW(u"%sFailed CreateFile('UFN1:').\n", tag);
@@ -41,7 +41,8 @@ bool ReadCurrentClient(LPCWSTR tag, UFN_CLIENT_INFO* client) {
         NKDbgPrintfW(u"%sFailed DeviceIoControl(IOCTL_UFN_GET_CURRENT_CLIENT)\n", tag);
         return false;
     }
-    client->szName[127] = 0;  // the driver's text is outside input: keep it terminated
+    // The driver's text is outside input: keep it terminated.
+    client->szName[std::size(client->szName) - 1] = 0;
     return true;
 }
 
@@ -52,8 +53,8 @@ BOOL NM_IsUsbHostConnected(LPCWSTR tag, bool activeSyncFullStop) {
     Sleep(50);
     UFN_CLIENT_INFO client = {};
     if (!ReadCurrentClient(tag, &client)) return FALSE;
-    if (_wcsicmp(client.szName, u"Mass_Storage_Class") == 0 ||
-        _wcsicmp(client.szName, u"MtpClient") == 0) {
+    if (_wcsicmp(client.szName, kUfnMassStorageClient) == 0 ||
+        _wcsicmp(client.szName, kUfnMtpClient) == 0) {
         return TRUE;
     }
     NKDbgPrintfW(activeSyncFullStop ? u"%sConnected by ActiveSync.\n" : u"%sConnected by ActiveSync\n",

@@ -5,15 +5,6 @@
 
 #include <windows.h>
 
-#define IOCTL_UFN_GET_CURRENT_CLIENT 0x0022000C
-
-// The USB function driver's client record: a name and a description.
-struct UFN_CLIENT_INFO {
-    WCHAR szName[128];
-    WCHAR szDescription[250];
-};
-static_assert(sizeof(UFN_CLIENT_INFO) == 756);
-
 // tag begins every trace line ("[    FWUP APP] ", "[LAUNCHER APP] "); activeSyncFullStop
 // chooses between "Connected by ActiveSync.\n" and the launcher's line without the full stop.
 BOOL NM_IsUsbHostConnected(LPCWSTR tag = u"[    FWUP APP] ", bool activeSyncFullStop = true);

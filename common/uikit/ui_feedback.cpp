@@ -8,6 +8,8 @@
 
 #include "device/shell_link.h"
 
+#include <nemar/driver_contract.h>
+
 namespace {
 
 // 65535 marks "not set" in the settings tree; 60 is the pulse the device gives by default.
@@ -29,7 +31,7 @@ void NM_SetVibration() {
         return;
     DWORD onTime = GetMotorOnTime();
     DWORD returned = 0;
-    DeviceIoControl(driver, kIoctlButtonVibrate, &onTime, sizeof onTime, nullptr, 0, &returned,
+    DeviceIoControl(driver, IOCTL_BTN_VIBRATE, &onTime, sizeof onTime, nullptr, 0, &returned,
                     nullptr);
     CloseHandle(driver);
 }

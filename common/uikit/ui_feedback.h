@@ -7,9 +7,6 @@
 
 #include <windows.h>
 
-// The key driver's vibration request: input the 4-byte motor-on time, no output.
-inline constexpr DWORD kIoctlButtonVibrate = 0x80001004;
-
 // HKLM "NEMAR\CONFIG\Sound" "Motor On Time"; 60 when it is missing or stored as 65535.
 DWORD GetMotorOnTime();
 

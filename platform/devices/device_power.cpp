@@ -3,10 +3,10 @@
 // device's name in UTF-16, and succeeds. Power requirements go to the same place; devicehost
 // keeps them for the process that made them (the backlight stays on while one holds BKL1:).
 #include "devices/stream_driver.h"
-#include "host/hardware_control.h"
 
 #include <errhandlingapi.h>
 #include <nemar/crt_wide.h>
+#include <nemar/driver_contract.h>
 #include <pm.h>
 #include <winerror.h>
 
@@ -34,7 +34,7 @@ DWORD SetDevicePower(PVOID device, DWORD deviceFlags, CEDEVICE_POWER_STATE state
     auto recorder = nemar::devices::OpenNamedConnection(u"PM", &error);
     if (recorder) {
         DWORD returned = 0;
-        recorder->IoControl(nemar::host::PowerManagerCode::SetDevicePower, record.data(),
+        recorder->IoControl(nemar::PowerManagerCode::SetDevicePower, record.data(),
                             static_cast<DWORD>(record.size()), nullptr, 0, &returned);
     }
     return ERROR_SUCCESS;
@@ -54,7 +54,7 @@ HANDLE SetPowerRequirement(PVOID device, CEDEVICE_POWER_STATE state, ULONG devic
     std::uint32_t id = 0;
     DWORD returned = 0;
     if (manager)
-        error = manager->IoControl(nemar::host::PowerManagerCode::SetPowerRequirement,
+        error = manager->IoControl(nemar::PowerManagerCode::SetPowerRequirement,
                                    record.data(), static_cast<DWORD>(record.size()),
                                    reinterpret_cast<BYTE*>(&id), sizeof id, &returned);
     if (!manager || error || returned != sizeof id || !id) {
@@ -74,7 +74,7 @@ DWORD ReleasePowerRequirement(HANDLE requirement) {
     if (!manager)
         return error ? error : ERROR_SERVICE_NOT_ACTIVE;
     DWORD returned = 0;
-    return manager->IoControl(nemar::host::PowerManagerCode::ReleasePowerRequirement,
+    return manager->IoControl(nemar::PowerManagerCode::ReleasePowerRequirement,
                               reinterpret_cast<const BYTE*>(&id), sizeof id, nullptr, 0,
                               &returned);
 }

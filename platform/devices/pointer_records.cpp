@@ -1,6 +1,6 @@
 #include "devices/pointer_records.h"
 
-#include <nemar/i2c_transfer.h>
+#include <nemar/driver_contract.h>
 #include <winerror.h>
 
 #include <algorithm>

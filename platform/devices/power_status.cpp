@@ -1,8 +1,8 @@
 // GetSystemPowerStatusEx: the simulated battery, asked of the power manager ("PM").
 #include "devices/stream_driver.h"
-#include "host/hardware_control.h"
 
 #include <errhandlingapi.h>
+#include <nemar/driver_contract.h>
 #include <pm.h>
 #include <winerror.h>
 
@@ -13,8 +13,8 @@ namespace {
 // Low and critical as the shell reads them; the charger does not change the flag, so callers
 // that compare it with BATTERY_FLAG_LOW still see a low battery while charging.
 BYTE BatteryFlagFor(std::uint32_t percent) {
-    if (percent <= nemar::host::kBatteryCriticalPercent) return BATTERY_FLAG_CRITICAL;
-    if (percent <= nemar::host::kBatteryLowPercent) return BATTERY_FLAG_LOW;
+    if (percent <= nemar::kBatteryCriticalPercent) return BATTERY_FLAG_CRITICAL;
+    if (percent <= nemar::kBatteryLowPercent) return BATTERY_FLAG_LOW;
     return BATTERY_FLAG_HIGH;
 }
 
@@ -27,10 +27,10 @@ BOOL GetSystemPowerStatusEx(PSYSTEM_POWER_STATUS_EX status, BOOL /*update*/) {
     }
     DWORD error = 0;
     auto pm = nemar::devices::OpenNamedConnection(u"PM", &error);
-    BYTE answer[nemar::host::kPowerStatusBytes] = {};
+    BYTE answer[nemar::kPowerStatusBytes] = {};
     DWORD returned = 0;
     if (pm) {
-        error = pm->IoControl(nemar::host::PowerManagerCode::PowerStatus, nullptr, 0, answer,
+        error = pm->IoControl(nemar::PowerManagerCode::PowerStatus, nullptr, 0, answer,
                               sizeof answer, &returned);
     }
     if (!pm || error || returned < sizeof answer) {

@@ -527,7 +527,7 @@ static_assert(sizeof(ScreenshotRequest) == 4);
 enum class PanelInputKind : std::uint32_t { Pointer = 0, Key = 1 };
 struct PanelInputRequest {
     std::uint32_t kind;    // @0: PanelInputKind
-    std::uint32_t action;  // @4: pointer 0 down, 1 move, 2 up; key 0 down, 1 up
+    std::uint32_t action;  // @4: pointer: a nemar::TouchPhase; key 0 down, 1 up
     std::int32_t x;        // @8: screen position
     std::int32_t y;        // @12
     std::uint32_t key;     // @16: virtual key
@@ -548,7 +548,7 @@ enum class PortKind : std::uint32_t {
     Notify = 3,   // SendNotifyMessage: handled as a send, no answer
     Reply = 4,    // the answer to a Send; `result`, and data for WM_GETTEXT
     Gone = 5,     // the answer to a Send whose window is not (or no longer) on this port
-    Pointer = 6,  // input: touch `message` (0 down, 1 move, 2 up) at screen (x, y) on `hwnd`
+    Pointer = 6,  // input: touch `message` (a nemar::TouchPhase) at screen (x, y) on `hwnd`
     Key = 7,      // input: key wParam (virtual key), lParam (scan code | 0x100 up | 0x200 ext)
 };
 struct PortMessage {

@@ -3,6 +3,7 @@
 // and the calls below turn them into the messages a window expects.
 #pragma once
 
+#include <nemar/driver_contract.h>
 #include <winuser.h>
 
 namespace nemar::user {
@@ -16,12 +17,11 @@ void NoteRetrievedMessage(const MSG& msg);
 void DeliverKey(BYTE virtualKey, BYTE scanCode, bool up, bool extended);
 
 // --- pointer (the panel's touch is the left button)
-enum class PointerAction { Down, Move, Up };
 // A touch on a top-level window of this process at a screen position: the capture window, or
 // else the deepest visible child under the point, gets the button message in its client
 // coordinates; a second tap in time on a CS_DBLCLKS window is WM_LBUTTONDBLCLK. A tap on an
 // inactive top-level window activates it (WA_CLICKACTIVE) unless it is WS_EX_NOACTIVATE.
-void DeliverPointer(HWND topLevel, PointerAction action, POINT screen);
+void DeliverPointer(HWND topLevel, TouchPhase phase, POINT screen);
 POINT CursorPosition();
 
 // --- activation and focus

@@ -357,7 +357,7 @@ private:
                 return;
             case PortKind::Pointer:
                 if (Owns(hwnd) && header.message <= 2)
-                    DeliverPointer(hwnd, static_cast<PointerAction>(header.message),
+                    DeliverPointer(hwnd, static_cast<TouchPhase>(header.message),
                                    {header.x, header.y});
                 return;
             case PortKind::Key:

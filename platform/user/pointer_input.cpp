@@ -54,7 +54,7 @@ POINT CursorPosition() {
     return state.cursor;
 }
 
-void DeliverPointer(HWND topLevel, PointerAction action, POINT screen) {
+void DeliverPointer(HWND topLevel, TouchPhase action, POINT screen) {
     HWND capture = GetCapture();
     HWND target = nullptr;
     bool activate = false;
@@ -77,7 +77,7 @@ void DeliverPointer(HWND topLevel, PointerAction action, POINT screen) {
         RECT clientRect = ClientRectInWindow(*window);
         client = {screen.x - origin.x - clientRect.left, screen.y - origin.y - clientRect.top};
         doubleClickClass = (window->cls->style & CS_DBLCLKS) != 0;
-        activate = action == PointerAction::Down && !(top->exStyle & WS_EX_NOACTIVATE);
+        activate = action == TouchPhase::Down && !(top->exStyle & WS_EX_NOACTIVATE);
     }
     UINT message = WM_MOUSEMOVE;
     WPARAM keys = 0;
@@ -87,7 +87,7 @@ void DeliverPointer(HWND topLevel, PointerAction action, POINT screen) {
         state.cursor = screen;
         const std::uint64_t now = MonotonicMs();
         switch (action) {
-            case PointerAction::Down: {
+            case TouchPhase::Down: {
                 bool dbl = doubleClickClass && state.lastDownWindow == target &&
                            now - state.lastDownMs <= kDoubleClickMs &&
                            std::abs(screen.x - state.lastDownPoint.x) <= kDoubleClickSize / 2 &&
@@ -101,11 +101,11 @@ void DeliverPointer(HWND topLevel, PointerAction action, POINT screen) {
                 keys = MK_LBUTTON;
                 break;
             }
-            case PointerAction::Move:
+            case TouchPhase::Move:
                 message = WM_MOUSEMOVE;
                 keys = state.buttonDown ? MK_LBUTTON : 0;
                 break;
-            case PointerAction::Up:
+            case TouchPhase::Up:
                 message = WM_LBUTTONUP;
                 state.buttonDown = false;
                 break;

@@ -12,12 +12,12 @@
 #include "shell_test_device.h"
 
 #include "device/device_drivers.h"
-#include "device/driver_codes.h"
 #include "device/registry_helpers.h"
 #include "device/usb_host.h"
 
 #include "host/hardware_client.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/driver_fake.h>
 
 #include <mmsystem.h>
@@ -42,7 +42,6 @@ using nemar::host::ControlHardware;
 using nemar::host::HardwareOp;
 using nemar::host::HardwareReply;
 using nemar::testing::Eventually;
-namespace HwKey = nemar::host;
 
 constexpr WCHAR kVideoClass[] = u"5014689D-D9F6-4dd3-B6C0-200E9D9C5FB6";
 constexpr WCHAR kAudioClass[] = u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4";
@@ -607,10 +606,8 @@ TEST_F(Controller, AlarmRunsOnlyWhenItWokeTheDeviceAndUnmutesToItsVolume) {
 
 TEST_F(Controller, TheDeviceWatchReportsKeysAndCablesToTheShellWindowAndStops) {
     C().StartWatchers();
-    ASSERT_EQ(ControlHardware(HardwareOp::PressKey,
-                              static_cast<std::uint32_t>(HwKey::HardwareKey::VolumeUp), 150),
-              0u);
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, HwKey::KeyStatus::Earphone, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, KEYCODE_VOLUP, 150), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_EARPHONE, 1), 0u);
     EXPECT_TRUE(Eventually([] {
         Pump();
         bool key = false;
@@ -671,7 +668,8 @@ TEST_F(Controller, AWatcherHeldInTheKeyDriverPastTheStopsBoundNeverReachesTheGon
     nemar::devices::ScopedDriverFake keys(u"BTN1:");
     // Once let go, the read reports the earphone plugged and the hold switch locked: events
     // the thread would hand to the shell if it still could.
-    keys->SetHandler(IOCTL_BUTTON_READ, held.Handler({0, 0, 0x01 | 0x40}));
+    keys->SetHandler(IOCTL_BUTTON_READ,
+                     held.Handler({KEYCODE_NONE, 0, KEYSTATUS_EARPHONE | KEYSTATUS_HOLD}));
     C().StartWatchers();
     ASSERT_TRUE(held.WaitEntered());
 
@@ -693,7 +691,7 @@ TEST_F(Controller, AStopIsBoundedWhileTheWatcherWaitsOnTheUsbClientInTheMiddleOf
     const std::u16string name = u"Mass_Storage_Class";
     std::memcpy(client.data(), name.data(), name.size() * 2);
     ufn->SetHandler(IOCTL_UFN_GET_CURRENT_CLIENT, held.Handler(client));
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, HwKey::KeyStatus::Usb, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB, 1), 0u);
     C().StartWatchers();
     ASSERT_TRUE(held.WaitEntered());
 

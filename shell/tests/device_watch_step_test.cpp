@@ -4,7 +4,7 @@
 
 #include "shell_messages.h"
 
-#include "device/driver_codes.h"
+#include <nemar/driver_contract.h>
 
 #include <gtest/gtest.h>
 
@@ -104,23 +104,23 @@ std::vector<BYTE> Repeat(BYTE key, int times) {
 }
 
 TEST_F(DeviceWatchStepTest, PowerKeyHeldEightPollsPowersOffOnceAndItsReleaseTogglesNothing) {
-    std::vector<WatchAction> effects = Polls(Repeat(kKeyPower, 7));
+    std::vector<WatchAction> effects = Polls(Repeat(KEYCODE_POWER, 7));
     EXPECT_TRUE(effects.empty());
     EXPECT_EQ(state->powerKeyHeld, 0);
 
-    effects = Poll(kKeyPower);
+    effects = Poll(KEYCODE_POWER);
     std::vector<WatchAction> expected = {Act(K::kPanelOn), Act(K::kCloseMessageBox),
-                                         Key(MAIN_CMD_KEY_STATE, kKeyPower)};
+                                         Key(MAIN_CMD_KEY_STATE, KEYCODE_POWER)};
     EXPECT_EQ(effects, expected);
     EXPECT_EQ(state->powerKeyHeld, 1);
 
     // Held on, then released: only the release is noted, once.
-    EXPECT_TRUE(Polls(Repeat(kKeyPower, 5)).empty());
+    EXPECT_TRUE(Polls(Repeat(KEYCODE_POWER, 5)).empty());
     EXPECT_EQ(state->keysReleased, 0);
-    EXPECT_TRUE(Poll(kKeyNone).empty());
+    EXPECT_TRUE(Poll(KEYCODE_NONE).empty());
     EXPECT_EQ(state->keysReleased, 1);
     EXPECT_EQ(lastSleep, 200u);
-    EXPECT_TRUE(Polls(Repeat(kKeyNone, 3)).empty());
+    EXPECT_TRUE(Polls(Repeat(KEYCODE_NONE, 3)).empty());
     EXPECT_EQ(lastSleep, 20u);
 }
 
@@ -136,23 +136,27 @@ TEST_F(DeviceWatchStepTest, PowerTapTogglesThePanelAfterTheModelsReleaseCount) {
         {"one-poll tap turns a lit panel off",
          0,
          true,
-         {kKeyPower, kKeyNone},
+         {KEYCODE_POWER, KEYCODE_NONE},
          {Act(K::kHideVolume), Act(K::kPanelOff)}},
-        {"one-poll tap turns a dark panel on", 0, false, {kKeyPower, kKeyNone}, {Act(K::kPanelOn)}},
+        {"one-poll tap turns a dark panel on",
+         0,
+         false,
+         {KEYCODE_POWER, KEYCODE_NONE},
+         {Act(K::kPanelOn)}},
         {"two-read model: one tap does nothing",
          kModelTwoPowerKeyReads,
          true,
-         {kKeyPower, kKeyNone, kKeyNone},
+         {KEYCODE_POWER, KEYCODE_NONE, KEYCODE_NONE},
          {}},
         {"two-read model: a second tap toggles",
          kModelTwoPowerKeyReads,
          true,
-         {kKeyPower, kKeyNone, kKeyPower, kKeyNone},
+         {KEYCODE_POWER, KEYCODE_NONE, KEYCODE_POWER, KEYCODE_NONE},
          {Act(K::kHideVolume), Act(K::kPanelOff)}},
         {"two-read model: a two-poll press toggles",
          kModelTwoPowerKeyReads,
          false,
-         {kKeyPower, kKeyPower, kKeyNone},
+         {KEYCODE_POWER, KEYCODE_POWER, KEYCODE_NONE},
          {Act(K::kPanelOn)}},
     };
     for (const Case& c : kCases) {
@@ -166,13 +170,13 @@ TEST_F(DeviceWatchStepTest, PowerTapTogglesThePanelAfterTheModelsReleaseCount) {
 
 TEST_F(DeviceWatchStepTest, PowerTapDuringTvOutSwitchesBackToThePanelBySending) {
     state->tvOutRequested = 1;
-    EXPECT_TRUE(Polls({kKeyPower, kKeyNone}).empty()) << "requested only: nothing";
+    EXPECT_TRUE(Polls({KEYCODE_POWER, KEYCODE_NONE}).empty()) << "requested only: nothing";
     state->tvOutOn = 1;
     std::vector<WatchAction> expected = {{K::kSendShell, WM_TVOUT_ONOFF, 0, 0}};
-    EXPECT_EQ(Polls({kKeyPower, kKeyNone}), expected);
+    EXPECT_EQ(Polls({KEYCODE_POWER, KEYCODE_NONE}), expected);
     // The eighth poll leaves the panel alone while TV-out runs.
-    expected = {Act(K::kCloseMessageBox), Key(MAIN_CMD_KEY_STATE, kKeyPower)};
-    EXPECT_EQ(Polls(Repeat(kKeyPower, 8)), expected);
+    expected = {Act(K::kCloseMessageBox), Key(MAIN_CMD_KEY_STATE, KEYCODE_POWER)};
+    EXPECT_EQ(Polls(Repeat(KEYCODE_POWER, 8)), expected);
 }
 
 TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
@@ -187,7 +191,7 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
         std::vector<BYTE> keys;
         std::vector<WatchAction> expected;
     };
-    const WatchAction up = Key(MAIN_CMD_KEY_STATE, kKeyVolumeUp);
+    const WatchAction up = Key(MAIN_CMD_KEY_STATE, KEYCODE_VOLUP);
     const WatchAction rewind = Key(MAIN_CMD_KEY, 11);
     const WatchAction forward = Key(MAIN_CMD_KEY, 8);
     const Case kCases[] = {
@@ -198,10 +202,18 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
          0,
          1,
          false,
-         {kKeyVolumeUp, kKeyVolumeUp, kKeyNone},
+         {KEYCODE_VOLUP, KEYCODE_VOLUP, KEYCODE_NONE},
          {up, up}},
-        {"hold 0: locked", 0, 1, 0, 0, 1, false, {kKeyVolumeUp, kKeyVolumeUp, kKeyNone}, {}},
-        {"hold 1 with redraw: like unlocked", 0, 1, 1, 0, 1, false, {kKeyVolumeUp, kKeyNone}, {up}},
+        {"hold 0: locked", 0, 1, 0, 0, 1, false, {KEYCODE_VOLUP, KEYCODE_VOLUP, KEYCODE_NONE}, {}},
+        {"hold 1 with redraw: like unlocked",
+         0,
+         1,
+         1,
+         0,
+         1,
+         false,
+         {KEYCODE_VOLUP, KEYCODE_NONE},
+         {up}},
         {"hold 1 without redraw: steps quietly",
          0,
          1,
@@ -209,7 +221,7 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
          0,
          0,
          false,
-         {kKeyVolumeDown, kKeyNone},
+         {KEYCODE_VOLDOWN, KEYCODE_NONE},
          {Act(K::kStepVolume, static_cast<WPARAM>(-1))}},
         {"hold 2: short up is previous",
          0,
@@ -218,7 +230,7 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
          0,
          1,
          false,
-         {kKeyVolumeUp, kKeyNone},
+         {KEYCODE_VOLUP, KEYCODE_NONE},
          {Key(MAIN_CMD_KEY, 5)}},
         {"hold 2: short down is next",
          0,
@@ -227,7 +239,7 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
          0,
          1,
          false,
-         {kKeyVolumeDown, kKeyNone},
+         {KEYCODE_VOLDOWN, KEYCODE_NONE},
          {Key(MAIN_CMD_KEY, 7)}},
         {"hold 2: short up on the swapped model is next",
          kModelSwappedVolumeKeys,
@@ -236,7 +248,7 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
          0,
          1,
          false,
-         {kKeyVolumeUp, kKeyNone},
+         {KEYCODE_VOLUP, KEYCODE_NONE},
          {Key(MAIN_CMD_KEY, 7)}},
         {"hold 2: long up rewinds on every poll from the sixth",
          0,
@@ -245,8 +257,8 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
          0,
          1,
          false,
-         {kKeyVolumeUp, kKeyVolumeUp, kKeyVolumeUp, kKeyVolumeUp, kKeyVolumeUp, kKeyVolumeUp,
-          kKeyVolumeUp, kKeyNone},
+         {KEYCODE_VOLUP, KEYCODE_VOLUP, KEYCODE_VOLUP, KEYCODE_VOLUP, KEYCODE_VOLUP, KEYCODE_VOLUP,
+          KEYCODE_VOLUP, KEYCODE_NONE},
          {rewind, rewind}},
         {"hold 2: long down on the swapped model rewinds",
          kModelSwappedVolumeKeys,
@@ -255,7 +267,7 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
          0,
          1,
          false,
-         Repeat(kKeyVolumeDown, 6),
+         Repeat(KEYCODE_VOLDOWN, 6),
          {rewind}},
         {"TV-out: short down goes to the video player",
          0,
@@ -264,7 +276,7 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
          1,
          1,
          false,
-         {kKeyVolumeDown, kKeyNone},
+         {KEYCODE_VOLDOWN, KEYCODE_NONE},
          {{K::kPostVideoPlayer, WM_TVOUT_VOLUME_KEY, 0, 0}}},
         {"TV-out: short up is play/pause",
          0,
@@ -273,7 +285,7 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
          1,
          1,
          false,
-         {kKeyVolumeUp, kKeyNone},
+         {KEYCODE_VOLUP, KEYCODE_NONE},
          {Key(MAIN_CMD_KEY, 6)}},
         {"TV-out: long down fast-forwards",
          0,
@@ -282,8 +294,8 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
          1,
          1,
          false,
-         {kKeyVolumeDown, kKeyVolumeDown, kKeyVolumeDown, kKeyVolumeDown, kKeyVolumeDown,
-          kKeyVolumeDown, kKeyNone},
+         {KEYCODE_VOLDOWN, KEYCODE_VOLDOWN, KEYCODE_VOLDOWN, KEYCODE_VOLDOWN, KEYCODE_VOLDOWN,
+          KEYCODE_VOLDOWN, KEYCODE_NONE},
          {forward}},
         {"TV-out: long press ignored under the image viewer",
          0,
@@ -292,8 +304,8 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
          1,
          1,
          true,
-         {kKeyVolumeDown, kKeyVolumeDown, kKeyVolumeDown, kKeyVolumeDown, kKeyVolumeDown,
-          kKeyVolumeDown, kKeyVolumeDown, kKeyNone},
+         {KEYCODE_VOLDOWN, KEYCODE_VOLDOWN, KEYCODE_VOLDOWN, KEYCODE_VOLDOWN, KEYCODE_VOLDOWN,
+          KEYCODE_VOLDOWN, KEYCODE_VOLDOWN, KEYCODE_NONE},
          {}},
     };
     for (const Case& c : kCases) {
@@ -314,38 +326,38 @@ TEST_F(DeviceWatchStepTest, VolumeKeysByModeHoldAndTvOut) {
 TEST_F(DeviceWatchStepTest, SwitchingVolumeKeysRestartsTheLongPressCount) {
     state->holdOn = 1;
     state->holdSetting = 2;
-    std::vector<BYTE> keys = Repeat(kKeyVolumeUp, 5);
-    keys.push_back(kKeyVolumeDown);  // the count starts again: this is poll 1 of a new press
-    keys.push_back(kKeyNone);
+    std::vector<BYTE> keys = Repeat(KEYCODE_VOLUP, 5);
+    keys.push_back(KEYCODE_VOLDOWN);  // the count starts again: this is poll 1 of a new press
+    keys.push_back(KEYCODE_NONE);
     std::vector<WatchAction> expected = {Key(MAIN_CMD_KEY, 7)};
     EXPECT_EQ(Polls(keys, KEYSTATUS_HOLD), expected);
 }
 
 TEST_F(DeviceWatchStepTest, HoldSwitchPostsEachChangeOnceAndForgetsTheVolumeKey) {
     std::vector<WatchAction> expected = {Key(MAIN_CMD_KEY_STATE, 8)};
-    EXPECT_EQ(Poll(kKeyNone, KEYSTATUS_HOLD), expected);
+    EXPECT_EQ(Poll(KEYCODE_NONE, KEYSTATUS_HOLD), expected);
     EXPECT_EQ(state->holdOn, 1);
     EXPECT_EQ(lastSleep, 300u);  // 200 after the switch, 100 for the cycle
-    EXPECT_TRUE(Poll(kKeyNone, KEYSTATUS_HOLD).empty());
+    EXPECT_TRUE(Poll(KEYCODE_NONE, KEYSTATUS_HOLD).empty());
     expected = {Key(MAIN_CMD_KEY_STATE, 0)};
-    EXPECT_EQ(Poll(kKeyNone), expected);
+    EXPECT_EQ(Poll(KEYCODE_NONE), expected);
     EXPECT_EQ(state->holdOn, 0);
 }
 
 TEST_F(DeviceWatchStepTest, EarphonePostsTheOutputOnlyInAutomaticModeWithoutTvOut) {
     std::vector<WatchAction> expected = {Post(WM_AUDIO_OUTPUT, 2)};
-    EXPECT_EQ(Poll(kKeyNone, KEYSTATUS_EARPHONE), expected);
+    EXPECT_EQ(Poll(KEYCODE_NONE, KEYSTATUS_EARPHONE), expected);
     EXPECT_EQ(state->earphoneAttached, 1);
-    EXPECT_TRUE(Poll(kKeyNone, KEYSTATUS_EARPHONE).empty());
+    EXPECT_TRUE(Poll(KEYCODE_NONE, KEYSTATUS_EARPHONE).empty());
     expected = {Post(WM_AUDIO_OUTPUT, 1)};
-    EXPECT_EQ(Poll(kKeyNone), expected);
+    EXPECT_EQ(Poll(KEYCODE_NONE), expected);
 
     queries.audioOutMode = 1;
-    EXPECT_TRUE(Poll(kKeyNone, KEYSTATUS_EARPHONE).empty());
+    EXPECT_TRUE(Poll(KEYCODE_NONE, KEYSTATUS_EARPHONE).empty());
     EXPECT_EQ(state->earphoneAttached, 1) << "the jack is still followed";
     queries.audioOutMode = 0;
     state->tvOutRequested = 1;
-    EXPECT_TRUE(Poll(kKeyNone).empty());
+    EXPECT_TRUE(Poll(KEYCODE_NONE).empty());
     EXPECT_EQ(state->earphoneAttached, 0);
 }
 
@@ -378,7 +390,7 @@ TEST_F(DeviceWatchStepTest, UsbCableReportsEachHostOnceAfterTheDebounce) {
         counters = {};
         model = c.model;
         queries.usbClient = c.client;
-        EXPECT_EQ(Polls(Repeat(kKeyNone, c.polls), KEYSTATUS_USB), c.expected);
+        EXPECT_EQ(Polls(Repeat(KEYCODE_NONE, c.polls), KEYSTATUS_USB), c.expected);
     }
 }
 
@@ -389,40 +401,40 @@ TEST_F(DeviceWatchStepTest, UsbSerialDetachNeedsTheModelsCountOfCleanPolls) {
         counters = {};
         state->usbSerialAttached = 1;
         int needed = m ? 1 : 2;
-        EXPECT_TRUE(Polls(Repeat(kKeyNone, needed - 1)).empty());
+        EXPECT_TRUE(Polls(Repeat(KEYCODE_NONE, needed - 1)).empty());
         std::vector<WatchAction> expected = {Post(WM_USB_CONNECTION, USB_SERIAL_DISCONNECTED)};
-        EXPECT_EQ(Poll(kKeyNone), expected);
+        EXPECT_EQ(Poll(KEYCODE_NONE), expected);
         // Not again while the shell has not yet taken it in.
-        EXPECT_TRUE(Polls(Repeat(kKeyNone, 4)).empty());
+        EXPECT_TRUE(Polls(Repeat(KEYCODE_NONE, 4)).empty());
         // A bounce of the cable restarts the count.
         counters = {};
         if (needed == 2) {
-            EXPECT_TRUE(Polls({kKeyNone}).empty());
-            EXPECT_TRUE(Poll(kKeyNone, KEYSTATUS_USB).empty());
-            EXPECT_TRUE(Polls({kKeyNone}).empty());
+            EXPECT_TRUE(Polls({KEYCODE_NONE}).empty());
+            EXPECT_TRUE(Poll(KEYCODE_NONE, KEYSTATUS_USB).empty());
+            EXPECT_TRUE(Polls({KEYCODE_NONE}).empty());
         }
     }
 }
 
 TEST_F(DeviceWatchStepTest, AHostChangeOnAPluggedCableIsReportedAndAReplugReportsAgain) {
     queries.usbClient = u"Serial_Class";
-    Polls(Repeat(kKeyNone, 4), KEYSTATUS_USB);
+    Polls(Repeat(KEYCODE_NONE, 4), KEYSTATUS_USB);
     queries.usbClient = u"Mass_Storage_Class";
     std::vector<WatchAction> expected = {Post(WM_USB_NOTIFY, USB_ATTACH)};
-    EXPECT_EQ(Polls(Repeat(kKeyNone, 4), KEYSTATUS_USB), expected);
-    Polls(Repeat(kKeyNone, 2));
-    EXPECT_EQ(Polls(Repeat(kKeyNone, 2), KEYSTATUS_USB), expected);
+    EXPECT_EQ(Polls(Repeat(KEYCODE_NONE, 4), KEYSTATUS_USB), expected);
+    Polls(Repeat(KEYCODE_NONE, 2));
+    EXPECT_EQ(Polls(Repeat(KEYCODE_NONE, 2), KEYSTATUS_USB), expected);
 }
 
 TEST_F(DeviceWatchStepTest, NothingHappensWhileEnteringStorageModeOrWithoutAReading) {
     state->usbStorageAttached = 1;
-    EXPECT_TRUE(Polls(Repeat(kKeyPower, 10), KEYSTATUS_HOLD).empty());
+    EXPECT_TRUE(Polls(Repeat(KEYCODE_POWER, 10), KEYSTATUS_HOLD).empty());
     EXPECT_EQ(lastSleep, 20u);
     state->usbStorageAttached = 0;
     std::vector<WatchAction> none = DeviceWatchStep(nullptr, state, counters, model, queries);
     EXPECT_EQ(TotalSleep(none), 20u);
     EXPECT_EQ(none.size(), 1u);
-    KeyStatus status{kKeyPower, 0};
+    KeyStatus status{KEYCODE_POWER, 0};
     none = DeviceWatchStep(&status, nullptr, counters, model, queries);
     EXPECT_EQ(TotalSleep(none), 20u);
     EXPECT_EQ(counters.powerPolls, 0);
@@ -431,14 +443,14 @@ TEST_F(DeviceWatchStepTest, NothingHappensWhileEnteringStorageModeOrWithoutARead
 TEST_F(DeviceWatchStepTest, PulledTvCablesSwitchBackOnlyWhileTvOutRuns) {
     state->hdmiCableSeen = 1;
     state->avCableSeen = 1;
-    EXPECT_TRUE(Poll(kKeyNone).empty()) << "TV-out not on";
+    EXPECT_TRUE(Poll(KEYCODE_NONE).empty()) << "TV-out not on";
     state->tvOutOn = 1;
     std::vector<WatchAction> expected = {Post(WM_TVOUT_ONOFF, 0, 0)};
-    EXPECT_EQ(Poll(kKeyNone, KEYSTATUS_AVCABLE), expected);
+    EXPECT_EQ(Poll(KEYCODE_NONE, KEYSTATUS_AVCABLE), expected);
     EXPECT_EQ(state->hdmiCableSeen, 0);
     EXPECT_EQ(state->avCableSeen, 1);
-    EXPECT_EQ(Poll(kKeyNone), expected);
-    EXPECT_TRUE(Poll(kKeyNone).empty());
+    EXPECT_EQ(Poll(KEYCODE_NONE), expected);
+    EXPECT_TRUE(Poll(KEYCODE_NONE).empty());
 }
 
 TEST_F(DeviceWatchStepTest, BatteryIsReadEveryEleventhCycle) {

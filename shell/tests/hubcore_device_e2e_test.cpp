@@ -9,6 +9,8 @@
 
 #include "host/hardware_client.h"
 
+#include <nemar/driver_contract.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,11 +20,9 @@ namespace {
 
 using nemar::host::ControlHardware;
 using nemar::host::DevicePowerState;
-using nemar::host::HardwareKey;
 using nemar::host::HardwareOp;
 using nemar::host::UsbHostKind;
 using nemar::testing::Eventually;
-namespace KeyStatus = nemar::host::KeyStatus;
 
 constexpr WCHAR kAudioClass[] = u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4";
 constexpr WCHAR kSound[] = u"NEMAR\\CONFIG\\SOUND";
@@ -50,8 +50,8 @@ protected:
         ASSERT_NE(StartShell(), nullptr);
         ASSERT_TRUE(WaitForLog("portalfx.exe", "start"));
     }
-    void Press(HardwareKey key, std::uint32_t ms) {
-        ASSERT_EQ(ControlHardware(HardwareOp::PressKey, static_cast<std::uint32_t>(key), ms), 0u);
+    void Press(std::uint32_t keyCode, std::uint32_t ms) {
+        ASSERT_EQ(ControlHardware(HardwareOp::PressKey, keyCode, ms), 0u);
     }
 };
 
@@ -60,7 +60,7 @@ TEST_F(HubcoreDevice, VolumeUpKeyRaisesTheLevelStoresItAndBroadcastsIt) {
     ASSERT_NE(StartShell(), nullptr);
     ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
               nullptr);
-    Press(HardwareKey::VolumeUp, 120);
+    Press(KEYCODE_VOLUP, 120);
     EXPECT_TRUE(Eventually([] { return Reg(kSound, u"Speaker Volume") >= 21; }));
     UINT changeSysVol = RegisterWindowMessageW(u"WM_CHANGE_SYSVOL");
     // Level 21 or more (a poll may have seen the key twice), not muted, on the speaker.
@@ -78,7 +78,7 @@ TEST_F(HubcoreDevice, StorageHostOnTheCableClosesTheProgramsAndStartsTheUsbScree
     ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
                               static_cast<std::uint32_t>(UsbHostKind::MassStorage)),
               0u);
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB, 1), 0u);
     EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n")) << StandinLog("tunora.exe");
     EXPECT_TRUE(WaitForLog("tethermode.exe", "start /M\n"));
     EXPECT_EQ(WaitExit(shell), 0u);
@@ -113,7 +113,7 @@ TEST_F(HubcoreDevice, ACableWithNoHostBehindItLeavesTheProgramsAndTheShellRunnin
                               static_cast<std::uint32_t>(UsbHostKind::None)),
               0u);
     UsbClientReadsSinceLastLook();
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB, 1), 0u);
     // The watcher keeps asking for the client while the cable stays in: it would stop asking
     // once it had taken the cable for a storage host.
     int reads = 0;
@@ -141,9 +141,9 @@ TEST_F(HubcoreDevice, PowerKeyTapsSwitchThePanelOffAndOnAgain) {
     ASSERT_TRUE(Eventually(panelOn));
     // Long enough for the two polls the K1 wants before it counts a tap, far from the eight
     // of a held key.
-    Press(HardwareKey::Power, 400);
+    Press(KEYCODE_POWER, 400);
     EXPECT_TRUE(Eventually([&] { return !panelOn(); }));
-    Press(HardwareKey::Power, 400);
+    Press(KEYCODE_POWER, 400);
     EXPECT_TRUE(Eventually(panelOn));
 }
 
@@ -152,7 +152,7 @@ TEST_F(HubcoreDevice, PowerKeyHeldPowersTheDeviceOff) {
     ASSERT_NE(StartShell(), nullptr);
     ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
               nullptr);
-    Press(HardwareKey::Power, 2500);
+    Press(KEYCODE_POWER, 2500);
     // The programs are asked to close first.
     EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n")) << StandinLog("tunora.exe");
     EXPECT_TRUE(Eventually([] { return PowerState() == DevicePowerState::Off; },
@@ -221,7 +221,7 @@ TEST_F(HubcoreIdle, UserIdleSuspendsWithSuspendStoredAndBothWatchersComeBackAfte
     // The device-watch thread answers the keys again...
     DWORD before = Reg(kSound, u"Speaker Volume");
     EXPECT_TRUE(Eventually([&] {
-        Press(HardwareKey::VolumeUp, 120);
+        Press(KEYCODE_VOLUP, 120);
         return Reg(kSound, u"Speaker Volume") > before;
     }));
     // ...and the power-notification thread the next idle time-out.

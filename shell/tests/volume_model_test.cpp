@@ -9,6 +9,7 @@
 #include "host/hardware_client.h"
 
 #include <mmsystem.h>
+#include <nemar/driver_contract.h>
 #include <nemar/testing.h>
 
 #include <gtest/gtest.h>
@@ -40,9 +41,9 @@ DWORD SpeakerRoute() {
 }
 
 void PlugEarphone(bool in) {
-    ASSERT_EQ(nemar::host::ControlHardware(nemar::host::HardwareOp::Plug,
-                                           nemar::host::KeyStatus::Earphone, in ? 1 : 0),
-              0u);
+    ASSERT_EQ(
+        nemar::host::ControlHardware(nemar::host::HardwareOp::Plug, KEYSTATUS_EARPHONE, in ? 1 : 0),
+        0u);
 }
 
 class VolumeModelTest : public nemar::testing::DeviceTest {

@@ -1,7 +1,6 @@
 // The launcher's dealings with the device (see launcher_device.h).
 #include "launcher_device.h"
 
-#include "device/driver_codes.h"
 #include "device/file_helpers.h"
 #include "device/firmware_verify.h"
 #include "device/package_source.h"
@@ -10,9 +9,11 @@
 #include "device/usb_function.h"
 #include "device/usb_host.h"
 
+#include <nemar/driver_contract.h>
 #include <pm.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,25 +22,24 @@ namespace bootkick {
 namespace {
 
 constexpr WCHAR kTag[] = u"[LAUNCHER APP] ";
-constexpr WCHAR kMassStorage[] = u"Mass_Storage_Class";
-constexpr DWORD kUfnAccess = 0x100;
 
 // Switches the USB function to the named client, as the driver lists it.
 void ChangeUsbClient(const std::u16string& name) {
-    WCHAR record[128] = {};
-    std::memcpy(record, name.c_str(), std::min<size_t>(name.size(), 127) * sizeof(WCHAR));
-    HANDLE ufn = CreateFileW(u"UFN1:", kUfnAccess, 0, nullptr, OPEN_EXISTING,
+    UFN_CLIENT_NAME record = {};
+    std::memcpy(record.szName, name.c_str(),
+                std::min<size_t>(name.size(), std::size(record.szName) - 1) * sizeof(WCHAR));
+    HANDLE ufn = CreateFileW(u"UFN1:", kUsbFunctionAccess, 0, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
     BOOL changed = FALSE;
     if (ufn != INVALID_HANDLE_VALUE) {
         DWORD returned = 0;
-        changed = DeviceIoControl(ufn, IOCTL_UFN_CHANGE_CURRENT_CLIENT, record, sizeof record,
+        changed = DeviceIoControl(ufn, IOCTL_UFN_CHANGE_CURRENT_CLIENT, &record, sizeof record,
                                   nullptr, 0, &returned, nullptr);
         CloseHandle(ufn);
     }
     NKDbgPrintfW(changed ? u"[LAUNCHER APP] Change usb mode to %s.\r\n"
                          : u"[LAUNCHER APP] Fail to change usb mode to %s.\r\n",
-                 record);
+                 record.szName);
 }
 
 void SwitchUsbToFirstClient() {
@@ -49,7 +49,7 @@ void SwitchUsbToFirstClient() {
             u"[LAUNCHER APP] Fail DeviceIoControl(IOCTL_UFN_ENUMERATE_AVAILABLE_CLIENTS)\r\n");
         return;
     }
-    if (_wcsicmp(NM_GetUSBClientName().c_str(), kMassStorage) != 0)
+    if (_wcsicmp(NM_GetUSBClientName().c_str(), kUfnMassStorageClient) != 0)
         ChangeUsbClient(clients.front());
 }
 
@@ -81,7 +81,7 @@ std::optional<BYTE> ReadKeyCode() {
     CloseHandle(buttons);
     if (!read)
         return std::nullopt;
-    return status[0];
+    return status[kKeyStatusKeyAt];
 }
 
 bool ProgramPresent(const WCHAR* path) {

@@ -1,14 +1,15 @@
 // The USB screen's driver calls (see tether_device.h).
 #include "tether_device.h"
 
-#include "device/driver_codes.h"
 #include "device/usb_host.h"
+
+#include <nemar/driver_contract.h>
+
+#include <iterator>
 
 namespace tethermode {
 
 namespace {
-
-constexpr DWORD kUfnAccess = 0x100;
 
 HANDLE OpenDevice(const WCHAR* name, DWORD access = 0) {
     return CreateFileW(name, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -51,12 +52,12 @@ std::optional<BYTE> ReadKeyCode() {
         NKDbgPrintfW(u"[USB APP] Failed to 'BTN1:' device.\n");
         return std::nullopt;
     }
-    BYTE key[2] = {};
+    BYTE key[kKeyStatusShortestRead] = {};
     if (!CallAndClose(buttons, IOCTL_BUTTON_READ, nullptr, 0, key, sizeof key)) {
         NKDbgPrintfW(u"[USB APP] Fail DeviceIoControl(IOCTL_BUTTON_READ).\n");
         return std::nullopt;
     }
-    return key[0];
+    return key[kKeyStatusKeyAt];
 }
 
 HostTest TestHost() {
@@ -70,10 +71,10 @@ HostTest TestHost() {
         NKDbgPrintfW(u"[USB APP] Fail DeviceIoControl(IOCTL_BUTTON_READ).\n");
         return HostTest::Unknown;
     }
-    if (!(status[2] & KEYSTATUS_USB))
+    if (!(status[kKeyStatusBitsAt] & KEYSTATUS_USB))
         return HostTest::Detached;
     Sleep(50);
-    HANDLE ufn = OpenDevice(u"UFN1:", kUfnAccess);
+    HANDLE ufn = OpenDevice(u"UFN1:", kUsbFunctionAccess);
     if (ufn == INVALID_HANDLE_VALUE) {
         NKDbgPrintfW(u"[USB APP] Fail CreateFile('UFN1:').\n");
         return HostTest::Unknown;
@@ -89,9 +90,9 @@ HostTest TestHost() {
     // may be passing, and the host may still be writing.
     if (!read)
         return error == ERROR_NOT_READY ? HostTest::Detached : HostTest::Unknown;
-    client.szName[127] = 0;  // the driver's text is outside input
-    if (_wcsicmp(client.szName, u"Mass_Storage_Class") == 0 ||
-        _wcsicmp(client.szName, u"MtpClient") == 0)
+    client.szName[std::size(client.szName) - 1] = 0;  // the driver's text is outside input
+    if (_wcsicmp(client.szName, kUfnMassStorageClient) == 0 ||
+        _wcsicmp(client.szName, kUfnMtpClient) == 0)
         return HostTest::Attached;
     return HostTest::Detached;
 }

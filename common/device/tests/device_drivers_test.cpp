@@ -1,11 +1,11 @@
 // The driver wrappers against recording fakes of the drivers: the bytes each wrapper sends, its
 // results and fallbacks when a device is missing or a call fails.
 #include "device/device_drivers.h"
-#include "device/driver_codes.h"
 #include "device/registry_helpers.h"
 
 #include "../../../platform/registry/tests/temp_device_root.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/driver_fake.h>
 #include <pkfuncs.h>
 
@@ -26,7 +26,7 @@ Bytes Word(DWORD value) {
 
 Bytes KeyStatus(BYTE bits) {
     Bytes status(kKeyStatusSize, 0);
-    status[2] = bits;
+    status[kKeyStatusBitsAt] = bits;
     return status;
 }
 

@@ -5,8 +5,8 @@
 #include "device/edid_api.h"
 #include "edid_writer.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/driver_fake.h>
-#include <nemar/i2c_transfer.h>
 
 #include <gtest/gtest.h>
 
@@ -18,19 +18,13 @@ namespace {
 using nemar::devices::ScopedDriverFake;
 using Bytes = std::vector<BYTE>;
 
-constexpr DWORD kLcdcTimingOld = 0x405C681E;
-constexpr DWORD kLinkMode = 0x40046802;
-constexpr DWORD kColourDepth = 0x40046801;
-constexpr DWORD kStartOutput = 0x00006800;
-constexpr DWORD kAudioRate = 0x40046101;
-
 I2C_FLAT_HEADER HeaderOf(const Bytes& input) {
     I2C_FLAT_HEADER header;
     std::memcpy(&header, input.data(), sizeof header);
     return header;
 }
 
-// A display on channel 3 of the bus: the segment pointer and the word offset choose where the
+// A display on the bus's DDC channel: the segment pointer and the word offset choose where the
 // next read starts, as E-DDC does.
 struct DdcDisplay {
     Bytes edid;
@@ -41,14 +35,15 @@ struct DdcDisplay {
 class HdmiSetupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_hdmi->SetOutput(0x80046828, {1, 0, 0, 0});  // powered
-        m_hdmi->SetOutput(0x80016800, {1});           // PHY ready
+        m_hdmi->SetOutput(IOCTL_HDMI_POWER_STATE, {1, 0, 0, 0});  // powered
+        m_hdmi->SetOutput(IOCTL_HDMI_PHY_READY, {1});             // PHY ready
         auto display = m_display;
         m_i2c->SetHandler(IOCTL_I2C_TRANSFER, [display](const Bytes& in, Bytes&) -> DWORD {
             I2C_FLAT_HEADER header = HeaderOf(in);
-            if (header.channel != 3) return 0;  // the PHY takes every write
-            if (header.address == 0x60) display->segment = in[kI2cFlatHeaderBytes];
-            if (header.address == 0xA0) display->offset = in[kI2cFlatHeaderBytes];
+            if (header.channel != I2C_CHANNEL_DDC) return 0;  // the PHY takes every write
+            if (header.address == I2C_ADDRESS_EDID_SEGMENT)
+                display->segment = in[kI2cFlatHeaderBytes];
+            if (header.address == I2C_ADDRESS_EDID_WRITE) display->offset = in[kI2cFlatHeaderBytes];
             return 0;
         });
         m_i2c->SetHandler(IOCTL_I2C_READ, [display](const Bytes& in, Bytes& out) -> DWORD {
@@ -66,11 +61,12 @@ protected:
         HDMISelectLCDCDriver(FALSE);
     }
 
-    // The PHY's register writes (channel 5), each as its bytes after the flat header.
+    // The PHY's register writes, each as its bytes after the flat header.
     std::vector<Bytes> PhyWrites() {
         std::vector<Bytes> writes;
         for (const Bytes& in : m_i2c->InputsOf(IOCTL_I2C_TRANSFER)) {
-            if (HeaderOf(in).channel == 5) writes.emplace_back(in.begin() + kI2cFlatHeaderBytes, in.end());
+            if (HeaderOf(in).channel == I2C_CHANNEL_HDMI_PHY)
+                writes.emplace_back(in.begin() + kI2cFlatHeaderBytes, in.end());
         }
         return writes;
     }
@@ -99,8 +95,9 @@ TEST_F(HdmiSetupTest, InterlacedHdmiSetupGoesThroughItsProgressiveRelative) {
                             CeaBlock({DataBlock(1, {0x09, 0x07, 0x07}), HdmiVendorBlock()})});
     ASSERT_TRUE(NM_SetTVOUT_HDMI(2, TRUE));
 
-    EXPECT_EQ(m_hdmi->InputsOf(kLcdcTimingOld), (std::vector<Bytes>{Record(9), Record(3)}));
-    EXPECT_EQ(m_hdmi->InputsOf(kLinkMode), (std::vector<Bytes>{Word(1)}));
+    EXPECT_EQ(m_hdmi->InputsOf(IOCTL_HDMI_LCDC_TIMING_OLD),
+              (std::vector<Bytes>{Record(9), Record(3)}));
+    EXPECT_EQ(m_hdmi->InputsOf(IOCTL_HDMI_LINK_MODE), (std::vector<Bytes>{Word(1)}));
     auto phy = PhyWrites();
     ASSERT_EQ(phy.size(), 4u);  // register 0x28 then the set, for id 9 and then id 3
     auto set9 = *PhyRegisters(GetTransmitterFormat(9)->pixelClock, 0);
@@ -108,34 +105,34 @@ TEST_F(HdmiSetupTest, InterlacedHdmiSetupGoesThroughItsProgressiveRelative) {
     EXPECT_EQ(phy[0], (Bytes{0x28, 0x00}));
     EXPECT_EQ(Bytes(phy[1].begin() + 1, phy[1].end()), Bytes(set9.begin(), set9.end()));
     EXPECT_EQ(Bytes(phy[3].begin() + 1, phy[3].end()), Bytes(set3.begin(), set3.end()));
-    EXPECT_EQ(m_hdmi->InputsOf(kAudioRate), (std::vector<Bytes>{Word(1)}));
-    EXPECT_EQ(m_hdmi->InputsOf(kStartOutput).size(), 1u);
+    EXPECT_EQ(m_hdmi->InputsOf(IOCTL_HDMI_AUDIO_RATE), (std::vector<Bytes>{Word(1)}));
+    EXPECT_EQ(m_hdmi->InputsOf(IOCTL_HDMI_START).size(), 1u);
 }
 
 TEST_F(HdmiSetupTest, DviDisplayGetsVideoOnly) {
     m_display->edid = edid_test::BaseBlock({2}, 0);
     ASSERT_TRUE(NM_SetTVOUT_HDMI(1, FALSE));
-    EXPECT_EQ(m_hdmi->InputsOf(kLinkMode), (std::vector<Bytes>{Word(0)}));
-    EXPECT_TRUE(m_hdmi->InputsOf(kAudioRate).empty());
-    EXPECT_EQ(m_hdmi->InputsOf(kStartOutput).size(), 1u);
+    EXPECT_EQ(m_hdmi->InputsOf(IOCTL_HDMI_LINK_MODE), (std::vector<Bytes>{Word(0)}));
+    EXPECT_TRUE(m_hdmi->InputsOf(IOCTL_HDMI_AUDIO_RATE).empty());
+    EXPECT_EQ(m_hdmi->InputsOf(IOCTL_HDMI_START).size(), 1u);
 }
 
 TEST_F(HdmiSetupTest, FailuresUnwindAndReportFalse) {
     m_display->edid = edid_test::BaseBlock({2}, 0);
 
     // A link mode the transmitter refuses fails the set-up instead of passing unnoticed.
-    m_hdmi->SetCallFails(kLinkMode, true);
+    m_hdmi->SetCallFails(IOCTL_HDMI_LINK_MODE, true);
     EXPECT_FALSE(NM_SetTVOUT_HDMI(1, FALSE));
-    EXPECT_TRUE(m_hdmi->InputsOf(kStartOutput).empty());
-    m_hdmi->SetCallFails(kLinkMode, false);
+    EXPECT_TRUE(m_hdmi->InputsOf(IOCTL_HDMI_START).empty());
+    m_hdmi->SetCallFails(IOCTL_HDMI_LINK_MODE, false);
 
     // Depth 3 is refused by the PHY after the format calls went out.
     ASSERT_TRUE(HDIMOpen());
     EXPECT_FALSE(HDMISetVideoMode(HDMIVideoParams{1, 2, 0, 3, 0, 1}));
-    EXPECT_EQ(m_hdmi->InputsOf(kColourDepth).back(), Word(3));
+    EXPECT_EQ(m_hdmi->InputsOf(IOCTL_HDMI_COLOUR_DEPTH).back(), Word(3));
 
     // An unpowered transmitter refuses every operation.
-    m_hdmi->SetOutput(0x80046828, {0, 0, 0, 0});
+    m_hdmi->SetOutput(IOCTL_HDMI_POWER_STATE, {0, 0, 0, 0});
     EXPECT_FALSE(HDMIStart());
 }
 

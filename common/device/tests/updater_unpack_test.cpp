@@ -6,6 +6,7 @@
 
 #include "../../../platform/registry/tests/temp_device_root.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/driver_fake.h>
 
 #include <gtest/gtest.h>

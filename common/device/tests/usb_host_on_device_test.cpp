@@ -5,6 +5,7 @@
 
 #include "host/hardware_client.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/testing.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@ namespace {
 
 using nemar::host::ControlHardware;
 using nemar::host::HardwareOp;
-namespace KeyStatus = nemar::host::KeyStatus;
 using nemar::host::UsbHostKind;
 
 using UsbHostOnDevice = nemar::testing::DeviceTest;
@@ -27,13 +27,16 @@ TEST_F(UsbHostOnDevice, ConnectedWhileAStorageHostIsOnTheCable) {
         BOOL connected;
     };
     const Case kCases[] = {
-        {"nothing plugged", HardwareOp::Plug, KeyStatus::Earphone, 0, FALSE},
-        {"cable only", HardwareOp::Plug, KeyStatus::Usb, 1, FALSE},
-        {"mass storage host", HardwareOp::SetUsbHost, static_cast<std::uint32_t>(UsbHostKind::MassStorage), 0, TRUE},
+        {"nothing plugged", HardwareOp::Plug, KEYSTATUS_EARPHONE, 0, FALSE},
+        {"cable only", HardwareOp::Plug, KEYSTATUS_USB, 1, FALSE},
+        {"mass storage host", HardwareOp::SetUsbHost,
+         static_cast<std::uint32_t>(UsbHostKind::MassStorage), 0, TRUE},
         {"MTP host", HardwareOp::SetUsbHost, static_cast<std::uint32_t>(UsbHostKind::Mtp), 0, TRUE},
-        {"serial host", HardwareOp::SetUsbHost, static_cast<std::uint32_t>(UsbHostKind::Serial), 0, FALSE},
-        {"storage host again", HardwareOp::SetUsbHost, static_cast<std::uint32_t>(UsbHostKind::MassStorage), 0, TRUE},
-        {"cable pulled", HardwareOp::Plug, KeyStatus::Usb, 0, FALSE},
+        {"serial host", HardwareOp::SetUsbHost, static_cast<std::uint32_t>(UsbHostKind::Serial), 0,
+         FALSE},
+        {"storage host again", HardwareOp::SetUsbHost,
+         static_cast<std::uint32_t>(UsbHostKind::MassStorage), 0, TRUE},
+        {"cable pulled", HardwareOp::Plug, KEYSTATUS_USB, 0, FALSE},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -51,10 +54,10 @@ TEST_F(UsbHostOnDevice, ACableWithoutAHostIsNoHostWhicheverClientWasChosen) {
         ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
                                   static_cast<std::uint32_t>(UsbHostKind::None)),
                   0u);
-        ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 1), 0u);
+        ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB, 1), 0u);
         EXPECT_FALSE(NM_IsUsbHostConnected());
         EXPECT_EQ(NM_GetUSBClientName(), u"");
-        ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 0), 0u);
+        ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB, 0), 0u);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "device/usb_host.h"
 
-#include "device/driver_codes.h"
-
+#include <nemar/driver_contract.h>
 #include <nemar/driver_fake.h>
 
 #include <gtest/gtest.h>
@@ -23,7 +22,7 @@ std::vector<BYTE> ClientRecord(const char16_t* name) {
 
 std::vector<BYTE> Status(BYTE bits) {
     std::vector<BYTE> status(kKeyStatusSize, 0);
-    status[2] = bits;
+    status[kKeyStatusBitsAt] = bits;
     return status;
 }
 

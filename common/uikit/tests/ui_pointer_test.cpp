@@ -7,6 +7,7 @@
 
 #include "device/shell_link.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/driver_fake.h>
 
 #include <string>
@@ -412,7 +413,7 @@ TEST_F(UiPointerTest, ClickFeedbackFollowsItsSwitches) {
         Run(table, {{Touch::Down, 5, 5}, {Touch::Up, 5, 5}});
         EXPECT_EQ(Commands(), Messages({{0x8090, 0}}));
         EXPECT_EQ(Clicks(), c.clicks);
-        EXPECT_EQ(keys->InputsOf(0x80001004), c.pulses);
+        EXPECT_EQ(keys->InputsOf(IOCTL_BTN_VIBRATE), c.pulses);
         EXPECT_EQ(keys->OpenCount(), static_cast<int>(c.pulses.size()));
     }
 }

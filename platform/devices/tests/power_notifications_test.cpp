@@ -3,6 +3,7 @@
 #include "host/hardware_client.h"
 
 #include <nemar/device_registry.h>
+#include <nemar/driver_contract.h>
 #include <nemar/testing.h>
 
 #include <errhandlingapi.h>
@@ -109,10 +110,9 @@ TEST_F(PowerNotifications, ActivityTurnsTheDeviceOnAndRestartsTheTimer) {
         {"UserInputEvent", [] { SignalNamedEvent(u"UserInputEvent"); }},
         {"key press",
          [] {
-             ASSERT_EQ(nemar::host::ControlHardware(nemar::host::HardwareOp::PressKey,
-                                                    static_cast<std::uint32_t>(
-                                                        nemar::host::HardwareKey::VolumeUp)),
-                       0u);
+             ASSERT_EQ(
+                 nemar::host::ControlHardware(nemar::host::HardwareOp::PressKey, KEYCODE_VOLUP),
+                 0u);
          }},
     };
     SetUserIdle("1");

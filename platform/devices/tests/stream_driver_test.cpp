@@ -1,5 +1,6 @@
 #include "devices/stream_driver.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/driver_fake.h>
 #include <windows.h>
 #include <pkfuncs.h>
@@ -23,19 +24,19 @@ TEST(StreamDriverTest, DeviceNames) {
 
 TEST(StreamDriverTest, FakeRecordsCallsAndAnswers) {
     ScopedDriverFake bkl(u"BKL1:");
-    bkl->SetOutput(0x80005004, {1, 0, 0, 0});
+    bkl->SetOutput(IOCTL_BKL_STATUS, {1, 0, 0, 0});
     HANDLE h = OpenStreamDriver(u"bkl1:", 0, 0, kOpenExisting);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
 
     DWORD level = 42, status = 0, returned = 99;
-    EXPECT_TRUE(DeviceIoControl(h, 0x80005001, &level, 4, nullptr, 0, &returned, nullptr));
+    EXPECT_TRUE(DeviceIoControl(h, IOCTL_BKL_SET, &level, 4, nullptr, 0, &returned, nullptr));
     EXPECT_EQ(returned, 0u);
-    EXPECT_TRUE(DeviceIoControl(h, 0x80005004, nullptr, 0, &status, 4, &returned, nullptr));
+    EXPECT_TRUE(DeviceIoControl(h, IOCTL_BKL_STATUS, nullptr, 0, &status, 4, &returned, nullptr));
     EXPECT_EQ(status, 1u);
     EXPECT_EQ(returned, 4u);
 
-    bkl->SetCallFails(0x80005002, true);
-    EXPECT_FALSE(DeviceIoControl(h, 0x80005002, nullptr, 0, nullptr, 0, nullptr, nullptr));
+    bkl->SetCallFails(IOCTL_BKL_ON, true);
+    EXPECT_FALSE(DeviceIoControl(h, IOCTL_BKL_ON, nullptr, 0, nullptr, 0, nullptr, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE));
     EXPECT_TRUE(CloseHandle(h));
 
@@ -62,8 +63,8 @@ TEST(StreamDriverTest, KernelIoControlReachesTheHal) {
     EXPECT_FALSE(KernelIoControl(IOCTL_HAL_SET_DDI_CLOCK, nullptr, 0, nullptr, 0, nullptr));
 
     ScopedDriverFake hal(u"HAL");
-    BYTE request[112] = {7};
-    BYTE reply[328];
+    BYTE request[kDdiClockRequestSize] = {7};
+    BYTE reply[kDdiClockReplySize];
     EXPECT_TRUE(KernelIoControl(IOCTL_HAL_SET_DDI_CLOCK, request, sizeof request, reply,
                                 sizeof reply, nullptr));
     ASSERT_EQ(hal->InputsOf(IOCTL_HAL_SET_DDI_CLOCK).size(), 1u);

@@ -4,6 +4,8 @@
 #include "host/devicectl/devicectl_commands.h"
 #include "host/hardware_client.h"
 
+#include <nemar/driver_contract.h>
+
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -46,12 +48,13 @@ std::optional<Value> Lookup(const Named<Value> (&table)[N], std::string_view nam
     return std::nullopt;
 }
 
-constexpr Named<HardwareKey> kKeys[] = {
-    {"power", HardwareKey::Power}, {"volup", HardwareKey::VolumeUp},
-    {"voldown", HardwareKey::VolumeDown}};
-constexpr Named<std::uint32_t> kPlugs[] = {
-    {"usb", KeyStatus::Usb},     {"earphone", KeyStatus::Earphone}, {"tv", KeyStatus::AvCable},
-    {"hdmi", KeyStatus::Hdmi},   {"sd", KeyStatus::SdCard}};
+constexpr Named<std::uint32_t> kKeys[] = {
+    {"power", KEYCODE_POWER}, {"volup", KEYCODE_VOLUP}, {"voldown", KEYCODE_VOLDOWN}};
+constexpr Named<std::uint32_t> kPlugs[] = {{"usb", KEYSTATUS_USB},
+                                           {"earphone", KEYSTATUS_EARPHONE},
+                                           {"tv", KEYSTATUS_AVCABLE},
+                                           {"hdmi", KEYSTATUS_HDMI},
+                                           {"sd", KEYSTATUS_SDCARD}};
 constexpr Named<UsbHostKind> kHosts[] = {
     {"mass-storage", UsbHostKind::MassStorage}, {"mtp", UsbHostKind::Mtp},
     {"serial", UsbHostKind::Serial},            {"none", UsbHostKind::None}};
@@ -87,13 +90,13 @@ const char* OnOffText(std::uint32_t value) { return value ? "on" : "off"; }
 
 int RunKey(const CommandContext& context) {
     const auto& a = context.args;
-    std::optional<HardwareKey> key = a.empty() ? std::nullopt : Lookup(kKeys, a[0]);
+    std::optional<std::uint32_t> key = a.empty() ? std::nullopt : Lookup(kKeys, a[0]);
     std::optional<std::uint32_t> holdMs = 0;
     if (a.size() == 3 && a[1] == "--hold")
         holdMs = Number(a[2]);
     if (!key || !holdMs || (a.size() != 1 && a.size() != 3))
         return Fail("key: power|volup|voldown [--hold MS]");
-    return Apply(context, "key", HardwareOp::PressKey, static_cast<std::uint32_t>(*key), *holdMs);
+    return Apply(context, "key", HardwareOp::PressKey, *key, *holdMs);
 }
 
 int RunHold(const CommandContext& context) {
@@ -166,10 +169,10 @@ int RunState(const CommandContext& context) {
     if (DWORD error = ReadHardwareState(&s))
         return FailWith("state", error);
     auto bit = [&s](std::uint32_t b) { return OnOffText(s.keyStatus & b); };
-    std::printf("key: %u  hold: %s\n", s.pressedKey, bit(KeyStatus::Hold));
-    std::printf("usb: %s  earphone: %s  tv: %s  hdmi: %s  sd: %s\n", bit(KeyStatus::Usb),
-                bit(KeyStatus::Earphone), bit(KeyStatus::AvCable), bit(KeyStatus::Hdmi),
-                bit(KeyStatus::SdCard));
+    std::printf("key: %u  hold: %s\n", s.pressedKey, bit(KEYSTATUS_HOLD));
+    std::printf("usb: %s  earphone: %s  tv: %s  hdmi: %s  sd: %s\n", bit(KEYSTATUS_USB),
+                bit(KEYSTATUS_EARPHONE), bit(KEYSTATUS_AVCABLE), bit(KEYSTATUS_HDMI),
+                bit(KEYSTATUS_SDCARD));
     std::printf("usbhost: %s\n", HostName(s.usbHost));
     std::printf("battery: %u%%%s\n", s.batteryPercent, s.acLine ? " ac" : "");
     std::printf("power: %s\n", PowerStateName(s.powerState));

@@ -4,6 +4,7 @@
 
 #include "host/client/host_connection.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/utf.h>
 #include <tlhelp32.h>
 #include <windows.h>
@@ -68,10 +69,10 @@ int RunTap(const CommandContext& context) {
     if (!JoinDevice(context))
         return 1;
     // A tap is a touch down and up at one point.
-    for (std::uint32_t action : {0u, 2u}) {
+    for (TouchPhase phase : {TouchPhase::Down, TouchPhase::Up}) {
         EmptyReply reply{};
-        PanelInputRequest request{static_cast<std::uint32_t>(PanelInputKind::Pointer), action, *x,
-                                  *y, 0};
+        PanelInputRequest request{static_cast<std::uint32_t>(PanelInputKind::Pointer),
+                                  static_cast<std::uint32_t>(phase), *x, *y, 0};
         if (DWORD error = Call<Request::PanelInput>(request, &reply); error != 0)
             return FailWith("tap", error);
     }

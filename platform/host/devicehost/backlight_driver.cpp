@@ -2,50 +2,42 @@
 #include "host/devicehost/driver_io.h"
 #include "host/devicehost/hardware_state.h"
 
-namespace nemar::host {
+#include <nemar/driver_contract.h>
 
-namespace {
-constexpr DWORD kSet = 0x80005001;
-constexpr DWORD kOn = 0x80005002;
-constexpr DWORD kOff = 0x80005003;
-constexpr DWORD kStatus = 0x80005004;
-constexpr DWORD kPowerMode = 0x80005005;
-constexpr DWORD kColour = 0x80005006;
-constexpr DWORD kContrast = 0x80005007;
-}  // namespace
+namespace nemar::host {
 
 DWORD BacklightDriver(HardwareState& state, DriverOpen&, DWORD code, std::span<const BYTE> in,
                       std::vector<BYTE>& out) {
     using namespace driver_io;
     switch (code) {
-    case kSet:
+    case IOCTL_BKL_SET:
         if (in.size() < 4)
             return ERROR_INVALID_PARAMETER;
         state.backlightLevel = U32(in);
         return Done(out);
-    case kOn:
-    case kOff:
-        state.backlightOn = code == kOn;
+    case IOCTL_BKL_ON:
+    case IOCTL_BKL_OFF:
+        state.backlightOn = code == IOCTL_BKL_ON;
         return Done(out);
-    case kStatus:
+    case IOCTL_BKL_STATUS:
         if (!Answer(out, 4))
             return ERROR_INVALID_PARAMETER;
         PutU32(out, 0, state.backlightOn ? 1 : 0);
         return 0;
-    case kPowerMode:
+    case IOCTL_BKL_POWERMODE:
         // Callers send a 4-byte word or two bytes {mode, sub-mode}: the first two bytes agree.
-        if (in.size() < 2)
+        if (in.size() < kBacklightPowerModeShortest)
             return ERROR_INVALID_PARAMETER;
         state.backlightMode = in[0];
         state.backlightSubMode = in[1];
         return Done(out);
-    case kColour:
-        if (in.size() < 24)
+    case IOCTL_BKL_COLOR:
+        if (in.size() < kBacklightColourSize)
             return ERROR_INVALID_PARAMETER;
         for (std::size_t i = 0; i < state.colourTrim.size(); ++i)
             state.colourTrim[i] = U32(in, i * 4);
         return Done(out);
-    case kContrast:
+    case IOCTL_BKL_CONTRAST:
         if (in.size() < 4)
             return ERROR_INVALID_PARAMETER;
         state.contrast = U32(in);

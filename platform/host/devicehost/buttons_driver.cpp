@@ -3,36 +3,30 @@
 #include "host/devicehost/driver_io.h"
 #include "host/devicehost/hardware_state.h"
 
-namespace nemar::host {
+#include <nemar/driver_contract.h>
 
-namespace {
-constexpr DWORD kButtonRead = 0x80001000;
-constexpr DWORD kVibrate = 0x80001004;
-constexpr DWORD kSetBusy = 0x80001007;
-constexpr std::size_t kStatusBytes = 10;
-constexpr std::size_t kShortestRead = 2;  // callers that want only the key ask for 2
-}  // namespace
+namespace nemar::host {
 
 DWORD ButtonsDriver(HardwareState& state, DriverOpen&, DWORD code, std::span<const BYTE> in,
                     std::vector<BYTE>& out) {
     using namespace driver_io;
     switch (code) {
-    case kButtonRead: {
+    case IOCTL_BUTTON_READ: {
         // Any input is ignored: one caller passes its output buffer as input too.
-        std::size_t bytes = std::min(out.size(), kStatusBytes);
-        if (bytes < kShortestRead || !Answer(out, bytes))
+        std::size_t bytes = std::min<std::size_t>(out.size(), kKeyStatusSize);
+        if (bytes < kKeyStatusShortestRead || !Answer(out, bytes))
             return ERROR_INVALID_PARAMETER;
-        out[0] = static_cast<BYTE>(state.PressedKey());
-        if (out.size() > 2)
-            out[2] = static_cast<BYTE>(state.SensedKeyStatus());
+        out[kKeyStatusKeyAt] = static_cast<BYTE>(state.PressedKey());
+        if (out.size() > kKeyStatusBitsAt)
+            out[kKeyStatusBitsAt] = static_cast<BYTE>(state.SensedKeyStatus());
         return 0;
     }
-    case kVibrate:
+    case IOCTL_BTN_VIBRATE:
         if (in.size() < 4)
             return ERROR_INVALID_PARAMETER;
         state.vibrationMs = U32(in);
         return Done(out);
-    case kSetBusy:
+    case IOCTL_BTN_SET_BUSY:
         if (in.size() < 1)
             return ERROR_INVALID_PARAMETER;
         state.buttonsBusy = in[0] != 0;

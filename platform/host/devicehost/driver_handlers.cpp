@@ -5,6 +5,7 @@
 #include "host/wire.h"
 
 #include <dbt.h>
+#include <nemar/driver_contract.h>
 #include <winerror.h>
 #include <winuser.h>
 
@@ -18,7 +19,7 @@ namespace {
 constexpr std::uint32_t kMaxDriverOutput = 64 * 1024;
 
 bool SdCardIn(HostServer& server) {
-    return (server.Device().State().keyStatus & KeyStatus::SdCard) != 0;
+    return (server.Device().State().keyStatus & KEYSTATUS_SDCARD) != 0;
 }
 
 // Tells every top-level window that the card's driver "DSK2:" came or went, as the device's
@@ -98,7 +99,7 @@ void HandleHardwareControl(HostServer& server, Session& session,
     case HardwareOp::PressKey:
         // The power key wakes a sleeping device; other keys do nothing while it sleeps.
         if (server.Switch().IsAsleep()) {
-            if (record.value == static_cast<std::uint32_t>(HardwareKey::Power))
+            if (record.value == KEYCODE_POWER)
                 server.Switch().Wake(WakeReason::Key);
         } else {
             server.UserInput();

@@ -6,6 +6,7 @@
 
 #include "host/hardware_control.h"
 
+#include <nemar/driver_contract.h>
 #include <windef.h>
 
 #include <array>
@@ -29,9 +30,9 @@ struct HardwareState {
     using Clock = std::chrono::steady_clock;
 
     // BTN1:
-    HardwareKey key = HardwareKey::None;
+    std::uint32_t key = KEYCODE_NONE;
     Clock::time_point keyReleasedAt{};
-    std::uint32_t keyStatus = 0;  // KeyStatus bits
+    std::uint32_t keyStatus = 0;  // KEYSTATUS_* bits
     bool buttonsBusy = false;
     std::uint32_t vibrationMs = 0;
     // The model powers HDMI cable detection on its own: the HDMI bit reads clear while
@@ -47,7 +48,7 @@ struct HardwareState {
     bool backlightOn = true;
     std::uint8_t backlightMode = 0;
     std::uint8_t backlightSubMode = 0;
-    std::array<std::uint32_t, 6> colourTrim{};
+    std::array<std::uint32_t, kBacklightColourWords> colourTrim{};
     std::uint32_t contrast = 0;
 
     // SPK1:
@@ -95,7 +96,7 @@ struct HardwareState {
     std::uint32_t nextRequirement = 1;
 
     // UFN1:
-    std::u16string usbClient = u"Serial_Class";
+    std::u16string usbClient = kUfnSerialClient;
     UsbHostKind usbHost = UsbHostKind::None;
 
     // A program holds the backlight on (BKL1: at D0..D2).
@@ -109,14 +110,12 @@ struct HardwareState {
     // The key, cable and card bits a program reads now.
     std::uint32_t SensedKeyStatus() const {
         if (hdmiDetectionHasOwnPower && !hdmiDetectPower)
-            return keyStatus & ~KeyStatus::Hdmi;
+            return keyStatus & ~std::uint32_t{KEYSTATUS_HDMI};
         return keyStatus;
     }
 
     // The key pressed now (a timed press ends by itself).
-    HardwareKey PressedKey() const {
-        return Clock::now() < keyReleasedAt ? key : HardwareKey::None;
-    }
+    std::uint32_t PressedKey() const { return Clock::now() < keyReleasedAt ? key : KEYCODE_NONE; }
 };
 
 // What one open of a driver keeps between its calls.

@@ -4,38 +4,43 @@
 #include "host/devicehost/driver_io.h"
 #include "host/devicehost/hardware_state.h"
 
+#include <nemar/driver_contract.h>
+
 #include <algorithm>
 #include <iterator>
 
 namespace nemar::host {
 
 namespace {
-constexpr DWORD kPowerUp = 0x00006828;
-constexpr DWORD kPowerDown = 0x00006829;
-constexpr DWORD kPowerState = 0x80046828;
-constexpr DWORD kStart = 0x00006800;
-constexpr DWORD kStop = 0x00006801;
-constexpr DWORD kPhyReady = 0x80016800;
-constexpr DWORD kOverlaySize = 0x00006834;
-constexpr DWORD kOverlayAddress = 0x00006835;
-
 // Transmitter codes without input: start and stop notices, audio resets.
-constexpr DWORD kNotices[] = {0x00006833, 0x00006832, 0x00006808, 0x00006100};
+constexpr DWORD kNotices[] = {IOCTL_HDMI_AFTER_START, IOCTL_HDMI_AFTER_STOP,
+                              IOCTL_HDMI_AUDIO_PORT_RESET, IOCTL_HDMI_AUDIO_PACKET_RESET};
 
 struct Parameter {
     DWORD code;
     std::size_t bytes;
 };
+constexpr DWORD kWord = kHdmiParameterWordSize;
 constexpr Parameter kParameters[] = {
-    {0x40046800, 4},   {0x40046801, 4},   {0x40046802, 4},  // colour space, depth, link mode
-    {0x40286803, 40},                                       // the format's timing words
-    {0x40046805, 4},   {0x40046814, 4},                     // pixel range, pixel shape
-    {0x40046807, 4},   {0x40046808, 4},   {0x40046809, 4},  // audio words
-    {0x4004680A, 4},                                        // speaker allocation
-    {0x4090681E, 144}, {0x405C681E, 144},                   // display-controller timing
-    {0x40046100, 4},   {0x40046101, 4},   {0x40046102, 4},  // audio input
-    {0x40046103, 4},   {0x40046104, 4},   {0x40046106, 4},
-    {0x400C6105, 12},
+    {IOCTL_HDMI_COLOUR_SPACE, kWord},
+    {IOCTL_HDMI_COLOUR_DEPTH, kWord},
+    {IOCTL_HDMI_LINK_MODE, kWord},
+    {IOCTL_HDMI_FORMAT_WORDS, kHdmiFormatWordsSize},
+    {IOCTL_HDMI_PIXEL_RANGE, kWord},
+    {IOCTL_HDMI_PIXEL_ASPECT, kWord},
+    {IOCTL_HDMI_AUDIO_PORT_WORD, kWord},
+    {IOCTL_HDMI_AUDIO_RATE_2, kWord},
+    {IOCTL_HDMI_AUDIO_CHANNELS_2, kWord},
+    {IOCTL_HDMI_SPEAKER_ALLOCATION, kWord},
+    {IOCTL_HDMI_LCDC_TIMING_NEW, kLcdcTimingSize},
+    {IOCTL_HDMI_LCDC_TIMING_OLD, kLcdcTimingSize},
+    {IOCTL_HDMI_AUDIO_INPUT_PORT, kWord},
+    {IOCTL_HDMI_AUDIO_RATE, kWord},
+    {IOCTL_HDMI_AUDIO_CODED, kWord},
+    {IOCTL_HDMI_AUDIO_CHANNELS, kWord},
+    {IOCTL_HDMI_AUDIO_SAMPLE_WORD, kWord},
+    {IOCTL_HDMI_AUDIO_CODED_PORT_1, kWord},
+    {IOCTL_HDMI_AUDIO_BLOCK, kHdmiAudioBlockSize},
 };
 
 const Parameter* FindParameter(DWORD code) {
@@ -53,29 +58,29 @@ DWORD HdmiDriver(HardwareState& state, DriverOpen&, DWORD code, std::span<const 
                  std::vector<BYTE>& out) {
     using namespace driver_io;
     switch (code) {
-    case kPowerUp:
-    case kPowerDown:
-        state.hdmiPowered = code == kPowerUp;
+    case IOCTL_HDMI_POWER_UP:
+    case IOCTL_HDMI_POWER_DOWN:
+        state.hdmiPowered = code == IOCTL_HDMI_POWER_UP;
         if (!state.hdmiPowered)
             state.hdmiStarted = false;
         return Done(out);
-    case kPowerState:
+    case IOCTL_HDMI_POWER_STATE:
         if (!Answer(out, 4))
             return ERROR_INVALID_PARAMETER;
         PutU32(out, 0, state.hdmiPowered ? 1 : 0);
         return 0;
-    case kPhyReady:
+    case IOCTL_HDMI_PHY_READY:
         if (!Answer(out, 1))
             return ERROR_INVALID_PARAMETER;
         out[0] = state.hdmiPowered ? 1 : 0;
         return 0;
-    case kOverlaySize:
-        if (in.size() < 8)
+    case IOCTL_HDMI_SET_OVERLAY_SIZE:
+        if (in.size() < kHdmiOverlayDimensionsSize)
             return ERROR_INVALID_PARAMETER;
         state.overlayWidth = U32(in, 0);
         state.overlayHeight = U32(in, 4);
         return Done(out);
-    case kOverlayAddress:
+    case IOCTL_HDMI_SET_OVERLAY_ADDRESS:
         if (in.size() < 4)
             return ERROR_INVALID_PARAMETER;
         state.overlayAddress = U32(in);
@@ -84,15 +89,15 @@ DWORD HdmiDriver(HardwareState& state, DriverOpen&, DWORD code, std::span<const 
         break;
     }
     const Parameter* parameter = FindParameter(code);
-    bool known = parameter || IsNotice(code) || code == kStart || code == kStop;
+    bool known = parameter || IsNotice(code) || code == IOCTL_HDMI_START || code == IOCTL_HDMI_STOP;
     if (!known || (parameter && in.size() < parameter->bytes))
         return ERROR_INVALID_PARAMETER;
     if (!state.hdmiPowered)
         return ERROR_NOT_READY;
     if (parameter)
         state.hdmiParameters[code].assign(in.begin(), in.begin() + parameter->bytes);
-    else if (code == kStart || code == kStop)
-        state.hdmiStarted = code == kStart;
+    else if (code == IOCTL_HDMI_START || code == IOCTL_HDMI_STOP)
+        state.hdmiStarted = code == IOCTL_HDMI_START;
     return Done(out);
 }
 

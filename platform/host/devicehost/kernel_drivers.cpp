@@ -4,23 +4,20 @@
 #include "host/devicehost/driver_io.h"
 #include "host/devicehost/hardware_state.h"
 
+#include <nemar/driver_contract.h>
+#include <pkfuncs.h>
+
 #include <cstring>
 
 namespace nemar::host {
 
-namespace {
-constexpr DWORD kHalSetDdiClock = 0x01010FA0;
-constexpr std::size_t kDdiClockRequestBytes = 112;
-constexpr std::size_t kDdiClockReplyBytes = 328;
-}  // namespace
-
 DWORD HalDriver(HardwareState&, DriverOpen&, DWORD code, std::span<const BYTE> in,
                 std::vector<BYTE>& out) {
-    if (code != kHalSetDdiClock || in.size() < kDdiClockRequestBytes)
+    if (code != IOCTL_HAL_SET_DDI_CLOCK || in.size() < kDdiClockRequestSize)
         return ERROR_INVALID_PARAMETER;
     if (out.empty())
         return 0;  // a caller that does not read the reply
-    return driver_io::Answer(out, kDdiClockReplyBytes) ? 0 : ERROR_INVALID_PARAMETER;
+    return driver_io::Answer(out, kDdiClockReplySize) ? 0 : ERROR_INVALID_PARAMETER;
 }
 
 DWORD PowerManagerDriver(HardwareState& state, DriverOpen& open, DWORD code,

@@ -4,6 +4,7 @@
 
 #include "host/devicehost/panel_screenshot.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/trace.h>
 #include <winerror.h>
 
@@ -43,7 +44,7 @@ bool Panel::PumpWindowEvents() {
             case PanelEvent::Kind::Quit:
                 return false;
             case PanelEvent::Kind::Pointer:
-                m_input.Pointer(static_cast<PointerPhase>(event.action), event.x, event.y);
+                m_input.Pointer(static_cast<TouchPhase>(event.action), event.x, event.y);
                 break;
             case PanelEvent::Kind::Key:
                 m_input.Key(event.virtualKey, event.action != 0);
@@ -81,9 +82,9 @@ void Panel::Damage(std::uint32_t pid, std::uint32_t hwnd, std::span<const RECT> 
 DWORD Panel::Input(const PanelInputRequest& request) {
     switch (static_cast<PanelInputKind>(request.kind)) {
         case PanelInputKind::Pointer:
-            if (request.action > static_cast<std::uint32_t>(PointerPhase::Up))
+            if (request.action > static_cast<std::uint32_t>(TouchPhase::Up))
                 return ERROR_INVALID_PARAMETER;
-            m_input.Pointer(static_cast<PointerPhase>(request.action), request.x, request.y);
+            m_input.Pointer(static_cast<TouchPhase>(request.action), request.x, request.y);
             return 0;
         case PanelInputKind::Key:
             if (request.action > 1 || request.key == 0 || request.key > 0xFF)

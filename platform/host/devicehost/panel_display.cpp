@@ -1,6 +1,7 @@
 // PanelDisplay over SDL2.
 #include "host/devicehost/panel_display.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/trace.h>
 #include <winuser.h>
 
@@ -169,14 +170,17 @@ void PanelDisplay::Run() {
                     case SDL_MOUSEBUTTONUP:
                         if (event.button.button == SDL_BUTTON_LEFT) {
                             buttonDown = event.type == SDL_MOUSEBUTTONDOWN;
-                            Push({PanelEvent::Kind::Pointer, buttonDown ? 0u : 2u, event.button.x,
-                                  event.button.y});
+                            TouchPhase phase = buttonDown ? TouchPhase::Down : TouchPhase::Up;
+                            Push({PanelEvent::Kind::Pointer, static_cast<std::uint32_t>(phase),
+                                  event.button.x, event.button.y});
                         }
                         break;
                     case SDL_MOUSEMOTION:
                         // The touch screen reports movement only while touched.
                         if (buttonDown)
-                            Push({PanelEvent::Kind::Pointer, 1, event.motion.x, event.motion.y});
+                            Push({PanelEvent::Kind::Pointer,
+                                  static_cast<std::uint32_t>(TouchPhase::Move), event.motion.x,
+                                  event.motion.y});
                         break;
                     case SDL_KEYDOWN:
                     case SDL_KEYUP:

@@ -18,7 +18,7 @@ namespace nemar::host {
 
 struct PanelEvent {
     enum class Kind { Pointer, Key, Quit } kind;
-    std::uint32_t action = 0;  // pointer: 0 down, 1 move, 2 up; key: 0 down, 1 up
+    std::uint32_t action = 0;  // pointer: a TouchPhase; key: 0 down, 1 up
     int x = 0;
     int y = 0;
     std::uint32_t virtualKey = 0;

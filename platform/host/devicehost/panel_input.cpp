@@ -42,16 +42,16 @@ std::uint32_t PanelInput::TopLevelOf(std::uint32_t hwnd) const {
     return window ? window->hwnd : 0;
 }
 
-std::uint32_t PanelInput::Pointer(PointerPhase phase, int x, int y) {
+std::uint32_t PanelInput::Pointer(TouchPhase phase, int x, int y) {
     // A window that holds the capture takes the whole touch, wherever it goes.
     std::uint32_t capture = TopLevelOf(m_windows.InputWindow(InputWindowKind::Capture, false, 0));
     std::uint32_t target = capture;
     if (!target) {
-        if (phase == PointerPhase::Down || !m_windows.Get(m_pointerTarget))
-            m_pointerTarget = phase == PointerPhase::Down ? HitTest(x, y) : 0;
+        if (phase == TouchPhase::Down || !m_windows.Get(m_pointerTarget))
+            m_pointerTarget = phase == TouchPhase::Down ? HitTest(x, y) : 0;
         target = m_pointerTarget;
     }
-    if (phase == PointerPhase::Up)
+    if (phase == TouchPhase::Up)
         m_pointerTarget = 0;
     if (!target)
         return 0;

@@ -8,6 +8,7 @@
 
 #include "host/devicehost/window_table.h"
 
+#include <nemar/driver_contract.h>
 #include <windef.h>
 
 #include <cstdint>
@@ -19,8 +20,6 @@ namespace nemar::host {
 
 struct PortMessage;
 
-enum class PointerPhase : std::uint32_t { Down = 0, Move = 1, Up = 2 };
-
 class PanelInput {
 public:
     explicit PanelInput(WindowTable& windows) : m_windows(windows) {}
@@ -29,7 +28,7 @@ public:
     PanelInput& operator=(const PanelInput&) = delete;
 
     // The window the touch went to (0: none).
-    std::uint32_t Pointer(PointerPhase phase, int x, int y);
+    std::uint32_t Pointer(TouchPhase phase, int x, int y);
     std::uint32_t Key(std::uint32_t virtualKey, bool up);
     // Sends `message` without waiting (as SendNotifyMessage) to every top-level window, hidden
     // ones too, with `record` as what lParam points to. Returns how many windows it reached.

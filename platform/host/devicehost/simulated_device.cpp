@@ -1,5 +1,6 @@
 #include "host/devicehost/simulated_device.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/trace.h>
 #include <winerror.h>
 #include <winreg.h>
@@ -23,8 +24,8 @@ constexpr std::size_t kEdidBlockBytes = 128;
 constexpr std::size_t kMaxEdidBlocks = 4;
 constexpr std::uint32_t kLastPercent = 100;
 
-constexpr std::uint32_t kPluggableBits = KeyStatus::Earphone | KeyStatus::Hdmi |
-                                         KeyStatus::SdCard | KeyStatus::AvCable | KeyStatus::Usb;
+constexpr std::uint32_t kPluggableBits =
+    KEYSTATUS_EARPHONE | KEYSTATUS_HDMI | KEYSTATUS_SDCARD | KEYSTATUS_AVCABLE | KEYSTATUS_USB;
 
 bool IsSingleBit(std::uint32_t bits) { return bits && !(bits & (bits - 1)); }
 
@@ -116,9 +117,8 @@ DWORD SimulatedDevice::ApplyControl(const HardwareControlRequest& request,
                                     std::span<const std::byte> data) {
     switch (static_cast<HardwareOp>(request.op)) {
     case HardwareOp::PressKey: {
-        auto key = static_cast<HardwareKey>(request.value);
-        if (key != HardwareKey::Power && key != HardwareKey::VolumeUp &&
-            key != HardwareKey::VolumeDown)
+        std::uint32_t key = request.value;
+        if (key != KEYCODE_POWER && key != KEYCODE_VOLUP && key != KEYCODE_VOLDOWN)
             return ERROR_INVALID_PARAMETER;
         std::uint32_t ms = request.extra ? request.extra : kDefaultKeyPressMs;
         m_state.key = key;
@@ -127,9 +127,9 @@ DWORD SimulatedDevice::ApplyControl(const HardwareControlRequest& request,
     }
     case HardwareOp::SetHold:
         if (request.value)
-            m_state.keyStatus |= KeyStatus::Hold;
+            m_state.keyStatus |= KEYSTATUS_HOLD;
         else
-            m_state.keyStatus &= ~KeyStatus::Hold;
+            m_state.keyStatus &= ~std::uint32_t{KEYSTATUS_HOLD};
         return 0;
     case HardwareOp::Plug:
         return Plug(request.value, request.extra != 0);
@@ -141,7 +141,7 @@ DWORD SimulatedDevice::ApplyControl(const HardwareControlRequest& request,
         // switch to it on the device.
         m_state.usbHost = host;
         if (host != UsbHostKind::None) {
-            m_state.keyStatus |= KeyStatus::Usb;
+            m_state.keyStatus |= KEYSTATUS_USB;
             m_state.usbClient = UsbClientFor(host);
         }
         return 0;
@@ -160,7 +160,7 @@ DWORD SimulatedDevice::ApplyControl(const HardwareControlRequest& request,
             std::memcpy(m_state.edid.data(), data.data(), data.size());
         m_state.ddcSegment = 0;
         m_state.ddcOffset = 0;
-        return Plug(KeyStatus::Hdmi, !data.empty());
+        return Plug(KEYSTATUS_HDMI, !data.empty());
     }
     case HardwareOp::PowerOn:
         return 0;  // no hardware changes: the power manager boots or wakes the device
@@ -171,7 +171,7 @@ DWORD SimulatedDevice::ApplyControl(const HardwareControlRequest& request,
 DWORD SimulatedDevice::Plug(std::uint32_t bit, bool plugged) {
     if (!IsSingleBit(bit) || !(bit & kPluggableBits))
         return ERROR_INVALID_PARAMETER;
-    if (bit == KeyStatus::SdCard && ((m_state.keyStatus & bit) != 0) != plugged) {
+    if (bit == KEYSTATUS_SDCARD && ((m_state.keyStatus & bit) != 0) != plugged) {
         if (DWORD error = MoveSdCard(plugged))
             return error;
     }
@@ -179,7 +179,7 @@ DWORD SimulatedDevice::Plug(std::uint32_t bit, bool plugged) {
         m_state.keyStatus |= bit;
     } else {
         m_state.keyStatus &= ~bit;
-        if (bit == KeyStatus::Usb)
+        if (bit == KEYSTATUS_USB)
             m_state.usbHost = UsbHostKind::None;
     }
     return 0;
@@ -212,7 +212,7 @@ DWORD SimulatedDevice::MoveSdCard(bool inserted) {
 HardwareReply SimulatedDevice::Read(bool clearCalls, std::vector<std::byte>* calls) {
     HardwareReply reply{};
     reply.keyStatus = m_state.keyStatus;
-    reply.pressedKey = static_cast<std::uint32_t>(m_state.PressedKey());
+    reply.pressedKey = m_state.PressedKey();
     reply.batteryPercent = m_state.batteryPercent;
     reply.acLine = m_state.acLine;
     reply.backlightLevel = m_state.backlightLevel;
@@ -225,7 +225,7 @@ HardwareReply SimulatedDevice::Read(bool clearCalls, std::vector<std::byte>* cal
     reply.tvStarted = m_state.tvStarted;
     reply.hdmiPowered = m_state.hdmiPowered;
     reply.hdmiStarted = m_state.hdmiStarted;
-    auto link = m_state.hdmiParameters.find(0x40046802);
+    auto link = m_state.hdmiParameters.find(IOCTL_HDMI_LINK_MODE);
     if (link != m_state.hdmiParameters.end() && link->second.size() >= 4)
         std::memcpy(&reply.hdmiLinkMode, link->second.data(), 4);
     reply.usbHost = static_cast<std::uint32_t>(m_state.usbHost);

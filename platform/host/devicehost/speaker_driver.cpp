@@ -3,42 +3,34 @@
 #include "host/devicehost/driver_io.h"
 #include "host/devicehost/hardware_state.h"
 
+#include <nemar/driver_contract.h>
+
 namespace nemar::host {
 
 namespace {
-constexpr DWORD kWriteData = 0x80002001;
-constexpr DWORD kMicInput = 0x80002002;
-constexpr DWORD kPowerOff = 0x80002004;
-
-constexpr std::uint32_t kLastRoute = 2;
-constexpr std::uint32_t kLastLevel = 24;
-constexpr std::uint32_t kLastWidening = 15;
-constexpr std::uint32_t kMicOn = 0;
-constexpr std::uint32_t kMicOff = 3;
-
 // One mode word: the top byte says which setting the low bits carry.
 DWORD ApplyModeWord(HardwareState& state, std::uint32_t word) {
-    std::uint32_t value = word & 0x00FFFFFF;
-    switch (word >> 24) {
-    case 0x00:
-        if (value > kLastRoute)
+    std::uint32_t value = word & kSpeakerValueMask;
+    switch (word >> kSpeakerSettingShift) {
+    case SPK_SETTING_ROUTE:
+        if (value > SPK_LAST_ROUTE)
             return ERROR_INVALID_PARAMETER;
         state.speakerRoute = value;
         return 0;
-    case 0x01:
+    case SPK_SETTING_SPDIF:
         state.spdif = value & 1;
         return 0;
-    case 0x02:
-        if (value > kLastLevel)
+    case SPK_SETTING_LEVEL:
+        if (value > SPK_LAST_LEVEL)
             return ERROR_INVALID_PARAMETER;
         state.amplifierLevel = value;
         return 0;
-    case 0x04:
-        if (value > kLastWidening)
+    case SPK_SETTING_WIDENING:
+        if (value > SPK_LAST_WIDENING)
             return ERROR_INVALID_PARAMETER;
         state.stereoWidening = value;
         return 0;
-    case 0x20:
+    case SPK_SETTING_MIC_GAIN:
         state.micGain = value;
         return 0;
     default:
@@ -50,24 +42,24 @@ DWORD ApplyModeWord(HardwareState& state, std::uint32_t word) {
 DWORD SpeakerDriver(HardwareState& state, DriverOpen&, DWORD code, std::span<const BYTE> in,
                     std::vector<BYTE>& out) {
     using namespace driver_io;
-    if (code != kWriteData && code != kMicInput && code != kPowerOff)
+    if (code != IOCTL_SPK_WRITEDATA && code != IOCTL_SPK_MIC_INPUT && code != IOCTL_SPK_POWEROFF)
         return ERROR_INVALID_PARAMETER;
     if (in.size() < 4)
         return ERROR_INVALID_PARAMETER;
     std::uint32_t word = U32(in);
     DWORD error = 0;
     switch (code) {
-    case kWriteData:
+    case IOCTL_SPK_WRITEDATA:
         error = ApplyModeWord(state, word);
         if (!error)
             state.amplifierOff = false;
         break;
-    case kMicInput:
-        if (word != kMicOn && word != kMicOff)
+    case IOCTL_SPK_MIC_INPUT:
+        if (word != SPK_MIC_ON && word != SPK_MIC_OFF)
             return ERROR_INVALID_PARAMETER;
-        state.micOn = word == kMicOn;
+        state.micOn = word == SPK_MIC_ON;
         break;
-    case kPowerOff:
+    case IOCTL_SPK_POWEROFF:
         state.amplifierOff = true;  // the word only says whether WiFi stays on
         break;
     }

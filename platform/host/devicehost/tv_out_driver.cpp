@@ -2,34 +2,28 @@
 #include "host/devicehost/driver_io.h"
 #include "host/devicehost/hardware_state.h"
 
-namespace nemar::host {
+#include <nemar/driver_contract.h>
 
-namespace {
-constexpr DWORD kSetMode = 0x00223AC0;
-constexpr DWORD kStart = 0x00223AC4;
-constexpr DWORD kStop = 0x00223AC8;
-constexpr DWORD kSetBrightness = 0x00223AD0;
-constexpr DWORD kSetContrast = 0x00223AD4;
-}  // namespace
+namespace nemar::host {
 
 DWORD TvOutDriver(HardwareState& state, DriverOpen&, DWORD code, std::span<const BYTE> in,
                   std::vector<BYTE>& out) {
     using namespace driver_io;
     switch (code) {
-    case kSetMode:
+    case IOCTL_TVO_SET_MODE:
         if (in.size() < 4)
             return ERROR_INVALID_PARAMETER;
         state.tvMode = U32(in);
         return Done(out);
-    case kStart:
-    case kStop:
-        state.tvStarted = code == kStart;
+    case IOCTL_TVO_START:
+    case IOCTL_TVO_STOP:
+        state.tvStarted = code == IOCTL_TVO_START;
         return Done(out);
-    case kSetBrightness:
-    case kSetContrast:
+    case IOCTL_TVO_SET_BRIGHTNESS:
+    case IOCTL_TVO_SET_CONTRAST:
         if (in.size() < 1)
             return ERROR_INVALID_PARAMETER;
-        (code == kSetBrightness ? state.tvBrightness : state.tvContrast) =
+        (code == IOCTL_TVO_SET_BRIGHTNESS ? state.tvBrightness : state.tvContrast) =
             static_cast<std::int8_t>(in[0]);
         return Done(out);
     default:

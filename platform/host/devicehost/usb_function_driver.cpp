@@ -4,30 +4,26 @@
 #include "host/devicehost/driver_io.h"
 #include "host/devicehost/hardware_state.h"
 
+#include <nemar/driver_contract.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 namespace nemar::host {
 
 namespace {
-constexpr DWORD kGetBufferSize = 0x00220004;
-constexpr DWORD kEnumerate = 0x00220008;
-constexpr DWORD kGetCurrent = 0x0022000C;
-constexpr DWORD kChangeCurrent = 0x00220010;
-
-constexpr std::size_t kNameChars = 128;
-constexpr std::size_t kDescriptionChars = 250;
-constexpr std::size_t kClientRecordBytes = (kNameChars + kDescriptionChars) * 2;  // 756
-constexpr std::size_t kChangeRecordBytes = kNameChars * 2;                        // 256
+constexpr std::size_t kNameChars = std::size(UFN_CLIENT_INFO{}.szName);
+constexpr std::size_t kDescriptionAt = offsetof(UFN_CLIENT_INFO, szDescription);
 
 struct Client {
     std::u16string_view name;
     std::u16string_view description;
 };
 constexpr Client kClients[] = {
-    {u"Mass_Storage_Class", u"Mass Storage Class"},
-    {u"MtpClient", u"MTP Client"},
-    {u"Serial_Class", u"Serial Class"},
+    {kUfnMassStorageClient, u"Mass Storage Class"},
+    {kUfnMtpClient, u"MTP Client"},
+    {kUfnSerialClient, u"Serial Class"},
 };
 
 char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? c - u'A' + u'a' : c; }
@@ -43,23 +39,23 @@ const Client* FindClient(std::u16string_view name) {
     return it == std::end(kClients) ? nullptr : it;
 }
 
-void PutText(std::vector<BYTE>& out, std::size_t charOffset, std::u16string_view text) {
+void PutText(std::vector<BYTE>& out, std::size_t byteOffset, std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        out[(charOffset + i) * 2] = static_cast<BYTE>(text[i] & 0xFF);
-        out[(charOffset + i) * 2 + 1] = static_cast<BYTE>(text[i] >> 8);
+        out[byteOffset + i * 2] = static_cast<BYTE>(text[i] & 0xFF);
+        out[byteOffset + i * 2 + 1] = static_cast<BYTE>(text[i] >> 8);
     }
 }
 
 DWORD AnswerClient(const Client& client, std::vector<BYTE>& out) {
-    if (!driver_io::Answer(out, kClientRecordBytes))
+    if (!driver_io::Answer(out, sizeof(UFN_CLIENT_INFO)))
         return ERROR_INVALID_PARAMETER;
     PutText(out, 0, client.name);
-    PutText(out, kNameChars, client.description);
+    PutText(out, kDescriptionAt, client.description);
     return 0;
 }
 
 bool HostEnumerated(const HardwareState& state) {
-    return state.usbHost != UsbHostKind::None && (state.keyStatus & KeyStatus::Usb) != 0;
+    return state.usbHost != UsbHostKind::None && (state.keyStatus & KEYSTATUS_USB) != 0;
 }
 
 // The name in a change request, up to its NUL or the end of its 128 characters.
@@ -87,17 +83,17 @@ std::u16string_view UsbClientFor(UsbHostKind host) {
 DWORD UsbFunctionDriver(HardwareState& state, DriverOpen& open, DWORD code,
                         std::span<const BYTE> in, std::vector<BYTE>& out) {
     switch (code) {
-    case kGetBufferSize:
+    case IOCTL_UFN_GET_CLIENT_DATA_BUFFER_SIZE:
         return driver_io::Done(out);
-    case kEnumerate:
+    case IOCTL_UFN_ENUMERATE_AVAILABLE_CLIENTS:
         if (open.nextClient >= std::size(kClients))
             return ERROR_NO_MORE_ITEMS;
         if (DWORD error = AnswerClient(kClients[open.nextClient], out))
             return error;
         ++open.nextClient;
         return 0;
-    case kGetCurrent: {
-        if (out.size() < kClientRecordBytes)
+    case IOCTL_UFN_GET_CURRENT_CLIENT: {
+        if (out.size() < sizeof(UFN_CLIENT_INFO))
             return ERROR_INVALID_PARAMETER;
         // A client is current only while it serves a host that enumerated the device: a
         // cable with nothing behind it (a charger) has no client to report, so a host test
@@ -107,8 +103,8 @@ DWORD UsbFunctionDriver(HardwareState& state, DriverOpen& open, DWORD code,
         const Client* current = FindClient(state.usbClient);
         return AnswerClient(current ? *current : kClients[2], out);
     }
-    case kChangeCurrent: {
-        if (in.size() < kChangeRecordBytes)
+    case IOCTL_UFN_CHANGE_CURRENT_CLIENT: {
+        if (in.size() < sizeof(UFN_CLIENT_NAME))
             return ERROR_INVALID_PARAMETER;
         const Client* wanted = FindClient(NameIn(in));
         if (!wanted)

@@ -3,6 +3,7 @@
 #include "host/hardware_client.h"
 
 #include <nemar/device_registry.h>
+#include <nemar/driver_contract.h>
 #include <nemar/testing.h>
 
 #include <handleapi.h>
@@ -74,8 +75,7 @@ TEST_F(BacklightService, IdleBacklightGoesOffAndInputBringsItBack) {
     SignalEvent(u"UserInputEvent");
     EXPECT_EQ(State().backlightOn, 1u);
     EXPECT_TRUE(Eventually([] { return State().backlightOn == 0; }));
-    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, static_cast<std::uint32_t>(HardwareKey::Power)),
-              0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, KEYCODE_POWER), 0u);
     EXPECT_EQ(State().backlightOn, 1u);
 }
 

@@ -4,6 +4,7 @@
 #include "host/hardware_client.h"
 
 #include <nemar/device_registry.h>
+#include <nemar/driver_contract.h>
 #include <nemar/testing.h>
 
 #include <handleapi.h>
@@ -112,10 +113,10 @@ TEST_F(PowerSwitch, SuspendPausesTheProgramsUntilThePowerKey) {
     EXPECT_TRUE(Eventually([&] { return ProcessState(pid) == 'T'; }));
 
     // Only the power key wakes the device.
-    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, static_cast<std::uint32_t>(HardwareKey::VolumeUp)), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, KEYCODE_VOLUP), 0u);
     EXPECT_EQ(PowerState(), DevicePowerState::Suspended);
     EXPECT_FALSE(returned);
-    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, static_cast<std::uint32_t>(HardwareKey::Power)), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, KEYCODE_POWER), 0u);
     caller.join();
     EXPECT_EQ(PowerState(), DevicePowerState::On);
     EXPECT_NE(ProcessState(pid), 'T');

@@ -2,7 +2,7 @@
 // KernelIoControl), with the hardware changed and read through devicectl's controls.
 #include "host/hardware_client.h"
 
-#include <nemar/i2c_transfer.h>
+#include <nemar/driver_contract.h>
 #include <nemar/testing.h>
 
 #include <dbt.h>
@@ -86,24 +86,39 @@ TEST_F(SimulatedHardware, UnknownCodesShortBuffersAndUnknownDevicesAreRefused) {
         DWORD error;
     };
     const Case kCases[] = {
-        {u"BTN1:", 0x80001099, {}, 10, ERROR_INVALID_PARAMETER},     // unknown code
-        {u"BTN1:", 0x80001000, {}, 1, ERROR_INVALID_PARAMETER},      // key read into 1 byte
-        {u"BTN1:", 0x80001007, {}, 0, ERROR_INVALID_PARAMETER},      // busy without its byte
-        {u"BKL1:", 0x80005001, {1, 2}, 0, ERROR_INVALID_PARAMETER},  // brightness in 2 bytes
-        {u"BKL1:", 0x80005004, {}, 3, ERROR_INVALID_PARAMETER},      // status into 3 bytes
-        {u"BKL1:", 0x80005006, Bytes(20), 0, ERROR_INVALID_PARAMETER},  // colour of 5 words
-        {u"SPK1:", 0x80002001, Word(3), 0, ERROR_INVALID_PARAMETER},    // route 3
-        {u"SPK1:", 0x80002001, Word(0x02000019), 0, ERROR_INVALID_PARAMETER},  // level 25
-        {u"SPK1:", 0x80002001, Word(0x08000000), 0, ERROR_INVALID_PARAMETER},  // no such setting
-        {u"PMU1:", 0x80003011, {}, 127, ERROR_INVALID_PARAMETER},    // identity into 127
-        {u"PMU1:", 0x80003015, {1}, 0, ERROR_INVALID_PARAMETER},     // WiFi word cut short
-        {u"TVO1:", 0x00223AD0, {}, 0, ERROR_INVALID_PARAMETER},      // brightness, no byte
-        {u"HDM1:", 0x40286803, Bytes(39), 0, ERROR_INVALID_PARAMETER},  // timing cut short
-        {u"HDM1:", 0x00006800, {}, 0, ERROR_NOT_READY},              // start, unpowered
-        {u"HDM1:", 0x40046802, Word(1), 0, ERROR_NOT_READY},         // link mode, unpowered
-        {u"UFN1:", 0x00220010, Bytes(200), 0, ERROR_INVALID_PARAMETER},  // name cut short
-        {u"UFN1:", 0x0022000C, {}, 755, ERROR_INVALID_PARAMETER},    // client into 755
-        {u"I2C1:", 0x00222FE4, {}, 0, ERROR_INVALID_PARAMETER},      // unknown code
+        {u"BTN1:", 0x80001099, {}, 10, ERROR_INVALID_PARAMETER},         // unknown code
+        {u"BTN1:", IOCTL_BUTTON_READ, {}, 1, ERROR_INVALID_PARAMETER},   // key read into 1 byte
+        {u"BTN1:", IOCTL_BTN_SET_BUSY, {}, 0, ERROR_INVALID_PARAMETER},  // busy without its byte
+        {u"BKL1:", IOCTL_BKL_SET, {1, 2}, 0, ERROR_INVALID_PARAMETER},   // brightness in 2 bytes
+        {u"BKL1:", IOCTL_BKL_STATUS, {}, 3, ERROR_INVALID_PARAMETER},    // status into 3 bytes
+        {u"BKL1:", IOCTL_BKL_COLOR, Bytes(20), 0, ERROR_INVALID_PARAMETER},    // colour of 5 words
+        {u"SPK1:", IOCTL_SPK_WRITEDATA, Word(3), 0, ERROR_INVALID_PARAMETER},  // route 3
+        {u"SPK1:", IOCTL_SPK_WRITEDATA, Word(0x02000019), 0, ERROR_INVALID_PARAMETER},  // level 25
+        {u"SPK1:", IOCTL_SPK_WRITEDATA, Word(0x08000000), 0,
+         ERROR_INVALID_PARAMETER},  // no such setting
+        {u"PMU1:",
+         IOCTL_PMU_GET_SYSTEMPARAM,
+         {},
+         127,
+         ERROR_INVALID_PARAMETER},                                        // identity into 127
+        {u"PMU1:", IOCTL_PMU_SET_WIFI, {1}, 0, ERROR_INVALID_PARAMETER},  // WiFi word cut short
+        {u"TVO1:",
+         IOCTL_TVO_SET_BRIGHTNESS,
+         {},
+         0,
+         ERROR_INVALID_PARAMETER},  // brightness, no byte
+        {u"HDM1:", IOCTL_HDMI_FORMAT_WORDS, Bytes(39), 0,
+         ERROR_INVALID_PARAMETER},                                      // timing cut short
+        {u"HDM1:", IOCTL_HDMI_START, {}, 0, ERROR_NOT_READY},           // start, unpowered
+        {u"HDM1:", IOCTL_HDMI_LINK_MODE, Word(1), 0, ERROR_NOT_READY},  // link mode, unpowered
+        {u"UFN1:", IOCTL_UFN_CHANGE_CURRENT_CLIENT, Bytes(200), 0,
+         ERROR_INVALID_PARAMETER},  // name cut short
+        {u"UFN1:",
+         IOCTL_UFN_GET_CURRENT_CLIENT,
+         {},
+         755,
+         ERROR_INVALID_PARAMETER},                               // client into 755
+        {u"I2C1:", 0x00222FE4, {}, 0, ERROR_INVALID_PARAMETER},  // unknown code
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(::testing::Message() << std::hex << c.code);
@@ -118,26 +133,26 @@ TEST_F(SimulatedHardware, UnknownCodesShortBuffersAndUnknownDevicesAreRefused) {
 }
 
 TEST_F(SimulatedHardware, KeysHoldAndCablesShowInTheButtonStatus) {
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Earphone, 1), 0u);
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_EARPHONE, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB, 1), 0u);
     ASSERT_EQ(ControlHardware(HardwareOp::SetHold, 1), 0u);
-    ASSERT_EQ(ControlHardware(HardwareOp::PressKey,
-                              static_cast<std::uint32_t>(HardwareKey::VolumeUp), 60'000),
-              0u);
-    Result read = Ioctl(u"BTN1:", 0x80001000, {}, 10);
+    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, KEYCODE_VOLUP, 60'000), 0u);
+    Result read = Ioctl(u"BTN1:", IOCTL_BUTTON_READ, {}, 10);
     ASSERT_TRUE(read.ok);
-    EXPECT_EQ(read.output, (Bytes{3, 0, 0x01 | 0x20 | 0x40, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(read.output,
+              (Bytes{KEYCODE_VOLUP, 0, KEYSTATUS_EARPHONE | KEYSTATUS_USB | KEYSTATUS_HOLD, 0, 0, 0,
+                     0, 0, 0, 0}));
 
     // A caller that wants only the key asks for two bytes.
-    EXPECT_EQ(Ioctl(u"BTN1:", 0x80001000, {}, 2).output, (Bytes{3, 0}));
+    EXPECT_EQ(Ioctl(u"BTN1:", IOCTL_BUTTON_READ, {}, 2).output, (Bytes{KEYCODE_VOLUP, 0}));
 
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Earphone, 0), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_EARPHONE, 0), 0u);
     ASSERT_EQ(ControlHardware(HardwareOp::SetHold, 0), 0u);
-    EXPECT_EQ(Ioctl(u"BTN1:", 0x80001000, {}, 10).output[2], 0x20);
+    EXPECT_EQ(Ioctl(u"BTN1:", IOCTL_BUTTON_READ, {}, 10).output[2], KEYSTATUS_USB);
     // Only the cable and card bits plug; keys and unknown bits are refused.
-    EXPECT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Hold, 1),
+    EXPECT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_HOLD, 1),
               static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb | KeyStatus::Hdmi, 1),
+    EXPECT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB | KEYSTATUS_HDMI, 1),
               static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(ControlHardware(HardwareOp::PressKey, 2), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
@@ -149,50 +164,50 @@ public:
 };
 
 TEST_F(SimulatedK3, TheHdmiBitNeedsTheDetectionPower) {
-    constexpr DWORD kSetHdmiDetectPower = 0x80003018;
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Hdmi, 1), 0u);
-    auto hdmiBit = [] { return Ioctl(u"BTN1:", 0x80001000, {}, 10).output.at(2) & 0x02; };
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_HDMI, 1), 0u);
+    auto hdmiBit = [] {
+        return Ioctl(u"BTN1:", IOCTL_BUTTON_READ, {}, 10).output.at(2) & KEYSTATUS_HDMI;
+    };
     EXPECT_EQ(hdmiBit(), 0);
-    ASSERT_TRUE(Ioctl(u"PMU1:", kSetHdmiDetectPower, Word(1), 0).ok);
-    EXPECT_EQ(hdmiBit(), 0x02);
-    ASSERT_TRUE(Ioctl(u"PMU1:", kSetHdmiDetectPower, Bytes{0}, 0).ok);  // the one-byte form
+    ASSERT_TRUE(Ioctl(u"PMU1:", IOCTL_PMU_SET_HDMIDETECTPOWER, Word(1), 0).ok);
+    EXPECT_EQ(hdmiBit(), KEYSTATUS_HDMI);
+    ASSERT_TRUE(
+        Ioctl(u"PMU1:", IOCTL_PMU_SET_HDMIDETECTPOWER, Bytes{0}, 0).ok);  // the one-byte form
     EXPECT_EQ(hdmiBit(), 0);
 }
 
 TEST_F(SimulatedHardware, OtherModelsSenseTheHdmiCableWithoutDetectionPower) {
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Hdmi, 1), 0u);
-    EXPECT_EQ(Ioctl(u"BTN1:", 0x80001000, {}, 10).output.at(2), 0x02);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_HDMI, 1), 0u);
+    EXPECT_EQ(Ioctl(u"BTN1:", IOCTL_BUTTON_READ, {}, 10).output.at(2), KEYSTATUS_HDMI);
 }
 
 TEST_F(SimulatedHardware, AShortKeyPressEndsByItself) {
-    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, static_cast<std::uint32_t>(HardwareKey::Power),
-                              1),
-              0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, KEYCODE_POWER, 1), 0u);
     // Pressed for one millisecond: by the time devicehost is asked again it is up.
     for (int i = 0; i < 1000 && State().pressedKey != 0; ++i) {
     }
     EXPECT_EQ(State().pressedKey, 0u);
-    EXPECT_EQ(Ioctl(u"BTN1:", 0x80001000, {}, 10).output[0], 0);
+    EXPECT_EQ(Ioctl(u"BTN1:", IOCTL_BUTTON_READ, {}, 10).output[0], 0);
 }
 
 TEST_F(SimulatedHardware, SettingsAreKeptAndEveryCallIsLogged) {
     HardwareReply cleared{};
     ASSERT_EQ(ReadHardwareState(&cleared, nullptr, true), 0u);
 
-    EXPECT_TRUE(Ioctl(u"BKL1:", 0x80005001, Word(7), 0).ok);
-    EXPECT_TRUE(Ioctl(u"BKL1:", 0x80005003, {}, 0).ok);
-    EXPECT_EQ(Ioctl(u"BKL1:", 0x80005004, {}, 4).output, Word(0));
-    EXPECT_TRUE(Ioctl(u"BKL1:", 0x80005005, {2, 1}, 0).ok);  // the two-byte form
-    EXPECT_TRUE(Ioctl(u"SPK1:", 0x80002001, Word(2), 0).ok);
-    EXPECT_TRUE(Ioctl(u"SPK1:", 0x80002001, Word(0x02000010), 0).ok);
-    EXPECT_TRUE(Ioctl(u"PMU1:", 0x80003015, Word(1), 0).ok);
-    EXPECT_EQ(Ioctl(u"PMU1:", 0x80003016, {}, 4).output, Word(1));
-    EXPECT_TRUE(Ioctl(u"TVO1:", 0x00223AC0, Word(288), 0).ok);
-    EXPECT_TRUE(Ioctl(u"TVO1:", 0x00223AC4, {}, 0).ok);
-    EXPECT_TRUE(Ioctl(u"HDM1:", 0x00006828, {}, 0).ok);
-    EXPECT_EQ(Ioctl(u"HDM1:", 0x80016800, {}, 1).output, Bytes{1});
-    EXPECT_TRUE(Ioctl(u"HDM1:", 0x40046802, Word(1), 0).ok);
-    EXPECT_TRUE(Ioctl(u"HDM1:", 0x00006800, {}, 0).ok);
+    EXPECT_TRUE(Ioctl(u"BKL1:", IOCTL_BKL_SET, Word(7), 0).ok);
+    EXPECT_TRUE(Ioctl(u"BKL1:", IOCTL_BKL_OFF, {}, 0).ok);
+    EXPECT_EQ(Ioctl(u"BKL1:", IOCTL_BKL_STATUS, {}, 4).output, Word(0));
+    EXPECT_TRUE(Ioctl(u"BKL1:", IOCTL_BKL_POWERMODE, {2, 1}, 0).ok);  // the two-byte form
+    EXPECT_TRUE(Ioctl(u"SPK1:", IOCTL_SPK_WRITEDATA, Word(2), 0).ok);
+    EXPECT_TRUE(Ioctl(u"SPK1:", IOCTL_SPK_WRITEDATA, Word(0x02000010), 0).ok);
+    EXPECT_TRUE(Ioctl(u"PMU1:", IOCTL_PMU_SET_WIFI, Word(1), 0).ok);
+    EXPECT_EQ(Ioctl(u"PMU1:", IOCTL_PMU_GET_WIFI, {}, 4).output, Word(1));
+    EXPECT_TRUE(Ioctl(u"TVO1:", IOCTL_TVO_SET_MODE, Word(288), 0).ok);
+    EXPECT_TRUE(Ioctl(u"TVO1:", IOCTL_TVO_START, {}, 0).ok);
+    EXPECT_TRUE(Ioctl(u"HDM1:", IOCTL_HDMI_POWER_UP, {}, 0).ok);
+    EXPECT_EQ(Ioctl(u"HDM1:", IOCTL_HDMI_PHY_READY, {}, 1).output, Bytes{1});
+    EXPECT_TRUE(Ioctl(u"HDM1:", IOCTL_HDMI_LINK_MODE, Word(1), 0).ok);
+    EXPECT_TRUE(Ioctl(u"HDM1:", IOCTL_HDMI_START, {}, 0).ok);
 
     HardwareReply state{};
     std::vector<devices::DriverCall> calls;
@@ -210,19 +225,19 @@ TEST_F(SimulatedHardware, SettingsAreKeptAndEveryCallIsLogged) {
 
     ASSERT_EQ(calls.size(), 14u);
     EXPECT_EQ(calls[0].device, u"BKL1:");
-    EXPECT_EQ(calls[0].code, 0x80005001u);
+    EXPECT_EQ(calls[0].code, IOCTL_BKL_SET);
     EXPECT_EQ(calls[0].input, Word(7));
     EXPECT_EQ(calls[3].input, (Bytes{2, 1}));
     EXPECT_EQ(calls[13].device, u"HDM1:");
-    EXPECT_EQ(calls[13].code, 0x6800u);
+    EXPECT_EQ(calls[13].code, DWORD{IOCTL_HDMI_START});
 
     // Powering down stops the output too.
-    EXPECT_TRUE(Ioctl(u"HDM1:", 0x00006829, {}, 0).ok);
+    EXPECT_TRUE(Ioctl(u"HDM1:", IOCTL_HDMI_POWER_DOWN, {}, 0).ok);
     EXPECT_EQ(State().hdmiStarted, 0u);
 }
 
 TEST_F(SimulatedHardware, PowerUnitIdentityRecord) {
-    Result identity = Ioctl(u"PMU1:", 0x80003011, {}, 128);
+    Result identity = Ioctl(u"PMU1:", IOCTL_PMU_GET_SYSTEMPARAM, {}, 128);
     ASSERT_TRUE(identity.ok);
     ASSERT_EQ(identity.output.size(), 128u);
     std::string serial(identity.output.begin() + 80, identity.output.begin() + 96);
@@ -232,7 +247,7 @@ TEST_F(SimulatedHardware, PowerUnitIdentityRecord) {
     EXPECT_EQ(WordAt(identity.output, 112), 0u);
     for (std::size_t i : {0u, 79u, 96u, 107u, 116u, 127u})
         EXPECT_EQ(identity.output[i], 0) << "byte " << i;
-    EXPECT_EQ(Ioctl(u"PMU1:", 0x8000300E, {}, 1).output, Bytes{0});
+    EXPECT_EQ(Ioctl(u"PMU1:", IOCTL_PMU_GET_BOOTMODE, {}, 1).output, Bytes{0});
 }
 
 std::u16string ClientName(const Bytes& record) {
@@ -254,12 +269,13 @@ Bytes ChangeRecord(std::u16string_view name) {
 TEST_F(SimulatedHardware, UsbFunctionClientsEnumerateAndSwitch) {
     UniqueHandle ufn = OpenDevice(u"UFN1:");
     ASSERT_TRUE(ufn);
-    EXPECT_TRUE(DeviceIoControl(ufn.get(), 0x00220004, nullptr, 0, nullptr, 0, nullptr, nullptr));
+    EXPECT_TRUE(DeviceIoControl(ufn.get(), IOCTL_UFN_GET_CLIENT_DATA_BUFFER_SIZE, nullptr, 0,
+                                nullptr, 0, nullptr, nullptr));
     std::vector<std::u16string> names;
     Bytes record(756);
     DWORD returned = 0;
-    while (DeviceIoControl(ufn.get(), 0x00220008, nullptr, 0, record.data(), 756, &returned,
-                           nullptr)) {
+    while (DeviceIoControl(ufn.get(), IOCTL_UFN_ENUMERATE_AVAILABLE_CLIENTS, nullptr, 0,
+                           record.data(), 756, &returned, nullptr)) {
         EXPECT_EQ(returned, 756u);
         names.push_back(ClientName(record));
     }
@@ -267,18 +283,20 @@ TEST_F(SimulatedHardware, UsbFunctionClientsEnumerateAndSwitch) {
     EXPECT_EQ(names, (std::vector<std::u16string>{u"Mass_Storage_Class", u"MtpClient",
                                                   u"Serial_Class"}));
 
-    EXPECT_TRUE(Ioctl(u"UFN1:", 0x00220010, ChangeRecord(u"mtpclient"), 0).ok);
-    EXPECT_EQ(Ioctl(u"UFN1:", 0x00220010, ChangeRecord(u"Printer_Class"), 0).error,
-              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_TRUE(Ioctl(u"UFN1:", IOCTL_UFN_CHANGE_CURRENT_CLIENT, ChangeRecord(u"mtpclient"), 0).ok);
+    EXPECT_EQ(
+        Ioctl(u"UFN1:", IOCTL_UFN_CHANGE_CURRENT_CLIENT, ChangeRecord(u"Printer_Class"), 0).error,
+        static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 
     // A mass-storage host plugs the cable and is served by its client; unplugging the cable
     // detaches it.
     ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
                               static_cast<std::uint32_t>(UsbHostKind::MassStorage)),
               0u);
-    EXPECT_EQ(ClientName(Ioctl(u"UFN1:", 0x0022000C, {}, 756).output), u"Mass_Storage_Class");
-    EXPECT_EQ(State().keyStatus & KeyStatus::Usb, KeyStatus::Usb);
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 0), 0u);
+    EXPECT_EQ(ClientName(Ioctl(u"UFN1:", IOCTL_UFN_GET_CURRENT_CLIENT, {}, 756).output),
+              u"Mass_Storage_Class");
+    EXPECT_EQ(State().keyStatus & KEYSTATUS_USB, KEYSTATUS_USB);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB, 0), 0u);
     EXPECT_EQ(State().usbHost, 0u);
 }
 
@@ -291,22 +309,24 @@ TEST_F(SimulatedHardware, NoCurrentUsbClientWithoutAHostBehindTheCable) {
         const char16_t* client;  // null: the call fails as not ready
     };
     const Case kCases[] = {
-        {"nothing plugged", HardwareOp::Plug, KeyStatus::Earphone, 0, nullptr},
-        {"cable alone", HardwareOp::Plug, KeyStatus::Usb, 1, nullptr},
+        {"nothing plugged", HardwareOp::Plug, KEYSTATUS_EARPHONE, 0, nullptr},
+        {"cable alone", HardwareOp::Plug, KEYSTATUS_USB, 1, nullptr},
         {"storage host", HardwareOp::SetUsbHost,
          static_cast<std::uint32_t>(UsbHostKind::MassStorage), 0, u"Mass_Storage_Class"},
         {"host gone, cable in", HardwareOp::SetUsbHost,
          static_cast<std::uint32_t>(UsbHostKind::None), 0, nullptr},
-        {"serial host", HardwareOp::SetUsbHost, static_cast<std::uint32_t>(UsbHostKind::Serial),
-         0, u"Serial_Class"},
-        {"cable pulled", HardwareOp::Plug, KeyStatus::Usb, 0, nullptr},
+        {"serial host", HardwareOp::SetUsbHost, static_cast<std::uint32_t>(UsbHostKind::Serial), 0,
+         u"Serial_Class"},
+        {"cable pulled", HardwareOp::Plug, KEYSTATUS_USB, 0, nullptr},
     };
     // The storage client is the chosen one throughout, as the shell leaves it at boot.
-    ASSERT_TRUE(Ioctl(u"UFN1:", 0x00220010, ChangeRecord(u"Mass_Storage_Class"), 0).ok);
+    ASSERT_TRUE(
+        Ioctl(u"UFN1:", IOCTL_UFN_CHANGE_CURRENT_CLIENT, ChangeRecord(u"Mass_Storage_Class"), 0)
+            .ok);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(ControlHardware(c.op, c.value, c.extra), 0u);
-        Result current = Ioctl(u"UFN1:", 0x0022000C, {}, 756);
+        Result current = Ioctl(u"UFN1:", IOCTL_UFN_GET_CURRENT_CLIENT, {}, 756);
         if (c.client) {
             EXPECT_EQ(ClientName(current.output), c.client);
         } else {
@@ -327,15 +347,24 @@ Result Transfer(HANDLE bus, BYTE channel, BYTE address, BYTE kind, Bytes write) 
 
 Result ReadEdid(HANDLE bus, BYTE segment, BYTE offset, DWORD length) {
     if (segment) {
-        Result r = Transfer(bus, 3, 0x60, I2C_KIND_WRITE, {segment});
+        Result r =
+            Transfer(bus, I2C_CHANNEL_DDC, I2C_ADDRESS_EDID_SEGMENT, I2C_KIND_WRITE, {segment});
         if (!r.ok)
             return r;
     }
-    Result r = Transfer(bus, 3, 0xA0, I2C_KIND_WRITE, {offset});
+    Result r = Transfer(bus, I2C_CHANNEL_DDC, I2C_ADDRESS_EDID_WRITE, I2C_KIND_WRITE, {offset});
     if (!r.ok)
         return r;
     Bytes data(length);
-    I2C_TRANSFER_DESCRIPTOR d{0xA1, 3, I2C_KIND_READ, 0, 0, length, nullptr, data.data(), 100};
+    I2C_TRANSFER_DESCRIPTOR d{I2C_ADDRESS_EDID_READ,
+                              I2C_CHANNEL_DDC,
+                              I2C_KIND_READ,
+                              0,
+                              0,
+                              length,
+                              nullptr,
+                              data.data(),
+                              100};
     BYTE unused[8];
     BOOL ok = DeviceIoControl(bus, IOCTL_I2C_READ, &d, sizeof d, unused, sizeof unused, nullptr,
                               nullptr);
@@ -353,7 +382,7 @@ TEST_F(SimulatedHardware, DdcServesEveryBlockOfTheAttachedDisplay) {
         edid[block * 128] = static_cast<BYTE>(0xB0 + block);  // ... and each block says which
     ASSERT_EQ(ControlHardware(HardwareOp::AttachDisplay, 0, 0, std::as_bytes(std::span(edid))),
               0u);
-    EXPECT_EQ(State().keyStatus & KeyStatus::Hdmi, KeyStatus::Hdmi);
+    EXPECT_EQ(State().keyStatus & KEYSTATUS_HDMI, KEYSTATUS_HDMI);
     EXPECT_EQ(State().edidBytes, 512u);
 
     struct Case {
@@ -371,8 +400,10 @@ TEST_F(SimulatedHardware, DdcServesEveryBlockOfTheAttachedDisplay) {
     EXPECT_EQ(ReadEdid(bus.get(), 2, 0, 4).output, Bytes(4, 0xFF));
 
     // The PHY's bus takes its register writes; addresses nobody answers are not acknowledged.
-    EXPECT_TRUE(Transfer(bus.get(), 5, 0x70, I2C_KIND_PHY, {0x28, 0}).ok);
-    EXPECT_EQ(Transfer(bus.get(), 5, 0x72, I2C_KIND_PHY, {0x28, 0}).error,
+    EXPECT_TRUE(
+        Transfer(bus.get(), I2C_CHANNEL_HDMI_PHY, I2C_ADDRESS_HDMI_PHY, I2C_KIND_PHY, {0x28, 0})
+            .ok);
+    EXPECT_EQ(Transfer(bus.get(), I2C_CHANNEL_HDMI_PHY, 0x72, I2C_KIND_PHY, {0x28, 0}).error,
               static_cast<DWORD>(ERROR_GEN_FAILURE));
 
     // An EDID must be whole blocks, at most four.
@@ -380,7 +411,7 @@ TEST_F(SimulatedHardware, DdcServesEveryBlockOfTheAttachedDisplay) {
                               std::as_bytes(std::span(edid).first(100))),
               static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     ASSERT_EQ(ControlHardware(HardwareOp::AttachDisplay, 0), 0u);  // detach
-    EXPECT_EQ(State().keyStatus & KeyStatus::Hdmi, 0u);
+    EXPECT_EQ(State().keyStatus & KEYSTATUS_HDMI, 0u);
     EXPECT_EQ(ReadEdid(bus.get(), 0, 0, 128).error, static_cast<DWORD>(ERROR_GEN_FAILURE));
 }
 
@@ -388,20 +419,20 @@ TEST_F(SimulatedHardware, TheSdCardFolderComesAndGoesWithItsFiles) {
     namespace fs = std::filesystem;
     fs::path folder = fs::path(Root()) / "SD Card";
     EXPECT_FALSE(fs::exists(folder));
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::SdCard, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_SDCARD, 1), 0u);
     ASSERT_TRUE(fs::is_directory(folder));
     std::ofstream(folder / "song.mp3") << "music";
 
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::SdCard, 0), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_SDCARD, 0), 0u);
     EXPECT_FALSE(fs::exists(folder));
-    EXPECT_EQ(State().keyStatus & KeyStatus::SdCard, 0u);
+    EXPECT_EQ(State().keyStatus & KEYSTATUS_SDCARD, 0u);
 
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::SdCard, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_SDCARD, 1), 0u);
     std::ifstream kept(folder / "song.mp3");
     std::string text;
     kept >> text;
     EXPECT_EQ(text, "music");
-    EXPECT_EQ(State().keyStatus & KeyStatus::SdCard, KeyStatus::SdCard);
+    EXPECT_EQ(State().keyStatus & KEYSTATUS_SDCARD, KEYSTATUS_SDCARD);
 }
 
 // What a window heard of the card: the event, the record's type and the driver it names.
@@ -443,11 +474,11 @@ TEST_F(SimulatedHardware, CardChangesAreBroadcastToEveryTopLevelWindow) {
     ASSERT_TRUE(watcher);
     g_cardNotices.clear();
 
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::SdCard, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_SDCARD, 1), 0u);
     ASSERT_TRUE(PumpUntil(1));
     // Nothing is said when nothing changed: the card is already in.
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::SdCard, 1), 0u);
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::SdCard, 0), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_SDCARD, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_SDCARD, 0), 0u);
     ASSERT_TRUE(PumpUntil(2));
     const std::vector<CardNotice> expected{
         {DBT_DEVICEARRIVAL, DBT_DEVTYP_PORT, u"DSK2:"},
@@ -469,10 +500,12 @@ TEST_F(SimulatedHardware, KernelAndPowerManagerRequestsAreAnsweredAndLogged) {
     std::memcpy(request.data(), "\xE8\x29\x22\x00", 4);
     Bytes reply(328, 0xCC);
     DWORD returned = 0;
-    ASSERT_TRUE(KernelIoControl(0x01010FA0, request.data(), 112, reply.data(), 328, &returned));
+    ASSERT_TRUE(KernelIoControl(IOCTL_HAL_SET_DDI_CLOCK, request.data(), kDdiClockRequestSize,
+                                reply.data(), kDdiClockReplySize, &returned));
     EXPECT_EQ(returned, 328u);
     EXPECT_EQ(WordAt(reply, 136), 0u);  // "on"
-    EXPECT_FALSE(KernelIoControl(0x01010FA0, request.data(), 100, nullptr, 0, nullptr));
+    EXPECT_FALSE(
+        KernelIoControl(IOCTL_HAL_SET_DDI_CLOCK, request.data(), 100, nullptr, 0, nullptr));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 
     EXPECT_EQ(SetDevicePower(const_cast<char16_t*>(u"{98C5250D-C29A-4985-AE5F-AFE5367E5006}\\W"),

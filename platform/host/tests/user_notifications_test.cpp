@@ -5,6 +5,7 @@
 #include "host/hardware_client.h"
 
 #include <nemar/device_registry.h>
+#include <nemar/driver_contract.h>
 #include <nemar/testing.h>
 
 #include <errhandlingapi.h>
@@ -92,7 +93,8 @@ TEST_F(UserNotificationsTest, AlarmWakesASuspendedDeviceAndStartsTheProgram) {
     HANDLE pmu = CreateFileW(u"PMU1:", 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     BYTE bootMode = 0;
     DWORD returned = 0;
-    EXPECT_TRUE(DeviceIoControl(pmu, 0x8000300E, nullptr, 0, &bootMode, 1, &returned, nullptr));
+    EXPECT_TRUE(
+        DeviceIoControl(pmu, IOCTL_PMU_GET_BOOTMODE, nullptr, 0, &bootMode, 1, &returned, nullptr));
     EXPECT_EQ(bootMode, 2);
     CloseHandle(pmu);
 }

@@ -1,8 +1,7 @@
 #include "strip_status.h"
 
-#include "device/driver_codes.h"
-
 #include <mmsystem.h>
+#include <nemar/driver_contract.h>
 #include <pm.h>
 
 namespace nm_taskbar {
@@ -40,8 +39,8 @@ void ReadKeyStatus(StripStatus* status) {
                                 &returned, nullptr);
     CloseHandle(buttons);
     if (!read) return;
-    status->usb = (keys[2] & KEYSTATUS_USB) != 0;
-    status->hold = (keys[2] & KEYSTATUS_HOLD) != 0;
+    status->usb = (keys[kKeyStatusBitsAt] & KEYSTATUS_USB) != 0;
+    status->hold = (keys[kKeyStatusBitsAt] & KEYSTATUS_HOLD) != 0;
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ TEST(Input, TouchReachesTheChildUnderItInClientCoordinates) {
     PumpMessages();
     cls.log().Clear();
     // The top level's client starts one pixel in (WS_BORDER): (101, 51) on the screen.
-    DeliverPointer(top, PointerAction::Down, {101 + 25, 51 + 35});
-    DeliverPointer(top, PointerAction::Move, {101 + 200, 51 + 100});  // leaves the child
-    DeliverPointer(top, PointerAction::Up, {101 + 200, 51 + 100});
+    DeliverPointer(top, TouchPhase::Down, {101 + 25, 51 + 35});
+    DeliverPointer(top, TouchPhase::Move, {101 + 200, 51 + 100});  // leaves the child
+    DeliverPointer(top, TouchPhase::Up, {101 + 200, 51 + 100});
     PumpMessages();
     auto log = cls.log().Take();
     std::vector<std::pair<HWND, Touch>> got;
@@ -64,11 +64,11 @@ TEST(Input, CaptureTakesThePointerWhereverItGoes) {
     });
     PumpMessages();
     cls.log().Clear();
-    DeliverPointer(top, PointerAction::Down, {15, 15});
+    DeliverPointer(top, TouchPhase::Down, {15, 15});
     PumpMessages();
     EXPECT_EQ(GetCapture(), button);
-    DeliverPointer(top, PointerAction::Move, {250, 150});
-    DeliverPointer(top, PointerAction::Up, {250, 150});
+    DeliverPointer(top, TouchPhase::Move, {250, 150});
+    DeliverPointer(top, TouchPhase::Up, {250, 150});
     PumpMessages();
     const std::vector<Touch> expected = {{WM_LBUTTONDOWN, 5, 5, MK_LBUTTON},
                                          {WM_MOUSEMOVE, 240, 140, MK_LBUTTON},
@@ -105,8 +105,8 @@ TEST(Input, DoubleClicksOnlyForClassesThatAskAndOnlyInTimeAndPlace) {
         PumpMessages();
         cls.log().Clear();
         for (POINT p : {POINT{20, 20}, c.second}) {
-            DeliverPointer(top, PointerAction::Down, p);
-            DeliverPointer(top, PointerAction::Up, p);
+            DeliverPointer(top, TouchPhase::Down, p);
+            DeliverPointer(top, TouchPhase::Up, p);
         }
         PumpMessages();
         auto touches = TouchesOf(cls.log(), top);
@@ -125,7 +125,7 @@ TEST(Input, DisabledWindowsTakeNoPointer) {
     EXPECT_TRUE(EnableWindow(child, FALSE));   // now it was disabled
     PumpMessages();
     cls.log().Clear();
-    DeliverPointer(top, PointerAction::Down, {10, 10});
+    DeliverPointer(top, TouchPhase::Down, {10, 10});
     PumpMessages();
     EXPECT_TRUE(TouchesOf(cls.log(), child).empty());
     EXPECT_TRUE(TouchesOf(cls.log(), top).empty());

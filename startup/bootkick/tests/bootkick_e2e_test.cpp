@@ -9,6 +9,7 @@
 #include "device/usb_function.h"
 #include "host/hardware_client.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/testing.h>
 
 #include <windows.h>
@@ -25,7 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nemar::host::ControlHardware;
-using nemar::host::HardwareKey;
 using nemar::host::HardwareOp;
 using nemar::host::HardwareReply;
 using nemar::host::UsbHostKind;
@@ -125,7 +125,7 @@ TEST_F(Bootkick, StartsTheShellAndEndsWithoutShowingAnything) {
 TEST_F(Bootkick, AStorageHostAtPowerOnStartsTheUsbScreenInsteadOfTheShell) {
     InstallStandin("\\Program Files\\NemarApp\\hubcore.exe");
     InstallStandin("\\Windows\\tethermode.exe");
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, nemar::host::KeyStatus::Usb, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB, 1), 0u);
     ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
                               static_cast<std::uint32_t>(UsbHostKind::MassStorage)),
               0u);
@@ -139,7 +139,7 @@ TEST_F(Bootkick, ACableWithNoHostAtPowerOnBootsTheShell) {
     InstallStandin("\\Program Files\\NemarApp\\hubcore.exe");
     InstallStandin("\\Windows\\tethermode.exe");
     NM_SetUSBMode(0);  // the storage client, as the shell left it
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, nemar::host::KeyStatus::Usb, 1), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB, 1), 0u);
     StartLauncher();
     EXPECT_EQ(LauncherExit(), 0u);
     EXPECT_TRUE(WaitForLog("hubcore.exe", "start \n"));
@@ -187,9 +187,7 @@ TEST_F(Bootkick, WithNothingToStartTheMessageShowsUntilOkIsTapped) {
 TEST_F(Bootkick, HoldingThePowerKeyUnderTheMessagePowersTheDeviceOff) {
     StartLauncher();
     ASSERT_NE(MessageWindow(), nullptr);
-    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, static_cast<std::uint32_t>(HardwareKey::Power),
-                              1500),
-              0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, KEYCODE_POWER, 1500), 0u);
     EXPECT_TRUE(Eventually([] { return PowerState() == 3; }));
 }
 

@@ -4,9 +4,9 @@
 // enumerated the device.
 #include "tether_device.h"
 
-#include "device/driver_codes.h"
 #include "device/usb_host.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/driver_fake.h>
 
 #include <gtest/gtest.h>

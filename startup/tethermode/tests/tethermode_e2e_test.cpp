@@ -5,6 +5,7 @@
 #include "host/hardware_client.h"
 
 #include <nemar/device_registry.h>
+#include <nemar/driver_contract.h>
 #include <nemar/testing.h>
 
 #include <windows.h>
@@ -19,7 +20,6 @@ using nemar::host::HardwareOp;
 using nemar::host::HardwareReply;
 using nemar::host::UsbHostKind;
 using nemar::testing::Eventually;
-namespace KeyStatus = nemar::host::KeyStatus;
 
 constexpr char kTimeouts[] = "HKLM\\System\\CurrentControlSet\\Control\\Power\\TimeOuts";
 constexpr DWORD kPowerOff = 3;
@@ -43,7 +43,7 @@ protected:
         DeviceTest::TearDown();
     }
     void AttachHost() {
-        ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 1), 0u);
+        ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB, 1), 0u);
         ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
                                   static_cast<std::uint32_t>(UsbHostKind::MassStorage)),
                   0u);
@@ -75,7 +75,7 @@ TEST_F(Tethermode, UnpluggingTheHostPutsTheTimeoutsBackAndPowersTheDeviceOff) {
     SendMessageW(screen, WM_NULL, 0, 0);
     EXPECT_NE(PowerState(), kPowerOff);
 
-    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KeyStatus::Usb, 0), 0u);
+    ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB, 0), 0u);
     EXPECT_TRUE(Eventually([] { return PowerState() == kPowerOff; }, kEndWaitMs));
     EXPECT_EQ(RegRead(kTimeouts, "BattSystemIdle"), "dword:00000005");
     EXPECT_EQ(RegRead(kTimeouts, "ACSystemIdle"), "dword:0000012c");
