@@ -9,14 +9,14 @@ namespace {
 
 MenuRegisteredMessages Register() {
     // Registered with the others; the host does not use them.
-    for (const WCHAR* unused : {u"WM_CHANGE_SYSVOL", u"WM_REQUEST_BATTERY_INFO",
-                                u"WM_CHANGE_GUIDESND", u"WM_CHANGE_BRIGHTNESS"})
+    for (const WCHAR* unused : {kChangeSysVolMessage, kRequestBatteryInfoMessage,
+                                kChangeGuideSoundMessage, kChangeBrightnessMessage})
         RegisterWindowMessageW(unused);
     return {
-        RegisterWindowMessageW(u"FLASH_TO_MAIN"),
-        RegisterWindowMessageW(u"MAIN_TO_FLASH"),
-        RegisterWindowMessageW(u"WM_CHANGE_THEME"),
-        RegisterWindowMessageW(u"WM_CHANGE_BTNEFFECT"),
+        RegisterWindowMessageW(kFlashToMainMessage),
+        RegisterWindowMessageW(kMainToFlashMessage),
+        RegisterWindowMessageW(kChangeThemeMessage),
+        RegisterWindowMessageW(kChangeButtonEffectMessage),
     };
 }
 

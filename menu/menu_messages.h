@@ -1,31 +1,19 @@
-// The messages the menu host exchanges with the shell and the settings program, and the two
-// ways it talks to the shell.
+// The registered messages the menu host uses, and the two ways it talks to the shell. The
+// messages, codes and window name it shares with the shell and the settings program are in
+// "device/program_messages.h", included here.
 #pragma once
 
+#include "device/program_messages.h"
+
 #include <windows.h>
-
-// The menu's window name: the shell and a second start find the running menu by it.
-inline constexpr WCHAR kMenuWindowName[] = u"D4723B30-8C72-4498-9254-FC3BD60579AB";
-
-#define WM_ACTIVATE_INSTANCE 0x9001
-#define WM_CHANGE_LANGUAGE 4056
-
-// The menu command that makes the shell quit.
-inline constexpr WPARAM kMenuCommandQuit = 0xFFFF;
-
-// "MAIN_TO_FLASH" codes.
-inline constexpr WPARAM kMovieContentChanged = 1;
-inline constexpr WPARAM kMovieDropTouches = 4;
-inline constexpr WPARAM kMoviePause = 5;
-inline constexpr WPARAM kMovieResume = 6;
 
 // The registered messages, registered when the program loads and again by RegisterMenuMessages
 // (the device gives the same numbers each time; a test's fresh device may give others).
 struct MenuRegisteredMessages {
-    UINT flashToMain;       // "FLASH_TO_MAIN": menu -> shell, the command index
-    UINT mainToFlash;       // "MAIN_TO_FLASH": shell -> menu, the codes above
-    UINT changeTheme;       // "WM_CHANGE_THEME": the movie path may have changed
-    UINT changeButtonEffect;  // "WM_CHANGE_BTNEFFECT": the button sound setting changed
+    UINT flashToMain;         // kFlashToMainMessage: menu -> shell, the command index
+    UINT mainToFlash;         // kMainToFlashMessage: shell -> menu, the kMovie* codes
+    UINT changeTheme;         // kChangeThemeMessage: the movie path may have changed
+    UINT changeButtonEffect;  // kChangeButtonEffectMessage: the button sound setting changed
 };
 const MenuRegisteredMessages& MenuMessages();
 void RegisterMenuMessages();

@@ -175,7 +175,7 @@ bool DeviceController::DoBeforeSystemOff(bool* wifiWasOn) {
 
 void DeviceController::PrepareSuspend(bool withScreen) {
     HWND shell = m_state.shellWindow;
-    SendMessageW(shell, WM_TO_MENU, kMenuDropTouches, 0);
+    SendMessageW(shell, WM_TO_MENU, kMovieDropTouches, 0);
     m_state.holdTimerRunning = 0;
     if (withScreen) {
         m_popups.ShowSystemScreen(SystemPicture::kSuspend);
@@ -205,15 +205,15 @@ void DeviceController::PrepareSuspend(bool withScreen) {
 
 void DeviceController::ResumeAfterSuspend() {
     HWND shell = m_state.shellWindow;
-    SendMessageW(shell, WM_TO_MENU, kMenuDropTouches, 0);
-    SendMessageW(shell, WM_TO_MENU, kMenuResume, 0);
+    SendMessageW(shell, WM_TO_MENU, kMovieDropTouches, 0);
+    SendMessageW(shell, WM_TO_MENU, kMovieResume, 0);
     ApplyStoredBrightness();
     ApplyLCDTimeouts(3, false);
     ApplyPowerTimeouts(7, false);
 
     RunGameManager(u"/install_dev_info");
     if (CheckContentFolders(false))
-        SendMessageW(shell, WM_TO_MENU, kMenuContentChanged, 0);
+        SendMessageW(shell, WM_TO_MENU, kMovieContentChanged, 0);
     RunSettings(u"/HIDE");
 
     m_state.usbStorageAttached = 0;
@@ -230,7 +230,7 @@ void DeviceController::ResumeAfterSuspend() {
         m_state.dictionaryOnResume = 0;
         RunDictionary();
     }
-    SendMessageW(shell, WM_TO_MENU, kMenuDropTouches, 0);
+    SendMessageW(shell, WM_TO_MENU, kMovieDropTouches, 0);
     ControllerSleep(500);
     if (m_state.HasModelBit(kModelHasWiFi))
         DrainQueued(shell, WM_WIFI_CONTROL);

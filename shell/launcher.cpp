@@ -198,7 +198,7 @@ bool CloseAllPrograms() {
                           WM_REQUEST_EXIT, 0, 0);
     found |= PostToProgram(Program::kFileBrowser, WM_REQUEST_EXIT);
 
-    PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(u"TALP_THREAD_EXIT"), 0, 0);
+    PostMessageW(HWND_BROADCAST, RegisterWindowMessageW(kTalpThreadExitMessage), 0, 0);
 
     found |= PostToWindow(kTalpName, kTalpName, WM_CLOSE, 0, 0);
     found |= PostToProgram(Program::kGameManager, WM_CLOSE);
@@ -319,7 +319,7 @@ void RunContentPlayer(const WCHAR* file) {
             RegWriteString(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\MAIN", u"New Flash File", file);
             code = 2;
         }
-        SendMessageW(window, WM_CONTENT_PLAYER_OPEN, code, 0);
+        SendMessageW(window, WM_FLASH_COMMAND, code, 0);
         ShowWindow(window, SW_SHOW);
         BringToFront(window);
         return;

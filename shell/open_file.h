@@ -7,6 +7,8 @@
 // token the shell did not hand out is ignored.
 #pragma once
 
+#include "device/program_messages.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -25,7 +27,3 @@ void OnOpenFile(WPARAM kind, LPARAM token);
 void OpenFileInPlayer(WPARAM kind, const std::u16string& path);
 // Forgets every stored path (the shell window is going).
 void ForgetPendingFiles();
-
-// The 520-byte block a path travels in: 260 characters, zero-filled after the path.
-inline constexpr DWORD kOpenFileBlockChars = 260;
-inline constexpr DWORD kOpenFileBlockBytes = kOpenFileBlockChars * sizeof(WCHAR);

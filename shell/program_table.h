@@ -3,6 +3,8 @@
 // players may run beside each other. Data only; the launcher acts on it.
 #pragma once
 
+#include "device/program_messages.h"
+
 #include <windows.h>
 
 // How a program is asked to close.
@@ -64,6 +66,3 @@ int FindCompatibilityKey(const WCHAR* name);
 bool MustCloseBeside(int starting, int running);
 // The program behind keys 0..5, used to close it.
 Program ProgramOfKey(int key);
-
-// The menu host's window name, the shell's way of finding the menu.
-inline constexpr WCHAR kMenuWindowName[] = u"D4723B30-8C72-4498-9254-FC3BD60579AB";

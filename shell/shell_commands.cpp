@@ -98,7 +98,7 @@ HandlerResult OnMainCommand(HWND window, WPARAM subCommand, LPARAM argument) {
             controller->OnNotifyAppEnd(static_cast<DWORD>(argument));
         break;
     case MAIN_CMD_MENU_FOCUS:
-        SendMessageW(window, WM_TO_MENU, argument == 1 ? kMenuPause : kMenuResume, 0);
+        SendMessageW(window, WM_TO_MENU, argument == 1 ? kMoviePause : kMovieResume, 0);
         break;
     default:
         break;
@@ -112,7 +112,7 @@ HandlerResult OnToMenu(HWND, WPARAM code, LPARAM value) {
         return Done();
     UINT mainToFlash = ShellMessages().mainToFlash;
     // Pausing, resuming and dropping touches take effect before the caller goes on.
-    if (code == kMenuDropTouches || code == kMenuPause || code == kMenuResume)
+    if (code == kMovieDropTouches || code == kMoviePause || code == kMovieResume)
         SendMessageW(menu, mainToFlash, code, value);
     else
         PostMessageW(menu, mainToFlash, code, value);

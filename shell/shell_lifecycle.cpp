@@ -7,13 +7,13 @@
 
 #include "device/file_helpers.h"
 #include "device/process_helpers.h"
+#include "device/program_messages.h"
 #include "device/registry_helpers.h"
 #include "device/shell_link.h"
 #include "device/taskbar.h"
 
 namespace {
 
-constexpr WCHAR kLauncherClass[] = u"B6237FB9-CC29-4807-AE13-5583BF888725";
 constexpr WCHAR kFactoryTestProgram[] = u"\\SD Card\\K1TestApp\\K1TestMain.exe";
 
 HWND FindMenuWindow() {
@@ -56,7 +56,7 @@ void QuitShell() {
 }
 
 void CloseLauncherWindow() {
-    HWND launcher = FindWindowW(kLauncherClass, nullptr);
+    HWND launcher = FindWindowW(kLauncherWindowClass, nullptr);
     if (!launcher)
         return;
     ShowWindow(launcher, SW_HIDE);

@@ -1,8 +1,11 @@
 // The shell's shared state record: one NM_ShellState while the shell window lives, reached by
 // every part of the shell (window procedure, controller, launcher, pop-ups, watcher threads)
-// through one process-wide pointer. Also the program ids the shell knows and the model bits it
-// tests. The record holds no logic beyond its hold lists and running flags.
+// through one process-wide pointer. Also the model bits the shell tests (the program ids it
+// keeps are the ProgramIDs of "device/program_messages.h"). The record holds no logic beyond its
+// hold lists and running flags.
 #pragma once
+
+#include "device/program_messages.h"
 
 #include <windows.h>
 
@@ -32,24 +35,6 @@ struct HoldRecord {
     DWORD programId;
     DWORD held;
 };
-
-// Program ids the programs announce themselves with (MAIN_CMD_APP_START/END, auto-off holds).
-enum ProgramId : DWORD {
-    kProgramDmb = 1,
-    kProgramVideo = 2,
-    kProgramAudio = 3,
-    kProgramRecorder = 5,
-    kProgramText = 6,
-    kProgramImage = 7,
-    kProgramStudy = 9,
-    kProgramContent = 11,
-    kProgramFileBrowser = 12,
-    kProgramUsbSerial = 37,   // the shell itself while a host is attached in serial mode
-    kProgramUsbStorage = 38,  // the shell itself while a host is attached in storage mode
-    kProgramPartnerStudy = 41,
-    kProgramOutsideGame = 54,
-};
-inline constexpr DWORD kNoProgram = 0xFFFFFFFF;  // -1: "no program" in the hold messages
 
 // Model bits from GetModelID that switch features of the shell.
 enum ModelBit : DWORD {

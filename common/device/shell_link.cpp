@@ -19,5 +19,5 @@ LRESULT SendToShell(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void PlayClickSound() {
     HWND sound = FindWindowW(nullptr, kButtonSoundWindowName);
-    if (sound) PostMessageW(sound, WM_USER + 1, 0, 0);
+    if (sound) PostMessageW(sound, WM_BUTTON_SOUND_PLAY, 0, 0);
 }

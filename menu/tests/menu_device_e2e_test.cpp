@@ -2,6 +2,7 @@
 // build's programs and boots it (bootkick, hubcore, portalfx with the real menu control), taps
 // go to the panel through devicectl, and the music player is a stand-in program installed under
 // its device name (shell/tests/standin), whose window shows that the shell started it.
+#include "device/program_messages.h"
 #include "host/protocol.h"
 #include "user/tests/panel_probe.h"
 
@@ -24,8 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using nemar::testing::Eventually;
 
-constexpr WCHAR kMenuName[] = u"D4723B30-8C72-4498-9254-FC3BD60579AB";
-constexpr WCHAR kAudioClass[] = u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4";
 constexpr WCHAR kMessageBoxClass[] = u"40AAA087-F22C-4ea3-9F49-A4ED26444116";
 constexpr char kAudioPlayer[] = "Program Files/NemarApp/tunora.exe";
 
@@ -93,7 +92,7 @@ protected:
         HWND menu = nullptr;
         bool inFront = Eventually(
             [&] {
-                menu = FindWindowW(nullptr, kMenuName);
+                menu = FindWindowW(nullptr, kMenuWindowName);
                 return menu && IsWindowVisible(menu) && GetForegroundWindow() == menu;
             },
             kBootWaitMs);
@@ -127,7 +126,7 @@ TEST_F(MenuOnDevice, TappingMusicStartsTheInstalledPlayer) {
     ASSERT_NE(WaitForMenuInFront(), nullptr) << Log();
 
     Tap(kMusicTile);
-    EXPECT_NE(WaitForShownWindow(kAudioClass), nullptr) << Log();
+    EXPECT_NE(WaitForShownWindow(kAudioPlayerWindowClass), nullptr) << Log();
 }
 
 // A tap on an entry whose program is missing brings the shell's message; once it is answered
@@ -155,7 +154,7 @@ TEST_P(MenuAfterMissingProgram, TheMessageIsAnsweredAndTheInstalledPlayerStarts)
     ASSERT_TRUE(Eventually([] { return FindWindowW(kMessageBoxClass, nullptr) == nullptr; }));
     InstallAudioStandin();
     Tap(kMusicTile);
-    EXPECT_NE(WaitForShownWindow(kAudioClass), nullptr) << Log();
+    EXPECT_NE(WaitForShownWindow(kAudioPlayerWindowClass), nullptr) << Log();
 }
 
 // The strip's battery gauge (default theme): green from its left end while the charge is high,

@@ -101,7 +101,7 @@ std::vector<WPARAM> MenuTest::ShellReceived(UINT message) {
 }
 
 std::vector<WPARAM> MenuTest::CommandsPosted() {
-    return ShellReceived(RegisterWindowMessageW(u"FLASH_TO_MAIN"));
+    return ShellReceived(RegisterWindowMessageW(kFlashToMainMessage));
 }
 
 void MenuTest::ClearShell() {

@@ -205,7 +205,8 @@ TEST_F(MenuDialog, CornerTapsInTurnQuitTheShellAndAnyOtherTapBreaksTheSequence) 
         SendMessageW(m_dialog->m_hWnd, WM_LBUTTONUP, 0, At(400, 300));  // a fresh start
         for (POINT tap : c.taps)
             SendMessageW(m_dialog->m_hWnd, WM_LBUTTONUP, 0, At(tap.x, tap.y));
-        std::vector<WPARAM> quit = c.quits ? std::vector<WPARAM>{0xFFFF} : std::vector<WPARAM>{};
+        std::vector<WPARAM> quit =
+            c.quits ? std::vector<WPARAM>{kMenuCommandQuit} : std::vector<WPARAM>{};
         EXPECT_EQ(CommandsPosted(), quit) << c.what;
     }
 }
@@ -213,7 +214,7 @@ TEST_F(MenuDialog, CornerTapsInTurnQuitTheShellAndAnyOtherTapBreaksTheSequence) 
 TEST_F(MenuDialog, MainToFlashPausesResumesAndIgnoresOtherCodes) {
     RecordingControlProbe* control = OpenMenu();
     ASSERT_NE(control, nullptr);
-    UINT mainToFlash = RegisterWindowMessageW(u"MAIN_TO_FLASH");
+    UINT mainToFlash = RegisterWindowMessageW(kMainToFlashMessage);
     control->ClearCalls();
     SendMessageW(m_dialog->m_hWnd, mainToFlash, 1, 0);
     SendMessageW(m_dialog->m_hWnd, mainToFlash, 7, 0);
@@ -234,7 +235,7 @@ TEST_F(MenuDialog, DropTouchesRemovesTheQueuedTapsOfTheMovie) {
     control->SetTapWord(u"RUN_MUSIC");
     PostMessageW(control->Window(), WM_LBUTTONDOWN, MK_LBUTTON, At(50, 50));
     PostMessageW(control->Window(), WM_LBUTTONUP, 0, At(50, 50));
-    SendMessageW(m_dialog->m_hWnd, RegisterWindowMessageW(u"MAIN_TO_FLASH"), 4, 0);
+    SendMessageW(m_dialog->m_hWnd, RegisterWindowMessageW(kMainToFlashMessage), 4, 0);
     EXPECT_TRUE(CommandsPosted().empty());
 }
 
@@ -244,7 +245,7 @@ TEST_F(MenuDialog, ThemeChangeReloadsTheMovieFromTheNewPath) {
     control->ClearCalls();
     RegWriteString(HKEY_LOCAL_MACHINE, kDisplay, u"Current Flash File Path",
                    u"\\Program Files\\NemarApp\\MainFlash\\OCEAN.swf");
-    SendMessageW(m_dialog->m_hWnd, RegisterWindowMessageW(u"WM_CHANGE_THEME"), 0, 0);
+    SendMessageW(m_dialog->m_hWnd, RegisterWindowMessageW(kChangeThemeMessage), 0, 0);
     EXPECT_EQ(Narrow(CallsText(control->Calls())),
               "142(0|file:///) 113() 142(0|file:///\\Program Files\\NemarApp\\MainFlash\\OCEAN.swf) ");
     EXPECT_TRUE(control->Playing());
@@ -253,7 +254,7 @@ TEST_F(MenuDialog, ThemeChangeReloadsTheMovieFromTheNewPath) {
 TEST_F(MenuDialog, ActivationRestartsAStoppedMovie) {
     RecordingControlProbe* control = OpenMenu();
     ASSERT_NE(control, nullptr);
-    SendMessageW(m_dialog->m_hWnd, RegisterWindowMessageW(u"MAIN_TO_FLASH"), 5, 0);
+    SendMessageW(m_dialog->m_hWnd, RegisterWindowMessageW(kMainToFlashMessage), 5, 0);
     control->ClearCalls();
     SendMessageW(m_dialog->m_hWnd, WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_FALSE(control->Playing());
@@ -294,11 +295,11 @@ TEST_F(MenuDialog, WithoutTheControlTheMenuStillRunsAndTakesCorners) {
     ASSERT_TRUE(m_dialog->Create(CportalfxDlg::IDD));
     Pump();
     EXPECT_EQ(Probe(), nullptr);
-    SendMessageW(m_dialog->m_hWnd, RegisterWindowMessageW(u"MAIN_TO_FLASH"), 5, 0);
-    SendMessageW(m_dialog->m_hWnd, RegisterWindowMessageW(u"WM_CHANGE_THEME"), 0, 0);
+    SendMessageW(m_dialog->m_hWnd, RegisterWindowMessageW(kMainToFlashMessage), 5, 0);
+    SendMessageW(m_dialog->m_hWnd, RegisterWindowMessageW(kChangeThemeMessage), 0, 0);
     SendMessageW(m_dialog->m_hWnd, WM_LBUTTONUP, 0, At(10, 470));
     SendMessageW(m_dialog->m_hWnd, WM_LBUTTONUP, 0, At(790, 470));
-    EXPECT_EQ(CommandsPosted(), std::vector<WPARAM>{0xFFFF});
+    EXPECT_EQ(CommandsPosted(), std::vector<WPARAM>{kMenuCommandQuit});
 }
 
 }  // namespace

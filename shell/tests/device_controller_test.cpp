@@ -43,9 +43,6 @@ using nemar::host::HardwareOp;
 using nemar::host::HardwareReply;
 using nemar::testing::Eventually;
 
-constexpr WCHAR kVideoClass[] = u"5014689D-D9F6-4dd3-B6C0-200E9D9C5FB6";
-constexpr WCHAR kAudioClass[] = u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4";
-constexpr WCHAR kImageClass[] = u"675F33B1-359A-4578-8D6E-C7F29BBDFEFC";
 constexpr WCHAR kShellRecorder[] = u"NemarControllerTestShell";
 constexpr WCHAR kSystem[] = u"NEMAR\\CONFIG\\SYSTEM";
 constexpr WCHAR kDisplay[] = u"NEMAR\\CONFIG\\DISPLAY";
@@ -130,7 +127,8 @@ protected:
         g_offTypeAtPowerOff.clear();
         SetControllerSeams({[](DWORD ms) { g_sleeps.push_back(ms); },
                             [] { g_offTypeAtPowerOff.push_back(Reg(kPio, u"OffType")); }});
-        for (const WCHAR* name : {kShellRecorder, kVideoClass, kAudioClass, kImageClass}) {
+        for (const WCHAR* name : {kShellRecorder, kVideoPlayerWindowClass, kAudioPlayerWindowClass,
+                                  kImageViewerWindowClass}) {
             WNDCLASSW windowClass{};
             windowClass.lpfnWndProc = RecordingProc;
             windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -296,19 +294,19 @@ TEST_F(Controller, ContentFoldersReportAChangeOnlyAfterTheFirstLook) {
 
 TEST_F(Controller, PlayerKeysGoToTheFirstProgramThatTakesThem) {
     C().BindKeys();
-    Window(kAudioClass);
+    Window(kAudioPlayerWindowClass);
     C().OnKeyEvent(MAIN_CMD_KEY, 6);
-    HWND image = Window(kImageClass);
+    HWND image = Window(kImageViewerWindowClass);
     C().OnKeyEvent(MAIN_CMD_KEY, 6);   // play/pause: the image viewer first
     C().OnKeyEvent(MAIN_CMD_KEY, 7);   // next: not the image viewer
     C().OnKeyEvent(MAIN_CMD_KEY, 11);  // rewind
     C().OnKeyEvent(MAIN_CMD_KEY, 11);  // repeated within 400 ms: dropped
     Pump();
     EXPECT_EQ(
-        At(kAudioClass, WM_PLAYER_CONTROL),
+        At(kAudioPlayerWindowClass, WM_PLAYER_CONTROL),
         (std::vector<Received>{
             {WM_PLAYER_CONTROL, 1, 0}, {WM_PLAYER_CONTROL, 37, 0}, {WM_PLAYER_CONTROL, 6, 0}}));
-    EXPECT_EQ(At(kImageClass, WM_PLAYER_CONTROL),
+    EXPECT_EQ(At(kImageViewerWindowClass, WM_PLAYER_CONTROL),
               (std::vector<Received>{{WM_PLAYER_CONTROL, 1, 0}}));
     (void)image;
 }
@@ -356,7 +354,7 @@ TEST_F(Controller, CompositeHandshakeDarkensThePanelStartsOnTheSecondMessageAndC
     for (const Case& c : {Case{0, 480}, Case{1, 576}}) {
         SCOPED_TRACE(c.mode);
         g_received.clear();
-        Window(kVideoClass);
+        Window(kVideoPlayerWindowClass);
         C().Volume()->ApplyLevel(12, false);
 
         C().OnTVOutOnOff(1, c.mode);
@@ -380,7 +378,7 @@ TEST_F(Controller, CompositeHandshakeDarkensThePanelStartsOnTheSecondMessageAndC
         EXPECT_TRUE(Hardware().backlightOn);
         EXPECT_EQ(CurrentDisplayHeight(), 480u);
         EXPECT_EQ(WaveOutLevel(), 12u * 1638);
-        EXPECT_EQ(At(kVideoClass, WM_TVOUT_ONOFF),
+        EXPECT_EQ(At(kVideoPlayerWindowClass, WM_TVOUT_ONOFF),
                   (std::vector<Received>{
                       {WM_TVOUT_ONOFF, 0, 0}, {WM_TVOUT_ONOFF, 0, 1}, {WM_TVOUT_ONOFF, 0, 2}}));
     }
@@ -430,7 +428,7 @@ TEST_F(Controller, TvOutRequestsThatDoNothing) {
         {"a negative mode", 0, 1, -1},
         {"the model without TV-out", kModelK6, 1, 0},
     };
-    Window(kVideoClass);
+    Window(kVideoPlayerWindowClass);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         UseModel(c.model);
@@ -439,7 +437,7 @@ TEST_F(Controller, TvOutRequestsThatDoNothing) {
         C().OnTVOutOnOff(c.on, c.mode);
         Pump();
         EXPECT_TRUE(DriverCalls().empty());
-        EXPECT_TRUE(At(kVideoClass, WM_TVOUT_ONOFF).empty());
+        EXPECT_TRUE(At(kVideoPlayerWindowClass, WM_TVOUT_ONOFF).empty());
         EXPECT_EQ(S().tvOutRequested, 0);
         EXPECT_EQ(S().tvOutOn, 0);
         EXPECT_TRUE(Hardware().backlightOn);
@@ -556,16 +554,16 @@ TEST_F(Controller, SuspendStopsTheDeviceWatchAndClearsTheRunningFlagsAndHolds) {
 }
 
 TEST_F(Controller, CriticalBatteryPausesThePlayerAndPowersOffForGood) {
-    Window(kAudioClass);
+    Window(kAudioPlayerWindowClass);
     SetReg(kPio, u"OffType", 2);
     C().OnBatteryState(40, BATTERY_FLAG_LOW);
     Pump();
-    EXPECT_TRUE(g_received[kAudioClass].empty());
+    EXPECT_TRUE(g_received[kAudioPlayerWindowClass].empty());
     EXPECT_EQ(Reg(kPio, u"OffType"), 2u);
 
     C().OnBatteryState(3, BATTERY_FLAG_CRITICAL);
     Pump();
-    EXPECT_EQ(At(kAudioClass, WM_PLAYER_CONTROL),
+    EXPECT_EQ(At(kAudioPlayerWindowClass, WM_PLAYER_CONTROL),
               (std::vector<Received>{{WM_PLAYER_CONTROL, 300, 0}}));
     EXPECT_EQ(Reg(kPio, u"OffType"), 1u);
     EXPECT_EQ(At(kShellRecorder, WM_MAIN_COMMAND),

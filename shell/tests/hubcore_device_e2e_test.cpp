@@ -24,7 +24,6 @@ using nemar::host::HardwareOp;
 using nemar::host::UsbHostKind;
 using nemar::testing::Eventually;
 
-constexpr WCHAR kAudioClass[] = u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4";
 constexpr WCHAR kSound[] = u"NEMAR\\CONFIG\\SOUND";
 // Powering off takes the shell several seconds of pictures and waits.
 constexpr DWORD kPowerOffWaitMs = 30'000;
@@ -58,11 +57,12 @@ protected:
 TEST_F(HubcoreDevice, VolumeUpKeyRaisesTheLevelStoresItAndBroadcastsIt) {
     RegWriteDWORD(HKEY_LOCAL_MACHINE, kSound, u"Speaker Volume", 20);
     ASSERT_NE(StartShell(), nullptr);
-    ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
-              nullptr);
+    ASSERT_NE(
+        StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioPlayerWindowClass, nullptr),
+        nullptr);
     Press(KEYCODE_VOLUP, 120);
     EXPECT_TRUE(Eventually([] { return Reg(kSound, u"Speaker Volume") >= 21; }));
-    UINT changeSysVol = RegisterWindowMessageW(u"WM_CHANGE_SYSVOL");
+    UINT changeSysVol = RegisterWindowMessageW(kChangeSysVolMessage);
     // Level 21 or more (a poll may have seen the key twice), not muted, on the speaker.
     EXPECT_TRUE(WaitForLog("tunora.exe", "message " + std::to_string(changeSysVol) + " 2"))
         << StandinLog("tunora.exe");
@@ -73,13 +73,14 @@ TEST_F(HubcoreDevice, StorageHostOnTheCableClosesTheProgramsAndStartsTheUsbScree
     HANDLE shell = StartProgram(u"\\Program Files\\NemarApp\\hubcore.exe");
     ASSERT_NE(shell, nullptr);
     ASSERT_NE(WaitForWindow(kShellWindowClass, nullptr), nullptr);
-    ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
-              nullptr);
+    ASSERT_NE(
+        StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioPlayerWindowClass, nullptr),
+        nullptr);
     ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
                               static_cast<std::uint32_t>(UsbHostKind::MassStorage)),
               0u);
     ASSERT_EQ(ControlHardware(HardwareOp::Plug, KEYSTATUS_USB, 1), 0u);
-    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n")) << StandinLog("tunora.exe");
+    EXPECT_TRUE(WaitForLog("tunora.exe", MessageLine(WM_REQUEST_EXIT))) << StandinLog("tunora.exe");
     EXPECT_TRUE(WaitForLog("tethermode.exe", "start /M\n"));
     EXPECT_EQ(WaitExit(shell), 0u);
     CloseHandle(shell);
@@ -107,8 +108,9 @@ TEST_F(HubcoreDevice, ACableWithNoHostBehindItLeavesTheProgramsAndTheShellRunnin
     ASSERT_NE(shell, nullptr);
     m_started.push_back(shell);
     ASSERT_NE(WaitForWindow(kShellWindowClass, nullptr), nullptr);
-    ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
-              nullptr);
+    ASSERT_NE(
+        StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioPlayerWindowClass, nullptr),
+        nullptr);
     ASSERT_EQ(ControlHardware(HardwareOp::SetUsbHost,
                               static_cast<std::uint32_t>(UsbHostKind::None)),
               0u);
@@ -119,7 +121,7 @@ TEST_F(HubcoreDevice, ACableWithNoHostBehindItLeavesTheProgramsAndTheShellRunnin
     int reads = 0;
     EXPECT_TRUE(Eventually([&] { return (reads += UsbClientReadsSinceLastLook()) >= 3; }));
     EXPECT_EQ(WaitForSingleObject(shell, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    EXPECT_EQ(StandinLog("tunora.exe").find("message 6044"), std::string::npos)
+    EXPECT_EQ(StandinLog("tunora.exe").find(MessageLinePrefix(WM_REQUEST_EXIT)), std::string::npos)
         << StandinLog("tunora.exe");
     EXPECT_EQ(StandinLog("tethermode.exe"), "");
 
@@ -150,11 +152,12 @@ TEST_F(HubcoreDevice, PowerKeyTapsSwitchThePanelOffAndOnAgain) {
 TEST_F(HubcoreDevice, PowerKeyHeldPowersTheDeviceOff) {
     RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Power Off Type", 1);
     ASSERT_NE(StartShell(), nullptr);
-    ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
-              nullptr);
+    ASSERT_NE(
+        StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioPlayerWindowClass, nullptr),
+        nullptr);
     Press(KEYCODE_POWER, 2500);
     // The programs are asked to close first.
-    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n")) << StandinLog("tunora.exe");
+    EXPECT_TRUE(WaitForLog("tunora.exe", MessageLine(WM_REQUEST_EXIT))) << StandinLog("tunora.exe");
     EXPECT_TRUE(Eventually([] { return PowerState() == DevicePowerState::Off; },
                            kPowerOffWaitMs));
 }
@@ -162,10 +165,12 @@ TEST_F(HubcoreDevice, PowerKeyHeldPowersTheDeviceOff) {
 TEST_F(HubcoreDevice, CriticalBatteryPausesThePlayerAndPowersOffEvenWithSuspendStored) {
     RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Power Off Type", 2);
     ASSERT_NE(StartShell(), nullptr);
-    ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
-              nullptr);
+    ASSERT_NE(
+        StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioPlayerWindowClass, nullptr),
+        nullptr);
     ASSERT_EQ(ControlHardware(HardwareOp::SetBattery, 2), 0u);
-    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6624 300 0\n")) << StandinLog("tunora.exe");
+    EXPECT_TRUE(WaitForLog("tunora.exe", MessageLine(WM_PLAYER_CONTROL, kPlayerPause)))
+        << StandinLog("tunora.exe");
     EXPECT_TRUE(Eventually([] { return PowerState() == DevicePowerState::Off; },
                            kPowerOffWaitMs));
     EXPECT_EQ(Reg(u"Drivers\\Builtin\\Pio", u"OffType"), 1u);
@@ -182,7 +187,8 @@ protected:
     void BootAndGoIdle(DWORD offType) {
         RegWriteDWORD(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SYSTEM", u"Power Off Type", offType);
         StartShellAndWatchers();
-        ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
+        ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioPlayerWindowClass,
+                               nullptr),
                   nullptr);
         IdleAfterOneSecond();
     }
@@ -198,7 +204,7 @@ protected:
 
 TEST_F(HubcoreIdle, UserIdleClosesTheProgramsAndPowersOffWithPowerOffStored) {
     BootAndGoIdle(1);
-    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n")) << StandinLog("tunora.exe");
+    EXPECT_TRUE(WaitForLog("tunora.exe", MessageLine(WM_REQUEST_EXIT))) << StandinLog("tunora.exe");
     EXPECT_TRUE(Eventually([] { return PowerState() == DevicePowerState::Off; },
                            kPowerOffWaitMs));
     // The power auto-off was switched off first, so the device does not go idle again while
@@ -210,7 +216,7 @@ TEST_F(HubcoreIdle, UserIdleClosesTheProgramsAndPowersOffWithPowerOffStored) {
 
 TEST_F(HubcoreIdle, UserIdleSuspendsWithSuspendStoredAndBothWatchersComeBackAfterTheWake) {
     BootAndGoIdle(2);
-    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n")) << StandinLog("tunora.exe");
+    EXPECT_TRUE(WaitForLog("tunora.exe", MessageLine(WM_REQUEST_EXIT))) << StandinLog("tunora.exe");
     ASSERT_TRUE(Eventually([] { return PowerState() == DevicePowerState::Suspended; },
                            kPowerOffWaitMs));
     // The power-off time-outs were put back at the wake.

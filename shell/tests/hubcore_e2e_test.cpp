@@ -15,22 +15,23 @@
 namespace shelltest {
 namespace {
 
-constexpr WCHAR kAudioClass[] = u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4";
-constexpr WCHAR kMenuName[] = u"D4723B30-8C72-4498-9254-FC3BD60579AB";
 constexpr WCHAR kShellPath[] = u"\\Program Files\\NemarApp\\hubcore.exe";
 
 class Hubcore : public ShellDevice {};
 
 TEST_F(Hubcore, SecondStartHandsItsFileToTheRunningAudioPlayer) {
     ASSERT_NE(StartShell(), nullptr);
-    ASSERT_NE(StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioClass, nullptr),
-              nullptr);
+    ASSERT_NE(
+        StartStandin(u"\\Program Files\\NemarApp\\tunora.exe", kAudioPlayerWindowClass, nullptr),
+        nullptr);
 
     HANDLE second = StartProgram(kShellPath, u"AUDIO \"\\NAND\\Music\\a.mp3\"");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(WaitExit(second), 0u);
     CloseHandle(second);
-    EXPECT_TRUE(WaitForLog("tunora.exe", "copydata 0 6634 520 \\NAND\\Music\\a.mp3\n"))
+    EXPECT_TRUE(WaitForLog("tunora.exe", "copydata 0 " + std::to_string(COPYDATA_OPEN_FILE) + " " +
+                                             std::to_string(kOpenFileBlockBytes) +
+                                             " \\NAND\\Music\\a.mp3\n"))
         << StandinLog("tunora.exe");
     EXPECT_EQ(CountPrograms(u"hubcore.exe"), 1);
 }
@@ -48,7 +49,7 @@ TEST_F(Hubcore, WithStartProgramSetASecondStartOpensTheMenu) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(WaitExit(second), 0u);
     CloseHandle(second);
-    EXPECT_NE(WaitForWindow(nullptr, kMenuName), nullptr);
+    EXPECT_NE(WaitForWindow(nullptr, kMenuWindowName), nullptr);
 }
 
 TEST_F(Hubcore, MenuQuitCommandClosesTheMenuAndEndsTheShell) {
@@ -57,12 +58,12 @@ TEST_F(Hubcore, MenuQuitCommandClosesTheMenuAndEndsTheShell) {
     ASSERT_NE(shellProcess, nullptr);
     HWND shell = WaitForWindow(kShellWindowClass, nullptr);
     ASSERT_NE(shell, nullptr);
-    ASSERT_NE(WaitForWindow(nullptr, kMenuName), nullptr);
+    ASSERT_NE(WaitForWindow(nullptr, kMenuWindowName), nullptr);
 
-    PostMessageW(shell, RegisterWindowMessageW(u"FLASH_TO_MAIN"), 0xFFFF, 0);
+    PostMessageW(shell, RegisterWindowMessageW(kFlashToMainMessage), kMenuCommandQuit, 0);
     EXPECT_EQ(WaitExit(shellProcess), 0u);
     CloseHandle(shellProcess);
-    EXPECT_TRUE(WaitForLog("portalfx.exe", "message 2 0 0\n"));
+    EXPECT_TRUE(WaitForLog("portalfx.exe", MessageLine(WM_DESTROY)));
     EXPECT_EQ(FindWindowW(kShellWindowClass, nullptr), nullptr);
 }
 

@@ -145,20 +145,19 @@ TEST_F(MenuCommands, WindowsCommandHidesTheMenu) {
 }
 
 TEST_F(MenuCommands, ImageViewerKeepsTheAudioPlayerAndTheVideoPlayerClosesBoth) {
-    ASSERT_NE(StartStandin(NA u"tunora.exe", u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4", nullptr),
-              nullptr);
+    ASSERT_NE(StartStandin(NA u"tunora.exe", kAudioPlayerWindowClass, nullptr), nullptr);
     InstallStandin(NA u"pictora.exe");
     InstallStandin(NA u"cinora.exe");
 
     RunMenuCommand(6);
-    ASSERT_NE(WaitForWindow(u"675F33B1-359A-4578-8D6E-C7F29BBDFEFC", nullptr), nullptr);
-    EXPECT_EQ(StandinLog("tunora.exe").find("message 6044"), std::string::npos);
+    ASSERT_NE(WaitForWindow(kImageViewerWindowClass, nullptr), nullptr);
+    EXPECT_EQ(StandinLog("tunora.exe").find(MessageLinePrefix(WM_REQUEST_EXIT)), std::string::npos);
 
     RunMenuCommand(0);
     EXPECT_TRUE(WaitForLog("cinora.exe", "start \n"));
-    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n"));
-    EXPECT_TRUE(WaitForLog("pictora.exe", "message 6044 0 0\n"));
-    EXPECT_TRUE(WaitForNoWindow(u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4", nullptr));
+    EXPECT_TRUE(WaitForLog("tunora.exe", MessageLine(WM_REQUEST_EXIT)));
+    EXPECT_TRUE(WaitForLog("pictora.exe", MessageLine(WM_REQUEST_EXIT)));
+    EXPECT_TRUE(WaitForNoWindow(kAudioPlayerWindowClass, nullptr));
 }
 
 TEST_F(MenuCommands, AudioPlayerEndsADmbProcessThatHasNoWindow) {
@@ -175,7 +174,7 @@ TEST_F(MenuCommands, AudioPlayerEndsADmbProcessThatHasNoWindow) {
 }
 
 TEST_F(MenuCommands, SecondMusicCommandOnlyBringsTheRunningPlayerForward) {
-    HWND audio = StartStandin(NA u"tunora.exe", u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4", nullptr);
+    HWND audio = StartStandin(NA u"tunora.exe", kAudioPlayerWindowClass, nullptr);
     ASSERT_NE(audio, nullptr);
     RunMenuCommand(1);
     EXPECT_EQ(GetForegroundWindow(), audio);
@@ -185,16 +184,16 @@ TEST_F(MenuCommands, SecondMusicCommandOnlyBringsTheRunningPlayerForward) {
 TEST_F(MenuCommands, CalendarCommandClosesAnOpenCalendar) {
     InstallStandin(NA u"DATEBOOK.exe");
     RunCalendar();
-    ASSERT_NE(WaitForWindow(u"83A46C82-E9D0-4ab0-9A9A-EBD53F23B6AD", nullptr), nullptr);
+    ASSERT_NE(WaitForWindow(kCalendarWindowClass, nullptr), nullptr);
     RunCalendar();
-    EXPECT_TRUE(WaitForLog("DATEBOOK.exe", "message 6044 0 0\n"));
-    EXPECT_TRUE(WaitForNoWindow(u"83A46C82-E9D0-4ab0-9A9A-EBD53F23B6AD", nullptr));
+    EXPECT_TRUE(WaitForLog("DATEBOOK.exe", MessageLine(WM_REQUEST_EXIT)));
+    EXPECT_TRUE(WaitForNoWindow(kCalendarWindowClass, nullptr));
 }
 
 TEST_F(MenuCommands, RunningContentPlayerIsToldOfTheNewFile) {
-    ASSERT_NE(StartStandin(NA u"swfdeck.exe", u"FLASHPLAYER", nullptr), nullptr);
+    ASSERT_NE(StartStandin(NA u"swfdeck.exe", kContentPlayerWindowClass, nullptr), nullptr);
     RunContentPlayer(u"\\NAND\\Media\\Flash\\a.swf");
-    EXPECT_TRUE(WaitForLog("swfdeck.exe", "message 6627 2 0\n"));
+    EXPECT_TRUE(WaitForLog("swfdeck.exe", MessageLine(WM_FLASH_COMMAND, 2)));
     EXPECT_EQ(RegReadString(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\MAIN", u"New Flash File", u""),
               u"\\NAND\\Media\\Flash\\a.swf");
 }

@@ -19,7 +19,6 @@ namespace shelltest {
 namespace {
 
 #define NA u"\\Program Files\\NemarApp\\"
-constexpr WCHAR kAudioClass[] = u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4";
 
 class ShellProtocol : public InProcessShell {
 protected:
@@ -62,10 +61,11 @@ TEST_F(ShellProtocol, OutsideProgramsTakeTheBusyPopupDown) {
 }
 
 TEST_F(ShellProtocol, PartnerStudyProgramIsAnnouncedToTheAudioPlayer) {
-    ASSERT_NE(StartStandin(NA u"tunora.exe", kAudioClass, nullptr), nullptr);
+    ASSERT_NE(StartStandin(NA u"tunora.exe", kAudioPlayerWindowClass, nullptr), nullptr);
     Send(WM_MAIN_COMMAND, MAIN_CMD_APP_START, kProgramPartnerStudy);
     Send(WM_MAIN_COMMAND, MAIN_CMD_APP_END, kProgramPartnerStudy);
-    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6914 41 0\nmessage 6915 41 0\n"))
+    EXPECT_TRUE(WaitForLog("tunora.exe", MessageLine(MAIN_CMD_APP_START, kProgramPartnerStudy) +
+                                          MessageLine(MAIN_CMD_APP_END, kProgramPartnerStudy)))
         << StandinLog("tunora.exe");
 }
 
@@ -77,7 +77,7 @@ TEST_F(ShellProtocol, MenuRelaySendsPauseAndResumeAndPostsTheRest) {
     EXPECT_NE(StandinLog("portalfx.exe").find("message " + mainToFlash + " 5 0\n"),
               std::string::npos);
     Send(WM_MAIN_COMMAND, MAIN_CMD_MENU_FOCUS, 0);
-    Send(WM_TO_MENU, kMenuContentChanged, 7);
+    Send(WM_TO_MENU, kMovieContentChanged, 7);
     EXPECT_TRUE(WaitForLog("portalfx.exe", "message " + mainToFlash + " 6 0\nmessage " +
                                                mainToFlash + " 1 7\n"))
         << StandinLog("portalfx.exe");
@@ -89,7 +89,7 @@ TEST_F(ShellProtocol, BurstOfMenuTapsRunsOneCommand) {
     for (int tap = 0; tap < 3; ++tap)
         PostMessageW(m_window, flashToMain, 1, 0);
     Pump();
-    ASSERT_NE(WaitForWindow(kAudioClass, nullptr), nullptr);
+    ASSERT_NE(WaitForWindow(kAudioPlayerWindowClass, nullptr), nullptr);
     EXPECT_EQ(CountPrograms(u"tunora.exe"), 1);
     std::string log = StandinLog("tunora.exe");
     EXPECT_EQ(log.find("start "), log.rfind("start "));
@@ -252,13 +252,13 @@ TEST_F(ShellProtocol, SleepTimerEndsAsThePowerKeyWould) {
 }
 
 TEST_F(ShellProtocol, StorageHostClosesEverythingStartsTheUsbScreenAndQuits) {
-    ASSERT_NE(StartStandin(NA u"tunora.exe", kAudioClass, nullptr), nullptr);
-    ASSERT_NE(StartStandin(NA u"setdesk.exe", u"5836AA0E-D0CD-408a-A533-DE950EF901F8", nullptr),
+    ASSERT_NE(StartStandin(NA u"tunora.exe", kAudioPlayerWindowClass, nullptr), nullptr);
+    ASSERT_NE(StartStandin(NA u"setdesk.exe", kSettingsWindowClass, nullptr),
               nullptr);
     InstallStandin(u"\\Windows\\tethermode.exe");
     Send(WM_USB_NOTIFY, USB_ATTACH, 0);
-    EXPECT_TRUE(WaitForLog("tunora.exe", "message 6044 0 0\n"));
-    EXPECT_TRUE(WaitForLog("setdesk.exe", "message 2 0 0\n"));
+    EXPECT_TRUE(WaitForLog("tunora.exe", MessageLine(WM_REQUEST_EXIT)));
+    EXPECT_TRUE(WaitForLog("setdesk.exe", MessageLine(WM_DESTROY)));
     EXPECT_TRUE(WaitForLog("tethermode.exe", "start /M\n"));
     EXPECT_EQ(g_shellState->usbStorageAttached, 1);
     EXPECT_EQ(g_shellState->leavingForUsb, 1u);

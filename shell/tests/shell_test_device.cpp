@@ -72,6 +72,15 @@ HWND ShellDevice::StartStandin(std::u16string_view devicePath, const WCHAR* wind
     return WaitForWindow(windowClass, windowName);
 }
 
+std::string MessageLine(UINT message, WPARAM wParam, LPARAM lParam) {
+    return MessageLinePrefix(message) + std::to_string(wParam) + " " +
+           std::to_string(static_cast<ULONG_PTR>(lParam)) + "\n";
+}
+
+std::string MessageLinePrefix(UINT message) {
+    return "message " + std::to_string(message) + " ";
+}
+
 std::string ShellDevice::StandinLog(std::string_view fileName) const {
     std::ifstream in(HostPath("\\NAND\\standin\\" + std::string(fileName) + ".log"));
     std::stringstream text;

@@ -47,4 +47,9 @@ protected:
     std::vector<HANDLE> m_started;
 };
 
+// The line a stand-in logs for a message it received: "message <number> <wParam> <lParam>\n".
+std::string MessageLine(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// The start of every such line for one message number: "message <number> ".
+std::string MessageLinePrefix(UINT message);
+
 }  // namespace shelltest

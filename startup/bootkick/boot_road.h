@@ -63,13 +63,13 @@ enum class BootOutcome {
     UsbScreen,     // a host was attached: the USB screen was started (or tried); exit
     Shell,         // the shell runs; exit
     FactoryTest,   // the factory test program runs; exit
-    Updater,       // the updater runs; wait for its WM_RESUME_LAUNCH
+    Updater,       // the updater runs; wait for its WM_FIRMWARE_UPGRADE
     Message,       // nothing could be started: show the reinstall message
 };
 
 BootOutcome RunBootRoad(DWORD productId, bool onExternalPower, BootActions& actions);
 
-// What is left of the recovery after the updater answers WM_RESUME_LAUNCH with a value other
+// What is left of the recovery after the updater answers WM_FIRMWARE_UPGRADE with a value other
 // than 1: the factory test program, else the message.
 BootOutcome ResumeRecovery(BootActions& actions);
 

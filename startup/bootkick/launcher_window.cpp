@@ -165,7 +165,7 @@ LRESULT CALLBACK LauncherProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_DESTROY:
         OnDestroy(window);
         return 0;
-    case WM_RESUME_LAUNCH:
+    case WM_FIRMWARE_UPGRADE:
         OnResumeLaunch(window, wParam);
         return 0;
     default:
@@ -177,10 +177,10 @@ HWND CreateLauncherWindow(HINSTANCE instance) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = LauncherProc;
     windowClass.hInstance = instance;
-    windowClass.lpszClassName = kLauncherClass;
+    windowClass.lpszClassName = kLauncherWindowClass;
     RegisterClassW(&windowClass);
-    return CreateWindowExW(kLauncherExStyle, kLauncherClass, kLauncherName, WS_VISIBLE, 0, 0, 0,
-                           0, nullptr, nullptr, instance, nullptr);
+    return CreateWindowExW(kLauncherExStyle, kLauncherWindowClass, kLauncherName, WS_VISIBLE, 0,
+                           0, 0, 0, nullptr, nullptr, instance, nullptr);
 }
 
 int RunMessageLoop() {
@@ -216,7 +216,7 @@ int LauncherWinMain(HINSTANCE instance) {
         TraceExit();
         return 0;
     case BootOutcome::Updater:
-        break;  // the updater answers with WM_RESUME_LAUNCH
+        break;  // the updater answers with WM_FIRMWARE_UPGRADE
     case BootOutcome::Message:
         ShowMessage(window, true);
         break;

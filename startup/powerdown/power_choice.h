@@ -2,11 +2,11 @@
 // no shell running the pop-up switches the device off itself.
 #pragma once
 
+#include "device/program_messages.h"
+
 #include <windows.h>
 
 namespace powerdown {
-
-inline constexpr UINT WM_SYSTEMOFF_SELECT = 0x9002;
 
 enum class ChoiceAction {
     None,         // the close button: nothing but closing

@@ -156,13 +156,13 @@ HWND CreatePopup(HINSTANCE instance) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = PopupProc;
     windowClass.hInstance = instance;
-    windowClass.lpszClassName = kPopupClass;
+    windowClass.lpszClassName = kPowerOffScreenWindowClass;
     RegisterClassW(&windowClass);
     POINT origin =
         PopupOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    return CreateWindowExW(kPopupExStyle, kPopupClass, kPopupTitle, WS_POPUP | WS_VISIBLE,
-                           origin.x, origin.y, kPopupWidth, kPopupHeight, nullptr, nullptr,
-                           instance, nullptr);
+    return CreateWindowExW(kPopupExStyle, kPowerOffScreenWindowClass, kPowerOffScreenWindowName,
+                           WS_POPUP | WS_VISIBLE, origin.x, origin.y, kPopupWidth, kPopupHeight,
+                           nullptr, nullptr, instance, nullptr);
 }
 
 }  // namespace
@@ -172,13 +172,13 @@ int PowerdownWinMain(HINSTANCE instance, int showCommand) {
     bool running = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
     MutexHolder holder(mutex);
     if (running) {
-        HWND first = FindWindowW(kPopupClass, kPopupTitle);
+        HWND first = FindWindowW(kPowerOffScreenWindowClass, kPowerOffScreenWindowName);
         if (first && GetForegroundWindow() != first)
             PostMessageW(first, WM_ACTIVATE_INSTANCE, 0, 0);
         return 0;
     }
     g_popup.instance = instance;
-    g_popup.changeButtonEffect = RegisterWindowMessageW(u"WM_CHANGE_BTNEFFECT");
+    g_popup.changeButtonEffect = RegisterWindowMessageW(kChangeButtonEffectMessage);
     HWND window = CreatePopup(instance);
     if (!window)
         return 0;

@@ -242,9 +242,9 @@ HWND CreateTetherWindow(HINSTANCE instance) {
     windowClass.lpfnWndProc = TetherProc;
     windowClass.hInstance = instance;
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kTetherClass;
+    windowClass.lpszClassName = kUsbScreenWindowClass;
     RegisterClassW(&windowClass);
-    return CreateWindowExW(kTetherExStyle, kTetherClass, kTetherName, WS_VISIBLE, 0, 0,
+    return CreateWindowExW(kTetherExStyle, kUsbScreenWindowClass, kTetherName, WS_VISIBLE, 0, 0,
                            kScreenWidth, kScreenHeight, nullptr, nullptr, instance, nullptr);
 }
 

@@ -3,17 +3,18 @@
 // when the host has gone the detach step shows the end picture, and ten seconds later (timer 4)
 // the end sequence puts the power settings back and powers the device off. Timer 3 retries
 // hiding the task bar until it exists.
+// Its window class is kUsbScreenWindowClass.
 #pragma once
+
+#include "device/program_messages.h"
 
 #include <windows.h>
 
 namespace tethermode {
 
-inline constexpr WCHAR kTetherClass[] = u"361BDFAC-2343-43f2-B432-54AC71E772C1";
 inline constexpr WCHAR kTetherName[] = u"tethermode";
 
-inline constexpr UINT WM_USB_NOTIFY = 6074;
-inline constexpr WPARAM WM_UMS_DETACH = 6076;
+// A WM_USB_NOTIFY code only this screen takes: show the end picture.
 inline constexpr WPARAM kShowEndPicture = 6094;
 
 // The whole program; its exit code.

@@ -123,7 +123,7 @@ TEST(ShellLinkTest, MessagesReachTheShellAndTheSoundWindow) {
     EXPECT_EQ(g_received[0].message, static_cast<UINT>(WM_USER + 7));  // sent, so handled first
     EXPECT_EQ(g_received[1].message, static_cast<UINT>(WM_SHOW_WAIT_WINDOW));
     EXPECT_EQ(g_received[1].lParam, 3000);
-    EXPECT_EQ(g_received[2].message, static_cast<UINT>(WM_USER + 1));
+    EXPECT_EQ(g_received[2].message, static_cast<UINT>(WM_BUTTON_SOUND_PLAY));
     DestroyWindow(shell);
     DestroyWindow(sound);
 }

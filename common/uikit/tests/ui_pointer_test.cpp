@@ -31,8 +31,6 @@ struct Expected {
     WPARAM wParam;
 };
 
-constexpr UINT kClickSound = WM_USER + 1;
-
 UICTRL Rec(UINT type, UIData data, int x, int y, int w, int h, BYTE visible = 1) {
     return UICTRL{0, visible, x, y, w, h, type, data};
 }
@@ -115,7 +113,7 @@ protected:
     int Clicks() const {
         int clicks = 0;
         for (const auto& p : PostedLog())
-            clicks += p.hwnd == m_sound && p.message == kClickSound;
+            clicks += p.hwnd == m_sound && p.message == WM_BUTTON_SOUND_PLAY;
         return clicks;
     }
 

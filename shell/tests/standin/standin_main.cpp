@@ -4,8 +4,10 @@
 //   start <command line>
 //   message <number> <wParam> <lParam>       every message from WM_USER up, WM_CLOSE, WM_DESTROY
 //   copydata <wParam> <dwData> <cbData> <text up to the first NUL>
-// It closes itself on WM_REQUEST_EXIT (6044) and WM_CLOSE, and quits on WM_DESTROY. With
+// It closes itself on WM_REQUEST_EXIT and WM_CLOSE, and quits on WM_DESTROY. With
 // "nowindow" on its command line it makes no window and waits to be killed.
+#include "device/program_messages.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -21,20 +23,20 @@ struct Identity {
 };
 
 const Identity kIdentities[] = {
-    {u"cinora.exe", u"5014689D-D9F6-4dd3-B6C0-200E9D9C5FB6", nullptr},
-    {u"tunora.exe", u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4", nullptr},
-    {u"lexiplay.exe", u"StandinLexiplay", u"LEXIPLAY"},
+    {u"cinora.exe", kVideoPlayerWindowClass, nullptr},
+    {u"tunora.exe", kAudioPlayerWindowClass, nullptr},
+    {u"lexiplay.exe", u"StandinLexiplay", kStudyPlayerWindowName},
     {u"NEMAR_DMBPLAYER.exe", u"B4CB4E9B-A793-46e5-B777-2C53B4B3F696", nullptr},
-    {u"voxcap.exe", u"8FF10B41-DA67-4e8f-8AF8-34D76DC29EFE", nullptr},
-    {u"pictora.exe", u"675F33B1-359A-4578-8D6E-C7F29BBDFEFC", nullptr},
-    {u"leafread.exe", u"7707D7FD-41EB-4af0-873B-3A6E4EAA6D98", nullptr},
-    {u"foldernav.exe", u"84DF53DB-CFBE-4a82-B9DE-C3295830F920", nullptr},
-    {u"swfdeck.exe", u"FLASHPLAYER", nullptr},
-    {u"setdesk.exe", u"5836AA0E-D0CD-408a-A533-DE950EF901F8", nullptr},
-    {u"DATEBOOK.exe", u"83A46C82-E9D0-4ab0-9A9A-EBD53F23B6AD", nullptr},
-    {u"powerdown.exe", u"powerdown", u"System Off"},
-    {u"portalfx.exe", u"StandinMenu", u"D4723B30-8C72-4498-9254-FC3BD60579AB"},
-    {u"tethermode.exe", u"361BDFAC-2343-43f2-B432-54AC71E772C1", nullptr},
+    {u"voxcap.exe", kRecorderWindowClass, nullptr},
+    {u"pictora.exe", kImageViewerWindowClass, nullptr},
+    {u"leafread.exe", kTextViewerWindowClass, nullptr},
+    {u"foldernav.exe", kFileBrowserWindowClass, nullptr},
+    {u"swfdeck.exe", kContentPlayerWindowClass, nullptr},
+    {u"setdesk.exe", kSettingsWindowClass, nullptr},
+    {u"DATEBOOK.exe", kCalendarWindowClass, nullptr},
+    {u"powerdown.exe", kPowerOffScreenWindowClass, kPowerOffScreenWindowName},
+    {u"portalfx.exe", u"StandinMenu", kMenuWindowName},
+    {u"tethermode.exe", kUsbScreenWindowClass, nullptr},
     {u"Calculator.exe", u"StandinCalculator", u"Calculator"},
     {u"deskpal.exe", u"StandinDeskpal", u"deskpal"},
 };
@@ -89,7 +91,7 @@ LRESULT CALLBACK StandinWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
     if (message >= WM_USER || message == WM_CLOSE || message == WM_DESTROY)
         AppendLine(u"message " + Number(message) + u" " + Number(wParam) + u" " +
                    Number(static_cast<ULONG_PTR>(lParam)));
-    if (message == 6044 || message == WM_CLOSE) {
+    if (message == WM_REQUEST_EXIT || message == WM_CLOSE) {
         DestroyWindow(window);
         return 0;
     }

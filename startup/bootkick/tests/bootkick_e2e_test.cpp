@@ -1,7 +1,7 @@
 // bootkick as the device runs it at boot, on a test device whose programs are stand-ins that
 // record their start (shell/tests/standin): the shell, the USB screen and the updater are
 // started as the device's state says, the message shows when nothing can start, and the OK
-// button, the held power key and WM_RESUME_LAUNCH end it.
+// button, the held power key and WM_FIRMWARE_UPGRADE end it.
 #include "boot_road.h"
 #include "launcher_window.h"
 
@@ -100,7 +100,7 @@ protected:
     static HWND MessageWindow() {
         HWND window = nullptr;
         Eventually([&] {
-            window = FindWindowW(kLauncherClass, kLauncherName);
+            window = FindWindowW(kLauncherWindowClass, kLauncherName);
             RECT rect{};
             return window && GetWindowRect(window, &rect) && rect.right - rect.left == 400;
         });
@@ -150,12 +150,12 @@ TEST_F(Bootkick, WithoutTheShellItRunsTheUpdaterOfASoundPackageAndEndsWhenTheUpd
     WritePackage(0x100);
     StartLauncher();
     ASSERT_TRUE(WaitForLog("updater.exe", "start \\NAND\\NEMAR_K1_FW.bin\n"));
-    HWND launcher = FindWindowW(kLauncherClass, kLauncherName);
+    HWND launcher = FindWindowW(kLauncherWindowClass, kLauncherName);
     ASSERT_NE(launcher, nullptr);
     RECT rect{};
     GetWindowRect(launcher, &rect);
     EXPECT_EQ(rect.right - rect.left, 0);  // nothing shown while the updater runs
-    PostMessageW(launcher, WM_RESUME_LAUNCH, 1, 0);
+    PostMessageW(launcher, WM_FIRMWARE_UPGRADE, 1, 0);
     EXPECT_EQ(LauncherExit(), 0u);
 }
 
@@ -195,9 +195,9 @@ TEST_F(Bootkick, UpdaterResumingTheRecoveryShowsTheMessage) {
     WritePackage(0x100);
     StartLauncher();
     ASSERT_TRUE(WaitForLog("updater.exe", "start "));
-    HWND launcher = FindWindowW(kLauncherClass, kLauncherName);
+    HWND launcher = FindWindowW(kLauncherWindowClass, kLauncherName);
     ASSERT_NE(launcher, nullptr);
-    PostMessageW(launcher, WM_RESUME_LAUNCH, 0, 0);
+    PostMessageW(launcher, WM_FIRMWARE_UPGRADE, 0, 0);
     EXPECT_NE(MessageWindow(), nullptr);
 }
 

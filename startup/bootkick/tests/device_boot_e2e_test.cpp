@@ -1,6 +1,10 @@
 // The whole device booting as a user starts it: devicectl lays a root with the build's
 // programs and starts it with --boot, bootkick brings up the shell (or the USB screen when a
 // storage host is on the cable), and after a power-off the power key boots the device again.
+#include "device/program_messages.h"
+
+#include <nemar/utf.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,8 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kShellClass[] = "E3C34CF2-FAFC-4769-A619-02D3C3B6C053";
-constexpr char kUsbScreenClass[] = "361BDFAC-2343-43f2-B432-54AC71E772C1";
+// The window classes as devicectl windows prints them.
+const std::string kShellClass = nemar::Utf16ToUtf8(kShellWindowClass);
+const std::string kUsbScreenClass = nemar::Utf16ToUtf8(kUsbScreenWindowClass);
 
 class DeviceBoot : public ::testing::Test {
 protected:

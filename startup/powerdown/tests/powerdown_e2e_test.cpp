@@ -71,7 +71,10 @@ protected:
         m_popup = StartProgram(u"\\Program Files\\NemarApp\\powerdown.exe");
         EXPECT_NE(m_popup, nullptr);
         HWND popup = nullptr;
-        Eventually([&] { return (popup = FindWindowW(kPopupClass, kPopupTitle)) != nullptr; });
+        Eventually([&] {
+            popup = FindWindowW(kPowerOffScreenWindowClass, kPowerOffScreenWindowName);
+            return popup != nullptr;
+        });
         return popup;
     }
     std::optional<DWORD> PopupExit() {
@@ -148,7 +151,7 @@ TEST_F(Powerdown, ASecondStartLeavesTheFirstAndExitsWithZero) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(WaitExit(second), 0u);
     CloseHandle(second);
-    EXPECT_EQ(FindWindowW(kPopupClass, kPopupTitle), popup);
+    EXPECT_EQ(FindWindowW(kPowerOffScreenWindowClass, kPowerOffScreenWindowName), popup);
 }
 
 TEST_F(Powerdown, RequestExitClosesItWithoutAChoice) {

@@ -52,7 +52,9 @@ protected:
         m_screen = StartProgram(u"\\Windows\\tethermode.exe", commandLine);
         EXPECT_NE(m_screen, nullptr);
         HWND window = nullptr;
-        Eventually([&] { return (window = FindWindowW(kTetherClass, kTetherName)) != nullptr; });
+        Eventually([&] {
+            return (window = FindWindowW(kUsbScreenWindowClass, kTetherName)) != nullptr;
+        });
         return window;
     }
     static DWORD PowerState() {
