@@ -3,11 +3,11 @@
 
 #include "device/device_drivers.h"
 #include "device/language_strings.h"
+#include "device/menu_command_words.h"
 #include "device/registry_helpers.h"
 #include "device/shell_link.h"
 #include "menu_messages.h"
 #include "menu_settings.h"
-#include "menu_words.h"
 
 #include <nm_taskbar.h>
 #include <nemar/menu_control.h>

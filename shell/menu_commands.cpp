@@ -1,5 +1,5 @@
-// The 40 menu commands: the index the menu host sends for each "RUN_..." word, and what the
-// shell starts or activates for it.
+// The 40 menu commands (device/menu_command_words.h): what the shell starts or activates for
+// each index the menu host sends.
 #include "launcher.h"
 
 #include "shell_messages.h"
@@ -7,6 +7,7 @@
 
 #include "device/device_drivers.h"
 #include "device/file_helpers.h"
+#include "device/menu_command_words.h"
 #include "device/taskbar.h"
 
 #include <iterator>
@@ -118,32 +119,32 @@ void SendWiFiControl(LPARAM request) {
         SendMessageW(ShellWindow(), WM_WIFI_CONTROL, 0, request);
 }
 
-struct MenuCommand {
-    const char* word;  // the menu movie's word, for traces
+struct MenuAction {
+    MenuCommand command;
     void (*run)();
 };
 
-const MenuCommand kMenuCommands[] = {
-    {"RUN_VIDEOS", [] { RunVideos(u""); }},
-    {"RUN_MUSIC", [] { RunMusic(u""); }},
-    {"RUN_LEXIPLAY", RunStudyPlayer},
-    {"RUN_DMB",
+constexpr MenuAction kMenuActions[] = {
+    {MenuCommand::kVideos, [] { RunVideos(u""); }},
+    {MenuCommand::kMusic, [] { RunMusic(u""); }},
+    {MenuCommand::kLexiplay, RunStudyPlayer},
+    {MenuCommand::kDmb,
      [] {
          if (HasDmb())
              RunDmbPlayer(u"");
          else
              ShowShellSystemMessage(kMsgFeatureMissing);
      }},
-    {"RUN_FLASH", [] { RunContentPlayer(nullptr); }},
-    {"RUN_DICTIONARY", RunDictionary},
-    {"RUN_PICTURES", [] { RunPictures(u""); }},
-    {"RUN_DOCUMENTS", [] { RunDocuments(u""); }},
-    {"RUN_BROWSER", RunFileBrowser},
-    {"RUN_DOOTESTER", [] { StartOutside(kDooTester); }},
-    {"RUN_DESKPAL", [] { StartOutside(kDeskpal); }},
-    {"RUN_MYPLUS", [] { StartOutside(kMyplus); }},
-    {"RUN_NOTEPAD", [] { StartOutside(kNotepad); }},
-    {"RUN_ALPHABRAIN",
+    {MenuCommand::kFlash, [] { RunContentPlayer(nullptr); }},
+    {MenuCommand::kDictionary, RunDictionary},
+    {MenuCommand::kPictures, [] { RunPictures(u""); }},
+    {MenuCommand::kDocuments, [] { RunDocuments(u""); }},
+    {MenuCommand::kBrowser, RunFileBrowser},
+    {MenuCommand::kDooTester, [] { StartOutside(kDooTester); }},
+    {MenuCommand::kDeskpal, [] { StartOutside(kDeskpal); }},
+    {MenuCommand::kMyPlus, [] { StartOutside(kMyplus); }},
+    {MenuCommand::kNotepad, [] { StartOutside(kNotepad); }},
+    {MenuCommand::kAlphaBrain,
      [] {
          BringMenuForward();
          if (HWND window = FindWindowW(kAlphaBrain.windowClass, kAlphaBrain.windowName))
@@ -151,71 +152,71 @@ const MenuCommand kMenuCommands[] = {
          else
              StartFile(kAlphaBrain.path, u"", true);
      }},
-    {"RUN_JUST15MIN", [] { StartOutside(kJust15Min); }},
-    {"RUN_KYOBOEBOOK", [] { StartOutside(kKyoboEbook); }},
-    {"RUN_KTEBOOK",
+    {MenuCommand::kJust15Min, [] { StartOutside(kJust15Min); }},
+    {MenuCommand::kKyoboEbook, [] { StartOutside(kKyoboEbook); }},
+    {MenuCommand::kKtEbook,
      [] {
          if (ModelHasWiFi())
              StartOutside(kKtEbook);
      }},
-    {"RUN_TIMETRAINER", [] { StartOutside(kTimeTrainer); }},
-    {"RUN_VOCARA", [] { RunContentPlayer(kVocaraSample); }},
-    {"RUN_CHEKVIEW", [] { StartOutside(kChekView); }},
-    {"RUN_MANVIEW", [] { StartOutside(kManView); }},
-    {"RUN_CALCULATOR", [] { StartOutside(kCalculator); }},
-    {"RUN_GLOBETIME", [] { StartOutside(kGlobeTime); }},
-    {"RUN_MEASUREX", [] { StartOutside(kMeasurex); }},
-    {"RUN_RECORDER", RunRecorder},
-    {"RUN_WINDOWSEXPLORER",
+    {MenuCommand::kTimeTrainer, [] { StartOutside(kTimeTrainer); }},
+    {MenuCommand::kVocara, [] { RunContentPlayer(kVocaraSample); }},
+    {MenuCommand::kChekView, [] { StartOutside(kChekView); }},
+    {MenuCommand::kManView, [] { StartOutside(kManView); }},
+    {MenuCommand::kCalculator, [] { StartOutside(kCalculator); }},
+    {MenuCommand::kGlobeTime, [] { StartOutside(kGlobeTime); }},
+    {MenuCommand::kMeasurex, [] { StartOutside(kMeasurex); }},
+    {MenuCommand::kRecorder, RunRecorder},
+    {MenuCommand::kWindowsExplorer,
      [] {
          HideMenuShowTaskBar();
          StartFile(u"\\Windows\\explorer.exe", u"", true);
      }},
-    {"RUN_WINDOWS", HideMenuShowTaskBar},
-    {"RUN_INTERNETBROWSER", [] { RunWebBrowser(kOpera); }},
-    {"RUN_UZARDWEB", [] { RunWebBrowser(kUzardWeb); }},
-    {"RUN_WLANPANEL", [] { SendWiFiControl(4); }},
-    {"RUN_WLANONOFF", [] { SendWiFiControl(2); }},
-    {"RUN_MICON", RunMicon},
-    {"RUN_SOLITAIRE",
+    {MenuCommand::kWindows, HideMenuShowTaskBar},
+    {MenuCommand::kInternetBrowser, [] { RunWebBrowser(kOpera); }},
+    {MenuCommand::kUzardWeb, [] { RunWebBrowser(kUzardWeb); }},
+    {MenuCommand::kWlanPanel, [] { SendWiFiControl(4); }},
+    {MenuCommand::kWlanOnOff, [] { SendWiFiControl(2); }},
+    {MenuCommand::kMicon, RunMicon},
+    {MenuCommand::kSolitaire,
      [] {
          StartFile(IsKoreanDevice() ? TOOLS u"solitare.exe" : u"\\Windows\\solitare.exe", u"",
                    true);
      }},
-    {"RUN_FREECELL",
+    {MenuCommand::kFreeCell,
      [] {
          StartFile(IsKoreanDevice() ? TOOLS u"freecell.exe" : u"\\Windows\\freecell.exe", u"",
                    true);
      }},
-    {"RUN_GOSTOP",
+    {MenuCommand::kGoStop,
      [] {
          if (!FileExists(kGoStopPath))
              ShowShellSystemMessage(kMsgGoStopMissing);
          else
              RunOutsideProgram(nullptr, u"gostop", kGoStopPath, u"", false);
      }},
-    {"RUN_GEMBREAKER", [] { StartOutside(kGemBreaker); }},
-    {"RUN_SKTGAME",
+    {MenuCommand::kGemBreaker, [] { StartOutside(kGemBreaker); }},
+    {MenuCommand::kSktGame,
      [] {
          if (!PathExists(u"\\NAND\\VUZ Game", TRUE))
              ShowShellSystemMessage(kMsgFeatureMissing);
          else
              RunGameManager(u"");
      }},
-    {"RUN_DEVICESETTINGS", [] { RunSettings(u""); }},
-    {"RUN_CONTROLPANEL",
+    {MenuCommand::kDeviceSettings, [] { RunSettings(u""); }},
+    {MenuCommand::kControlPanel,
      [] {
          HideMenuShowTaskBar();
          StartFile(u"\\Windows\\control.exe", u"", true);
      }},
-    {"RUN_POWEROFF", RunPowerOffScreen},
+    {MenuCommand::kPowerOff, RunPowerOffScreen},
 };
-static_assert(std::size(kMenuCommands) == 40);
+static_assert(InMenuCommandOrder(kMenuActions));
 
 }  // namespace
 
 void RunMenuCommand(WPARAM index) {
-    if (index >= std::size(kMenuCommands))
+    if (index >= std::size(kMenuActions))
         return;
-    kMenuCommands[index].run();
+    kMenuActions[index].run();
 }

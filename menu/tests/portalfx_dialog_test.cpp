@@ -2,10 +2,10 @@
 // posts to the shell and what it stores.
 #include "menu_messages.h"
 #include "menu_test_device.h"
-#include "menu_words.h"
 #include "portalfx_app.h"
 
 #include "device/language_strings.h"
+#include "device/menu_command_words.h"
 #include "device/registry_helpers.h"
 
 #include <nemar/com_registration.h>
@@ -75,7 +75,7 @@ TEST_F(MenuDialog, EachCommandWordPostsItsIndexAndOtherWordsPostNothing) {
     RecordingControlProbe* control = OpenMenu();
     ASSERT_NE(control, nullptr);
     std::vector<WPARAM> expected;
-    for (int i = 0; i < kMenuWordCount; ++i) {
+    for (int i = 0; i < kMenuCommandCount; ++i) {
         control->RaiseCommand(kCommandRun, MenuCommandWord(i));
         expected.push_back(static_cast<WPARAM>(i));
     }
