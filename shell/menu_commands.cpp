@@ -34,9 +34,9 @@ void StartOutside(const Outside& outside) {
 #define TOOLS NAND_PF u"Tools\\"
 
 const Outside kDooTester = {u"Dialog", u"DooTESTer", NAND_PF u"DooTESTer\\DQViewer.exe"};
-const Outside kDeskpal = {nullptr, u"deskpal", TOOLS u"deskpal.exe"};
+const Outside kDeskpal = {nullptr, kOfficeToolWindowName, TOOLS u"deskpal.exe"};
 const Outside kMyplus = {nullptr, u"Myplus", NAND_PF u"MyplusPMP\\myplus.exe"};
-const Outside kNotepad = {nullptr, u"scribble", NAND_PF u"Notepad\\scribble.exe",
+const Outside kNotepad = {nullptr, kMemoPadWindowName, NAND_PF u"Notepad\\scribble.exe",
                           TOOLS u"scribble.exe"};
 const Outside kAlphaBrain = {u"\uC54C\uD30C\uBE0C\uB808\uC778K1", u"\uC54C\uD30C\uBE0C\uB808\uC778",
                              NAND_PF u"AlphaBrain\\AlphaBrain.exe"};
@@ -49,11 +49,11 @@ const Outside kTimeTrainer = {u"TIMETRAINER", u"TimeTrainer",
                               NAND_PF u"TimeTrainer\\TimeTrainer.exe"};
 const Outside kChekView = {u"WCE_CHEKVIEW", nullptr, NAND_PF u"ChekView\\ChekViewNEMAR.exe"};
 const Outside kManView = {u"WCE_MANVIEW", nullptr, NAND_PF u"ManView\\ManViewNEMAR.exe"};
-const Outside kCalculator = {nullptr, u"Calculator", NAND_PF u"Calculator\\Calculator.exe",
-                             TOOLS u"Calculator.exe"};
-const Outside kGlobeTime = {nullptr, u"globetime", NAND_PF u"globetime\\globetime.exe",
+const Outside kCalculator = {nullptr, kCalculatorWindowName,
+                             NAND_PF u"Calculator\\Calculator.exe", TOOLS u"Calculator.exe"};
+const Outside kGlobeTime = {nullptr, kWorldClockWindowName, NAND_PF u"globetime\\globetime.exe",
                             TOOLS u"globetime.exe"};
-const Outside kMeasurex = {nullptr, u"Converter", NAND_PF u"measurex\\measurex.exe",
+const Outside kMeasurex = {nullptr, kUnitConverterWindowName, NAND_PF u"measurex\\measurex.exe",
                            TOOLS u"measurex.exe"};
 const Outside kOpera = {u"OM10-ML-MainWndClass", u"Opera Mobile 10",
                         NAND_PF u"Opera\\Opera10.exe"};

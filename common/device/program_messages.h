@@ -29,6 +29,14 @@ inline constexpr WCHAR kPowerOffScreenWindowName[] = u"System Off";
 inline constexpr WCHAR kMenuWindowName[] = u"D4723B30-8C72-4498-9254-FC3BD60579AB";  // portalfx
 inline constexpr WCHAR kStudyPlayerWindowName[] = u"LEXIPLAY";
 inline constexpr WCHAR kButtonSoundWindowName[] = u"NEMAR_BTNSND";  // the button-sound program
+// The tools on the outside UI framework.
+inline constexpr WCHAR kMemoPadWindowName[] = u"scribble";
+inline constexpr WCHAR kCalculatorWindowName[] = u"Calculator";
+inline constexpr WCHAR kWorldClockWindowName[] = u"globetime";
+inline constexpr WCHAR kUnitConverterWindowName[] = u"Converter";
+inline constexpr WCHAR kOfficeToolWindowName[] = u"deskpal";
+// Another maker's program the shell starts and closes like the players.
+inline constexpr WCHAR kDmbPlayerWindowClass[] = u"B4CB4E9B-A793-46e5-B777-2C53B4B3F696";
 
 // ---- Numbered messages ------------------------------------------------------------------------
 // All lie between WM_USER and the registered messages (0xC000).

@@ -116,14 +116,15 @@ const TextRow kWindowClasses[] = {
     NEMAR_ROW(kRecorderWindowClass),       NEMAR_ROW(kSettingsWindowClass),
     NEMAR_ROW(kCalendarWindowClass),       NEMAR_ROW(kUsbScreenWindowClass),
     NEMAR_ROW(kLauncherWindowClass),       NEMAR_ROW(kContentPlayerWindowClass),
-    NEMAR_ROW(kPowerOffScreenWindowClass),
+    NEMAR_ROW(kPowerOffScreenWindowClass), NEMAR_ROW(kDmbPlayerWindowClass),
 };
 
 const TextRow kWindowNames[] = {
-    NEMAR_ROW(kPowerOffScreenWindowName),
-    NEMAR_ROW(kMenuWindowName),
-    NEMAR_ROW(kStudyPlayerWindowName),
-    NEMAR_ROW(kButtonSoundWindowName),
+    NEMAR_ROW(kPowerOffScreenWindowName), NEMAR_ROW(kMenuWindowName),
+    NEMAR_ROW(kStudyPlayerWindowName),    NEMAR_ROW(kButtonSoundWindowName),
+    NEMAR_ROW(kMemoPadWindowName),        NEMAR_ROW(kCalculatorWindowName),
+    NEMAR_ROW(kWorldClockWindowName),     NEMAR_ROW(kUnitConverterWindowName),
+    NEMAR_ROW(kOfficeToolWindowName),
 };
 
 #undef NEMAR_ROW

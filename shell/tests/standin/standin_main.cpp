@@ -26,7 +26,7 @@ const Identity kIdentities[] = {
     {u"cinora.exe", kVideoPlayerWindowClass, nullptr},
     {u"tunora.exe", kAudioPlayerWindowClass, nullptr},
     {u"lexiplay.exe", u"StandinLexiplay", kStudyPlayerWindowName},
-    {u"NEMAR_DMBPLAYER.exe", u"B4CB4E9B-A793-46e5-B777-2C53B4B3F696", nullptr},
+    {u"NEMAR_DMBPLAYER.exe", kDmbPlayerWindowClass, nullptr},
     {u"voxcap.exe", kRecorderWindowClass, nullptr},
     {u"pictora.exe", kImageViewerWindowClass, nullptr},
     {u"leafread.exe", kTextViewerWindowClass, nullptr},
@@ -37,8 +37,8 @@ const Identity kIdentities[] = {
     {u"powerdown.exe", kPowerOffScreenWindowClass, kPowerOffScreenWindowName},
     {u"portalfx.exe", u"StandinMenu", kMenuWindowName},
     {u"tethermode.exe", kUsbScreenWindowClass, nullptr},
-    {u"Calculator.exe", u"StandinCalculator", u"Calculator"},
-    {u"deskpal.exe", u"StandinDeskpal", u"deskpal"},
+    {u"Calculator.exe", u"StandinCalculator", kCalculatorWindowName},
+    {u"deskpal.exe", u"StandinDeskpal", kOfficeToolWindowName},
 };
 
 std::u16string g_logPath;
