@@ -1,2 +1,2 @@
 # bench_dictionary opens and reads databases written by the dictionary's test writer.
-target_link_libraries(bench_dictionary PRIVATE dictionary_engine dictionary_host dictionary_testing)
+target_link_libraries(bench_dictionary PRIVATE dictionary_engine dictionary_study_host dictionary_test_fixtures)

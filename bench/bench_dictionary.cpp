@@ -8,9 +8,9 @@
 #include "engine/dic_database_list.h"
 #include "engine/dic_engine.h"
 #include "engine/dic_lzma.h"
-#include "host/dic_host_files.h"
-#include "testing/database_writer.h"
-#include "testing/lzma_packer.h"
+#include "study_host/dic_host_files.h"
+#include "test_fixtures/database_writer.h"
+#include "test_fixtures/lzma_packer.h"
 
 #include <nemar/device_env.h>
 

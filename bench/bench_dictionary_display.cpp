@@ -6,9 +6,9 @@
 #include "engine/dic_draw_entry.h"
 #include "engine/dic_engine.h"
 #include "engine/dic_layout_lines.h"
-#include "host/dic_host_draw.h"
-#include "testing/memory_host.h"
-#include "testing/recording_host.h"
+#include "study_host/dic_host_draw.h"
+#include "test_fixtures/memory_host.h"
+#include "test_fixtures/recording_host.h"
 
 #include <benchmark/benchmark.h>
 

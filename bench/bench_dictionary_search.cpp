@@ -7,8 +7,8 @@
 #include "engine/dic_entry_load.h"
 #include "engine/dic_search.h"
 #include "engine/dic_database_list.h"
-#include "testing/database_writer.h"
-#include "testing/memory_host.h"
+#include "test_fixtures/database_writer.h"
+#include "test_fixtures/memory_host.h"
 
 #include <benchmark/benchmark.h>
 

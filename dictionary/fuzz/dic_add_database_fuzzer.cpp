@@ -6,7 +6,7 @@
 #include "engine/dic_database_list.h"
 #include "engine/dic_database_queries.h"
 #include "engine/dic_engine.h"
-#include "testing/memory_host.h"
+#include "test_fixtures/memory_host.h"
 
 #include <cstdlib>
 #include <vector>

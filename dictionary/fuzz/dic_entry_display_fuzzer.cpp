@@ -11,8 +11,8 @@
 #include "engine/dic_draw_entry.h"
 #include "engine/dic_engine.h"
 #include "engine/dic_text_step.h"
-#include "testing/memory_host.h"
-#include "testing/recording_host.h"
+#include "test_fixtures/memory_host.h"
+#include "test_fixtures/recording_host.h"
 
 #include <cstdlib>
 #include <string>

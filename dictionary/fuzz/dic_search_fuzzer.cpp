@@ -14,7 +14,7 @@
 #include "engine/dic_search.h"
 #include "engine/dic_search_more.h"
 #include "engine/dic_word_search.h"
-#include "testing/memory_host.h"
+#include "test_fixtures/memory_host.h"
 
 #include <algorithm>
 #include <cstdlib>

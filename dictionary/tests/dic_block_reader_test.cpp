@@ -3,7 +3,7 @@
 #include "engine_test_support.h"
 
 #include "engine/dic_database.h"
-#include "testing/lzma_packer.h"
+#include "test_fixtures/lzma_packer.h"
 
 namespace dictest {
 namespace {

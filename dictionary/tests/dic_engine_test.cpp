@@ -6,8 +6,8 @@
 #include "engine/dic_display_record.h"
 #include "engine/dic_engine.h"
 #include "engine/dic_errors.h"
-#include "testing/code_page_table_writer.h"
-#include "testing/memory_host.h"
+#include "test_fixtures/code_page_table_writer.h"
+#include "test_fixtures/memory_host.h"
 
 #include <windows.h>
 

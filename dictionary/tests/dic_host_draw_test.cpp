@@ -5,8 +5,8 @@
 #include "engine/dic_display_setup.h"
 #include "engine/dic_draw_entry.h"
 #include "engine/dic_display_scroll.h"
-#include "host/dic_glyph_table.h"
-#include "host/dic_host_draw.h"
+#include "study_host/dic_glyph_table.h"
+#include "study_host/dic_host_draw.h"
 #include "tests/engine_test_support.h"
 
 #include <gtest/gtest.h>

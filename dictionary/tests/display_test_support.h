@@ -6,7 +6,7 @@
 #include "engine/dic_display_record.h"
 #include "engine/dic_display_setup.h"
 #include "engine/dic_draw_entry.h"
-#include "testing/recording_host.h"
+#include "test_fixtures/recording_host.h"
 #include "tests/engine_test_support.h"
 
 #include <string>

@@ -5,8 +5,8 @@
 #include "engine/dic_block_reader.h"
 #include "engine/dic_database_list.h"
 #include "engine/dic_engine.h"
-#include "testing/database_writer.h"
-#include "testing/memory_host.h"
+#include "test_fixtures/database_writer.h"
+#include "test_fixtures/memory_host.h"
 
 #include <gtest/gtest.h>
 

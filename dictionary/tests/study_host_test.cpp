@@ -1,17 +1,17 @@
 // The study player's host services: the code page 949 conversions and the detector, and the
 // engine running over the file callbacks on a device root with the table file and a database
 // written by the test writer.
-#include "host/arena_alloc.h"
-#include "host/cp949_text.h"
-#include "host/dic_host_files.h"
+#include "study_host/arena_alloc.h"
+#include "study_host/cp949_text.h"
+#include "study_host/dic_host_files.h"
 
 #include "engine/dic_block_reader.h"
 #include "engine/dic_code_page_table.h"
 #include "engine/dic_database.h"
 #include "engine/dic_database_list.h"
 #include "engine/dic_engine.h"
-#include "testing/code_page_table_writer.h"
-#include "testing/database_writer.h"
+#include "test_fixtures/code_page_table_writer.h"
+#include "test_fixtures/database_writer.h"
 
 #include "../../platform/registry/tests/temp_device_root.h"
 

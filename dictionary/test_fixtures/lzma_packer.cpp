@@ -1,5 +1,5 @@
 // LZMA packing through the SDK's one-call encoder.
-#include "testing/lzma_packer.h"
+#include "test_fixtures/lzma_packer.h"
 
 #include <LzmaEnc.h>
 

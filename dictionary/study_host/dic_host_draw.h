@@ -1,7 +1,7 @@
 // The study player's drawing callbacks for the dictionary engine: measuring and drawing text,
 // glyphs and shapes with GDI into the result window, with the window's eight style fonts
 // (bits 1 bold, 2 italic, 4 underline of the engine's style form the font index), code page
-// 949 text converted to UTF-16 first, and the glyph table of host/dic_glyph_table.h.
+// 949 text converted to UTF-16 first, and the glyph table of study_host/dic_glyph_table.h.
 #pragma once
 
 #include "engine/dic_engine.h"

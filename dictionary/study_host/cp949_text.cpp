@@ -1,5 +1,5 @@
 // Code page 949 conversions over tables built once from the platform's code page 949.
-#include "host/cp949_text.h"
+#include "study_host/cp949_text.h"
 
 #include <array>
 #include <memory>

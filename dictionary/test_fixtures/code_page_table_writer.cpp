@@ -1,7 +1,7 @@
 // The code page 949 table file, from MultiByteToWideChar's code page 949.
-#include "testing/code_page_table_writer.h"
+#include "test_fixtures/code_page_table_writer.h"
 
-#include "testing/lzma_packer.h"
+#include "test_fixtures/lzma_packer.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // The in-memory host's callbacks, counters and planned faults.
-#include "testing/memory_host.h"
+#include "test_fixtures/memory_host.h"
 
 #include <cassert>
 #include <cstdlib>

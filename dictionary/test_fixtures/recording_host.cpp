@@ -1,5 +1,5 @@
 // The recording drawing host of the display tests.
-#include "testing/recording_host.h"
+#include "test_fixtures/recording_host.h"
 
 #include "engine/dic_display_setup.h"
 

@@ -1,7 +1,7 @@
 // The study player's engine callbacks over the device's C runtime.
-#include "host/dic_host_files.h"
+#include "study_host/dic_host_files.h"
 
-#include "host/cp949_text.h"
+#include "study_host/cp949_text.h"
 
 #include <cstdio>
 #include <cstdlib>

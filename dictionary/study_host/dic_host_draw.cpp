@@ -1,9 +1,9 @@
 // The study player's drawing callbacks over GDI.
-#include "host/dic_host_draw.h"
+#include "study_host/dic_host_draw.h"
 
 #include "engine/dic_display_setup.h"
-#include "host/cp949_text.h"
-#include "host/dic_glyph_table.h"
+#include "study_host/cp949_text.h"
+#include "study_host/dic_glyph_table.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 // where each part went, so a test can damage exactly one field and re-seal the checksums.
 #pragma once
 
-#include "testing/lzma_packer.h"
+#include "test_fixtures/lzma_packer.h"
 
 #include <cstdint>
 #include <optional>

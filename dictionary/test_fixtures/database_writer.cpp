@@ -1,6 +1,6 @@
 // Laying out a dictionary database file: header | directories | SUID table | SUID blocks |
 // headword blocks (sub-table by sub-table) | entry blocks | trailer.
-#include "testing/database_writer.h"
+#include "test_fixtures/database_writer.h"
 
 #include "engine/dic_collation.h"
 #include "engine/dic_make_key.h"

@@ -1,5 +1,5 @@
 // The study player's arena over reserved and committed virtual memory.
-#include "host/arena_alloc.h"
+#include "study_host/arena_alloc.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Glyph table and its substitute plan.
-#include "host/dic_glyph_table.h"
+#include "study_host/dic_glyph_table.h"
 
 #include "engine/dic_symbols.h"
 
