@@ -8,6 +8,7 @@
 #include "engine/dic_headword_rules.h"
 #include "engine/dic_id_sets.h"
 #include "engine/dic_query_checks.h"
+#include "engine/dic_search_modes.h"
 #include "engine/dic_string.h"
 #include "engine/dic_text_kinds.h"
 #include "engine/dic_wide_string.h"

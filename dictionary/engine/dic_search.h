@@ -3,7 +3,7 @@
 // the checks the search entry points share.
 #pragma once
 
-#include "engine/dic_headword_lookup.h"
+#include "engine/dic_block_search.h"
 #include "engine/dic_result.h"
 #include "engine/dic_types.h"
 

@@ -1,14 +1,15 @@
 // Locate, neighbours, random entries, stems, first/last and comparison.
 #include "engine/dic_search_more.h"
 
+#include "engine/dic_block_search.h"
 #include "engine/dic_database.h"
 #include "engine/dic_database_list.h"
 #include "engine/dic_engine.h"
 #include "engine/dic_headword_block.h"
-#include "engine/dic_headword_lookup.h"
 #include "engine/dic_headword_rules.h"
 #include "engine/dic_id_sets.h"
 #include "engine/dic_search.h"
+#include "engine/dic_search_modes.h"
 #include "engine/dic_search_window.h"
 #include "engine/dic_stem.h"
 #include "engine/dic_string.h"

@@ -3,12 +3,12 @@
 
 #include "engine/dic_alloc.h"
 #include "engine/dic_block_reader.h"
+#include "engine/dic_block_search.h"
 #include "engine/dic_collation.h"
 #include "engine/dic_database.h"
 #include "engine/dic_database_list.h"
 #include "engine/dic_engine.h"
 #include "engine/dic_headword_block.h"
-#include "engine/dic_headword_lookup.h"
 #include "engine/dic_string.h"
 
 #include <cstring>

@@ -1,14 +1,13 @@
-// Finding a prepared query in the headword index of one sub-table: the block by binary search
-// over the block directory, the record by binary search over the block, then the choice among
-// headwords of equal key (the written form closest to the query) or of the nearest headword.
-// Keys are built by DicMakeKey and ordered by DicCompareKeys for the dictionary id.
+// The keys of the headword index and the search for one in a sub-table: the block by binary
+// search over the block directory, the record by binary search over the block. Keys are built
+// by DicMakeKey and ordered by DicCompareKeys for the dictionary id. The choice among the
+// records found is dic_headword_choice.h's; the two searches that use both are in
+// dic_search_modes.h.
 #pragma once
 
 #include "engine/dic_headword_block.h"
-#include "engine/dic_result.h"
 #include "engine/dic_types.h"
 
-struct DicDatabase;
 struct DicEngine;
 struct DicSubTable;
 
@@ -26,6 +25,24 @@ struct DicKeyRules {
 struct alignas(char16_t) DicKeyBuffer {
     unsigned char bytes[256];
 };
+
+// The buffer's text as UTF-16 units or as bytes, its room in UTF-16 units, its length in units
+// of its form, and the text cut to a length.
+inline constexpr std::uint32_t kDicKeyBufferUnits = sizeof(DicKeyBuffer) / 2;
+inline const char16_t* DicWideText(const DicKeyBuffer& b) {
+    return reinterpret_cast<const char16_t*>(b.bytes);
+}
+inline char16_t* DicWideText(DicKeyBuffer& b) {
+    return reinterpret_cast<char16_t*>(b.bytes);
+}
+inline const char* DicByteText(const DicKeyBuffer& b) {
+    return reinterpret_cast<const char*>(b.bytes);
+}
+inline char* DicByteText(DicKeyBuffer& b) {
+    return reinterpret_cast<char*>(b.bytes);
+}
+std::uint32_t DicKeyLength(const DicKeyRules& rules, const DicKeyBuffer& b);
+void DicCutKey(const DicKeyRules& rules, DicKeyBuffer& b, std::uint32_t units);
 
 void DicBuildKey(const DicKeyRules& rules, const void* text, DicKeyBuffer* key);
 int DicCompareKeyBuffers(const DicKeyRules& rules, const DicKeyBuffer& a, const DicKeyBuffer& b);
@@ -48,11 +65,3 @@ std::uint32_t DicFindBlock(const DicKeyRules& rules, const DicSubTable* sub, std
 // The first record whose key equals the key, else the first greater one (at most n - 1).
 std::uint32_t DicFindInBlock(const DicKeyRules& rules, const DicParsedBlock& block,
                              const DicKeyBuffer& key);
-
-// The direct search (one block: exact key and variant choice, else the nearest headword) and
-// the scanning search (blocks walked while their keys begin with the query's). Both fill the
-// list's window. 0, 1000, or the block reader's codes.
-DicStatus DicSearchDirect(DicEngine* engine, DicDatabase* db, std::uint32_t subTable,
-                          std::uint32_t id, const void* query, DicResultList* list);
-DicStatus DicSearchScanning(DicEngine* engine, DicDatabase* db, std::uint32_t subTable,
-                            std::uint32_t id, const void* query, DicResultList* list);
