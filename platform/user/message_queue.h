@@ -100,8 +100,8 @@ public:
     // Readable whenever Wait(0) would have something to do (for poll() beside other fds).
     int PollFd() const { return m_epollFd; }
 
-    // The thread's message port (message_port.cpp), kept with the queue and let go at Shutdown,
-    // after the sends still waiting have been answered.
+    // The thread's message port (message_port_receive.cpp), kept with the queue and let go at
+    // Shutdown, after the sends still waiting have been answered.
     void AttachPort(std::shared_ptr<void> port) { m_port = std::move(port); }
     const std::shared_ptr<void>& Port() const { return m_port; }
 
