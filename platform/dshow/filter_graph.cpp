@@ -4,6 +4,7 @@
 
 #include "dshow/graph_internal.h"
 
+#include <nemar/com_object.h>
 #include <nemar/trace.h>
 #include <synchapi.h>
 #include <handleapi.h>
@@ -20,31 +21,16 @@ namespace nemar::dshow {
 namespace {
 
 // Enumerates a snapshot of the graph's filters, in the order they were added.
-class FilterEnumerator final : public IEnumFilters {
+class FilterEnumerator final : public ComObject<Implements<IEnumFilters, IID_IEnumFilters>> {
 public:
     explicit FilterEnumerator(std::vector<IBaseFilter*> filters, std::size_t position = 0)
         : m_filters(std::move(filters)), m_position(position) {
         for (IBaseFilter* filter : m_filters)
             filter->AddRef();
     }
-    ~FilterEnumerator() {
+    ~FilterEnumerator() override {
         for (IBaseFilter* filter : m_filters)
             filter->Release();
-    }
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IEnumFilters)
-            return GetInterface(this, object);
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() noexcept override { return ULONG(++m_refs); }
-    STDMETHODIMP_(ULONG) Release() noexcept override {
-        LONG count = --m_refs;
-        if (count == 0)
-            delete this;
-        return ULONG(count);
     }
     STDMETHODIMP Next(ULONG count, IBaseFilter** filters, ULONG* fetched) noexcept override {
         if (!filters || (count > 1 && !fetched))
@@ -75,7 +61,6 @@ public:
     }
 
 private:
-    std::atomic<LONG> m_refs{1};
     std::vector<IBaseFilter*> m_filters;
     std::size_t m_position;
 };

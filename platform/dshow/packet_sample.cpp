@@ -16,29 +16,6 @@ PacketSample::~PacketSample() {
     av_packet_free(&m_packet);
 }
 
-STDMETHODIMP PacketSample::QueryInterface(REFIID iid, void** object) noexcept {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IMediaSample) {
-        *object = static_cast<IMediaSample*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) PacketSample::AddRef() noexcept {
-    return ULONG(++m_refs);
-}
-
-STDMETHODIMP_(ULONG) PacketSample::Release() noexcept {
-    LONG count = --m_refs;
-    if (count == 0)
-        delete this;
-    return ULONG(count);
-}
-
 STDMETHODIMP PacketSample::GetPointer(BYTE** buffer) noexcept {
     if (!buffer)
         return E_POINTER;

@@ -2,6 +2,7 @@
 // them into allocator buffers, whatever their size.
 #pragma once
 
+#include <nemar/com_object.h>
 #include <strmif.h>
 #include <vfwmsgs.h>
 
@@ -9,18 +10,12 @@ extern "C" {
 #include <libavcodec/packet.h>
 }
 
-#include <atomic>
-
 namespace nemar::dshow {
 
-class PacketSample final : public IMediaSample {
+class PacketSample final : public ComObject<Implements<IMediaSample, IID_IMediaSample>> {
 public:
-    // Takes the packet; null without memory.
+    // Takes the packet; null without memory. The caller holds the first reference.
     static PacketSample* Create(AVPacket* packet);
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override;
-    STDMETHODIMP_(ULONG) AddRef() noexcept override;
-    STDMETHODIMP_(ULONG) Release() noexcept override;
 
     STDMETHODIMP GetPointer(BYTE** buffer) noexcept override;
     STDMETHODIMP_(long) GetSize() noexcept override;
@@ -45,9 +40,8 @@ public:
 
 private:
     explicit PacketSample(AVPacket* packet) : m_packet(packet) {}
-    ~PacketSample();
+    ~PacketSample() override;
 
-    std::atomic<LONG> m_refs{1};
     AVPacket* m_packet;
     bool m_timeValid = false;
     bool m_syncPoint = false;

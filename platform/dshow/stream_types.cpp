@@ -36,29 +36,6 @@ StreamParameters::~StreamParameters() {
     avcodec_parameters_free(&m_parameters);
 }
 
-STDMETHODIMP StreamParameters::QueryInterface(REFIID iid, void** object) noexcept {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_StreamParameters) {
-        *object = this;
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) StreamParameters::AddRef() noexcept {
-    return ULONG(++m_refs);
-}
-
-STDMETHODIMP_(ULONG) StreamParameters::Release() noexcept {
-    LONG count = --m_refs;
-    if (count == 0)
-        delete this;
-    return ULONG(count);
-}
-
 HRESULT MakeCompressedType(const GUID& majorType, StreamParameters* parameters, CMediaType* type) {
     type->InitMediaType();
     type->SetType(&majorType);

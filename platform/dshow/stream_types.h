@@ -4,9 +4,8 @@
 #pragma once
 
 #include <mtype.h>
+#include <nemar/com_object.h>
 #include <strmif.h>
-
-#include <atomic>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -25,15 +24,11 @@ DEFINE_GUID(IID_StreamParameters, 0x5E0B8A22, 0x7C41, 0x4D2E, 0x9B, 0x6A, 0x3F, 
 namespace nemar::dshow {
 
 // The codec parameters and time base of one stream of a file.
-class StreamParameters final : public IUnknown {
+class StreamParameters final : public ComObject<Implements<IUnknown, IID_StreamParameters>> {
 public:
-    // A copy of the stream's parameters; null without memory.
+    // A copy of the stream's parameters, with the caller's reference; null without memory.
     static StreamParameters* Create(const AVCodecParameters* parameters, AVRational timeBase,
                                     AVRational frameRate = {0, 1});
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override;
-    STDMETHODIMP_(ULONG) AddRef() noexcept override;
-    STDMETHODIMP_(ULONG) Release() noexcept override;
 
     const AVCodecParameters* Parameters() const { return m_parameters; }
     AVRational TimeBase() const { return m_timeBase; }
@@ -42,9 +37,8 @@ public:
 
 private:
     StreamParameters() = default;
-    ~StreamParameters();
+    ~StreamParameters() override;
 
-    std::atomic<LONG> m_refs{1};
     AVCodecParameters* m_parameters = nullptr;
     AVRational m_timeBase{1, 1};
     AVRational m_frameRate{0, 1};

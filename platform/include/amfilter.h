@@ -10,6 +10,7 @@
 
 #include <combase.h>
 #include <mtype.h>
+#include <nemar/com_object.h>
 #include <strmif.h>
 #include <vfwmsgs.h>
 #include <wxutil.h>
@@ -142,39 +143,34 @@ protected:
 };
 
 // Enumerates a filter's pins as they are at creation of the enumerator.
-class CEnumPins final : public IEnumPins {
+// Made with the creator's reference.
+class CEnumPins final : public nemar::ComObject<nemar::Implements<IEnumPins, IID_IEnumPins>> {
 public:
     explicit CEnumPins(CBaseFilter* filter, int position = 0);
-    ~CEnumPins();
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override;
-    STDMETHODIMP_(ULONG) AddRef() noexcept override;
-    STDMETHODIMP_(ULONG) Release() noexcept override;
+    ~CEnumPins() override;
     STDMETHODIMP Next(ULONG count, IPin** pins, ULONG* fetched) noexcept override;
     STDMETHODIMP Skip(ULONG count) noexcept override;
     STDMETHODIMP Reset() noexcept override;
     STDMETHODIMP Clone(IEnumPins** clone) noexcept override;
 
 private:
-    std::atomic<LONG> m_refs{1};
     CBaseFilter* m_filter;  // with a reference
     int m_position;
 };
 
-// Enumerates a pin's preferred media types (CBasePin::GetMediaType).
-class CEnumMediaTypes final : public IEnumMediaTypes {
+// Enumerates a pin's preferred media types (CBasePin::GetMediaType). Made with the creator's
+// reference.
+class CEnumMediaTypes final
+    : public nemar::ComObject<nemar::Implements<IEnumMediaTypes, IID_IEnumMediaTypes>> {
 public:
     explicit CEnumMediaTypes(CBasePin* pin, int position = 0);
-    ~CEnumMediaTypes();
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override;
-    STDMETHODIMP_(ULONG) AddRef() noexcept override;
-    STDMETHODIMP_(ULONG) Release() noexcept override;
+    ~CEnumMediaTypes() override;
     STDMETHODIMP Next(ULONG count, AM_MEDIA_TYPE** types, ULONG* fetched) noexcept override;
     STDMETHODIMP Skip(ULONG count) noexcept override;
     STDMETHODIMP Reset() noexcept override;
     STDMETHODIMP Clone(IEnumMediaTypes** clone) noexcept override;
 
 private:
-    std::atomic<LONG> m_refs{1};
     CBasePin* m_pin;  // with a reference
     int m_position;
 };
@@ -259,17 +255,12 @@ protected:
 class CBaseAllocator;
 
 // A buffer of an allocator. Its count starts at 1 when GetBuffer hands it out; the last
-// Release clears its flags, times and type and gives it back to the allocator.
-class CMediaSample final : public IMediaSample {
+// Release clears its flags, times and type and gives it back to the allocator, which owns it.
+class CMediaSample final
+    : public nemar::ComObject<nemar::Implements<IMediaSample, IID_IMediaSample>> {
 public:
     CMediaSample(CBaseAllocator* allocator, BYTE* buffer, long length);
-    ~CMediaSample();
-    CMediaSample(const CMediaSample&) = delete;
-    CMediaSample& operator=(const CMediaSample&) = delete;
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override;
-    STDMETHODIMP_(ULONG) AddRef() noexcept override;
-    STDMETHODIMP_(ULONG) Release() noexcept override;
+    ~CMediaSample() override;
 
     STDMETHODIMP GetPointer(BYTE** buffer) noexcept override;
     STDMETHODIMP_(long) GetSize() noexcept override;
@@ -289,10 +280,9 @@ public:
     STDMETHODIMP SetMediaTime(LONGLONG* start, LONGLONG* end) noexcept override;
 
 private:
-    friend class CBaseAllocator;
+    void LastReleased() noexcept override;
     void ResetProperties();
 
-    std::atomic<LONG> m_refs{0};
     CBaseAllocator* m_allocator;
     BYTE* m_buffer;
     long m_size;

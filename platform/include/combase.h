@@ -9,11 +9,10 @@
 // FactoryCanUnloadNow below. The kit is a static library, so each DLL counts its own objects.
 #pragma once
 
+#include <nemar/com_object.h>
 #include <objbase.h>
 #include <unknwn.h>
 #include <windef.h>
-
-#include <atomic>
 
 #define DLL_PROCESS_DETACH 0
 #define DLL_PROCESS_ATTACH 1
@@ -47,9 +46,11 @@ private:
     LPCWSTR m_name;  // for traces
 };
 
-// The reference-counted base of a COM object. The count starts at 0; the class factory takes
-// the first reference through NonDelegatingQueryInterface, and the object deletes itself when
-// NonDelegatingRelease takes the count to 0.
+// The reference-counted base of a COM object of a server DLL, which another object may
+// aggregate (an object that is never aggregated may derive from nemar::ComObject instead). The
+// count starts at 0; the class factory takes the first reference through
+// NonDelegatingQueryInterface, and the object deletes itself when NonDelegatingRelease takes
+// the count to 0.
 class CUnknown : public INonDelegatingUnknown, public CBaseObject {
 public:
     // outer: the aggregating object, or null. result is not touched (kept for the derived
@@ -65,10 +66,9 @@ public:
     // The IUnknown every interface of the object delegates to.
     LPUNKNOWN GetOwner() const { return m_owner; }
 
-protected:
-    std::atomic<LONG> m_cRef{0};
-
 private:
+    nemar::ReferenceCount m_references{0};
+
     // The non-delegating unknown as a real IUnknown, which an outer object holds.
     struct Inner : IUnknown {
         CUnknown* self;

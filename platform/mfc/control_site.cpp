@@ -33,7 +33,7 @@ void ReleaseInto(T*& pointer) {
 }  // namespace
 
 COleControlSite::COleControlSite(CWnd* wrapper, HWND parent, UINT id)
-    : m_wrapper(wrapper), m_parent(parent), m_id(id) {
+    : ComObject(0), m_wrapper(wrapper), m_parent(parent), m_id(id) {
     std::lock_guard lock(SitesLock());
     Sites().push_back(this);
 }
@@ -127,21 +127,6 @@ void COleControlSite::Close() {
         m_wrapper->UnsubclassWindow();
 }
 
-STDMETHODIMP COleControlSite::QueryInterface(REFIID iid, void** object) noexcept {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IOleClientSite)
-        *object = static_cast<IOleClientSite*>(this);
-    else if (iid == IID_IOleInPlaceSite || iid == IID_IOleWindow)
-        *object = static_cast<IOleInPlaceSite*>(this);
-    else {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
 STDMETHODIMP COleControlSite::GetMoniker(DWORD, DWORD, IMoniker** moniker) noexcept {
     if (moniker)
         *moniker = nullptr;
@@ -193,15 +178,7 @@ STDMETHODIMP COleControlSite::OnPosRectChange(LPCRECT position) noexcept {
 }
 
 STDMETHODIMP COleControlSite::EventSink::QueryInterface(REFIID iid, void** object) noexcept {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == eventsIid) {
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return ComObject::QueryInterface(iid == eventsIid ? IID_IDispatch : iid, object);
 }
 
 STDMETHODIMP COleControlSite::EventSink::GetTypeInfoCount(UINT* count) noexcept {

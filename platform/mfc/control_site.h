@@ -5,15 +5,17 @@
 #pragma once
 
 #include <afxwin.h>
+#include <nemar/com_object.h>
 #include <ocidl.h>
 #include <oleidl.h>
 
-#include <atomic>
-
-class COleControlSite final : public IOleClientSite, public IOleInPlaceSite {
+class COleControlSite final
+    : public nemar::ComObject<
+          nemar::Implements<IOleClientSite, IID_IOleClientSite>,
+          nemar::Implements<IOleInPlaceSite, IID_IOleInPlaceSite, IID_IOleWindow>> {
 public:
     COleControlSite(CWnd* wrapper, HWND parent, UINT id);
-    ~COleControlSite();
+    ~COleControlSite() override;
     COleControlSite(const COleControlSite&) = delete;
     COleControlSite& operator=(const COleControlSite&) = delete;
 
@@ -29,11 +31,6 @@ public:
     IDispatch* Dispatch() const { return m_dispatch; }
     HWND Parent() const { return m_parent; }
     UINT Id() const { return m_id; }
-
-    // IUnknown (shared by both site interfaces).
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override;
-    STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() noexcept override { return --m_refs; }
 
     // IOleClientSite.
     STDMETHODIMP SaveObject() noexcept override { return E_NOTIMPL; }
@@ -62,14 +59,13 @@ public:
 private:
     // The IDispatch advised at the control's events point: each event goes to the parent
     // window's event sink map.
-    struct EventSink final : IDispatch {
+    struct EventSink final : nemar::ComObject<nemar::Implements<IDispatch, IID_IDispatch>> {
         COleControlSite* site;
         IID eventsIid = IID_IDispatch;
-        std::atomic<ULONG> refs{0};
-        explicit EventSink(COleControlSite* s) : site(s) {}
+        explicit EventSink(COleControlSite* s) : ComObject(0), site(s) {}
+        void LastReleased() noexcept override {}  // a member of the site
+        // Also answers the control's events interface (eventsIid).
         STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override;
-        STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++refs; }
-        STDMETHODIMP_(ULONG) Release() noexcept override { return --refs; }
         STDMETHODIMP GetTypeInfoCount(UINT* count) noexcept override;
         STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) noexcept override;
         STDMETHODIMP GetIDsOfNames(REFIID, WCHAR**, UINT, LCID, DISPID*) noexcept override;
@@ -77,13 +73,14 @@ private:
                             EXCEPINFO*, UINT*) noexcept override;
     };
 
+    // The CWnd owns the site: the control's references do not keep it alive.
+    void LastReleased() noexcept override {}
     void AdviseEvents();
 
     CWnd* m_wrapper;
     HWND m_parent;
     UINT m_id;
     RECT m_rect{};
-    std::atomic<ULONG> m_refs{0};
     EventSink m_sink{this};
     IOleObject* m_object = nullptr;
     IOleInPlaceObject* m_inPlace = nullptr;
@@ -91,4 +88,3 @@ private:
     IConnectionPoint* m_eventsPoint = nullptr;
     DWORD m_cookie = 0;
 };
-

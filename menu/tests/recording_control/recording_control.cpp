@@ -2,6 +2,7 @@
 #include "recording_control.h"
 
 #include <combase.h>
+#include <nemar/com_object.h>
 #include <nemar/com_registration.h>
 #include <nemar/menu_control.h>
 #include <ocidl.h>
@@ -348,30 +349,12 @@ private:
     std::vector<UINT> m_windowMessages;
 };
 
-// The one-element enumeration of the container's points.
-class PointList final : public IEnumConnectionPoints {
+// The one-element enumeration of the container's points, made with the creator's reference.
+class PointList final
+    : public nemar::ComObject<nemar::Implements<IEnumConnectionPoints, IID_IEnumConnectionPoints>> {
 public:
     explicit PointList(IConnectionPoint* point) : m_point(point) { m_point->AddRef(); }
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IEnumConnectionPoints) {
-            *object = this;
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() noexcept override {
-        ULONG left = --m_refs;
-        if (left == 0) {
-            m_point->Release();
-            delete this;
-        }
-        return left;
-    }
+    ~PointList() override { m_point->Release(); }
     STDMETHODIMP Next(ULONG count, IConnectionPoint** points, ULONG* fetched) noexcept override {
         ULONG given = 0;
         if (count > 0 && m_next == 0) {
@@ -396,7 +379,6 @@ public:
 
 private:
     IConnectionPoint* m_point;
-    ULONG m_refs = 1;
     ULONG m_next = 0;
 };
 

@@ -2,6 +2,7 @@
 // the DLL's lock count that DllCanUnloadNow looks at.
 #include <combase.h>
 
+#include <atomic>
 #include <new>
 
 HINSTANCE g_hInst = nullptr;
@@ -10,26 +11,13 @@ namespace {
 
 std::atomic<LONG> g_serverLocks{0};
 
-class CClassFactory final : public IClassFactory, public CBaseObject {
+// Its first reference is the one FactoryGetClassObject hands out.
+class CClassFactory final
+    : public nemar::ComObject<nemar::Implements<IClassFactory, IID_IClassFactory>>,
+      public CBaseObject {
 public:
     explicit CClassFactory(const CFactoryTemplate* entry)
-        : CBaseObject(u"Class factory"), m_template(entry) {}
-
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory)
-            return GetInterface(this, object);
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() noexcept override { return ULONG(++m_refs); }
-    STDMETHODIMP_(ULONG) Release() noexcept override {
-        LONG count = --m_refs;
-        if (count == 0)
-            delete this;
-        return ULONG(count);
-    }
+        : ComObject(0), CBaseObject(u"Class factory"), m_template(entry) {}
 
     STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** object) noexcept override {
         if (!object)
@@ -62,7 +50,6 @@ public:
     }
 
 private:
-    std::atomic<LONG> m_refs{0};
     const CFactoryTemplate* m_template;
 };
 

@@ -2,6 +2,8 @@
 // object base with its non-delegating unknown.
 #include <combase.h>
 
+#include <atomic>
+
 namespace {
 
 std::atomic<LONG> g_activeObjects{0};
@@ -33,18 +35,16 @@ STDMETHODIMP CUnknown::NonDelegatingQueryInterface(REFIID iid, void** object) no
 }
 
 STDMETHODIMP_(ULONG) CUnknown::NonDelegatingAddRef() noexcept {
-    return ULONG(m_cRef.fetch_add(1) + 1);
+    return m_references.Add();
 }
 
 STDMETHODIMP_(ULONG) CUnknown::NonDelegatingRelease() noexcept {
-    LONG count = m_cRef.fetch_sub(1) - 1;
+    ULONG count = m_references.Drop();
     if (count == 0) {
-        // Hold a guard count while the destructor runs, so that an interface the destructor
-        // releases and that refers back here cannot free the object twice.
-        m_cRef.store(1);
+        m_references.HoldForDestruction();
         delete this;
     }
-    return ULONG(count);
+    return count;
 }
 
 HRESULT GetInterface(LPUNKNOWN unknown, void** object) {

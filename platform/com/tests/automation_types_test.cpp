@@ -1,6 +1,7 @@
 // BSTRs carry their length; variants own their string or reference and give it up on clear.
 #include "counter_interface.h"
 
+#include <nemar/com_object.h>
 #include <oleauto.h>
 
 #include <gtest/gtest.h>
@@ -30,15 +31,10 @@ TEST(Bstr, LengthPrefixAndEmbeddedNul) {
     SysFreeString(nullptr);
 }
 
-// Counts the references a variant takes and gives back.
-struct CountedUnknown : IUnknown {
-    STDMETHODIMP QueryInterface(REFIID, void** object) noexcept override {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() noexcept override { return --refs; }
-    ULONG refs = 1;
+// Counts the references a variant takes and gives back. It lives on the test's stack, with
+// the test's reference.
+struct CountedUnknown : nemar::ComObject<nemar::Implements<IUnknown>> {
+    void LastReleased() noexcept override {}
 };
 
 TEST(Variant, CopyAndClearOwnership) {
@@ -62,10 +58,10 @@ TEST(Variant, CopyAndClearOwnership) {
     holder.punkVal = &unknown;
     unknown.AddRef();
     ASSERT_EQ(VariantCopy(&copy, &holder), S_OK);  // clears the BSTR copy first
-    EXPECT_EQ(unknown.refs, 3u);
+    EXPECT_EQ(unknown.References(), 3u);
     VariantClear(&copy);
     VariantClear(&holder);
-    EXPECT_EQ(unknown.refs, 1u);
+    EXPECT_EQ(unknown.References(), 1u);
     EXPECT_EQ(VariantClear(nullptr), E_INVALIDARG);
 }
 

@@ -4,6 +4,7 @@
 #include <nemar/com_test_root.h>
 #include "counter_interface.h"
 
+#include <nemar/com_object.h>
 #include <nemar/com_registration.h>
 #include <nemar/device_registry.h>
 #include <objbase.h>
@@ -139,8 +140,9 @@ TEST_F(ServerTest, FactoryAnswersOnlyItsClassesAndInterfaces) {
 }
 
 // An outer object that aggregates a counter: it holds the counter's non-delegating unknown and
-// answers ICounter through it, while the counter's interfaces delegate back to the outer.
-class Outer : public IUnknown {
+// answers ICounter through it, while the counter's interfaces delegate back to the outer. It
+// lives on the test's stack, with the test's reference.
+class Outer : public nemar::ComObject<nemar::Implements<IUnknown>> {
 public:
     HRESULT Aggregate() {
         return CoCreateInstance(CLSID_TestCounter, this, CLSCTX_INPROC_SERVER, IID_IUnknown,
@@ -148,21 +150,13 @@ public:
     }
     STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override {
         ++m_queries;
-        if (iid == IID_IUnknown) {
-            *object = this;
-            AddRef();
-            return S_OK;
-        }
         if (iid == IID_ICounter)
             return m_inner->QueryInterface(iid, object);
-        *object = nullptr;
-        return E_NOINTERFACE;
+        return ComObject::QueryInterface(iid, object);
     }
-    STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++m_refs; }
-    STDMETHODIMP_(ULONG) Release() noexcept override { return --m_refs; }
+    void LastReleased() noexcept override {}
 
     IUnknown* m_inner = nullptr;
-    ULONG m_refs = 1;
     int m_queries = 0;
 };
 
@@ -175,7 +169,7 @@ TEST_F(ServerTest, AggregatedObjectDelegatesToItsOuter) {
 
     ICounter* counter = nullptr;
     ASSERT_EQ(outer.QueryInterface(IID_ICounter, reinterpret_cast<void**>(&counter)), S_OK);
-    EXPECT_EQ(outer.m_refs, 2u);  // the counter's AddRef went to the outer object
+    EXPECT_EQ(outer.References(), 2u);  // the counter's AddRef went to the outer object
     EXPECT_EQ(counter->Increment(), 1);
 
     // The counter's own QueryInterface is the outer's.
@@ -186,7 +180,7 @@ TEST_F(ServerTest, AggregatedObjectDelegatesToItsOuter) {
     EXPECT_EQ(outer.m_queries, queriesBefore + 1);
     identity->Release();
     counter->Release();
-    EXPECT_EQ(outer.m_refs, 1u);
+    EXPECT_EQ(outer.References(), 1u);
 
     EXPECT_EQ(outer.m_inner->Release(), 0u);  // the inner object goes with its last reference
     EXPECT_EQ(CallExport("DllCanUnloadNow"), S_OK);

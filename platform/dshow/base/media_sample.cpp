@@ -3,7 +3,7 @@
 #include <amfilter.h>
 
 CMediaSample::CMediaSample(CBaseAllocator* allocator, BYTE* buffer, long length)
-    : m_allocator(allocator), m_buffer(buffer), m_size(length), m_actual(length) {}
+    : ComObject(0), m_allocator(allocator), m_buffer(buffer), m_size(length), m_actual(length) {}
 
 CMediaSample::~CMediaSample() {
     DeleteMediaType(m_type);
@@ -16,26 +16,9 @@ void CMediaSample::ResetProperties() {
     m_type = nullptr;
 }
 
-STDMETHODIMP CMediaSample::QueryInterface(REFIID iid, void** object) noexcept {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IMediaSample)
-        return GetInterface(this, object);
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) CMediaSample::AddRef() noexcept {
-    return ULONG(++m_refs);
-}
-
-STDMETHODIMP_(ULONG) CMediaSample::Release() noexcept {
-    LONG count = --m_refs;
-    if (count == 0) {
-        ResetProperties();
-        m_allocator->ReleaseBuffer(this);
-    }
-    return ULONG(count);
+void CMediaSample::LastReleased() noexcept {
+    ResetProperties();
+    m_allocator->ReleaseBuffer(this);
 }
 
 STDMETHODIMP CMediaSample::GetPointer(BYTE** buffer) noexcept {

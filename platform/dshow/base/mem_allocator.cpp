@@ -95,8 +95,8 @@ STDMETHODIMP CBaseAllocator::GetBuffer(IMediaSample** sample, REFERENCE_TIME* st
         taken = m_free.back();
         m_free.pop_back();
     }
-    AddRef();  // released when the sample comes back
-    taken->m_refs.store(1);
+    AddRef();         // released when the sample comes back
+    taken->AddRef();  // a free sample has none: this is the caller's
     if (start)
         taken->SetTime(start, end);
     *sample = taken;

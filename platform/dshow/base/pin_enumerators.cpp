@@ -4,42 +4,12 @@
 
 #include <new>
 
-namespace {
-
-// The IUnknown part both enumerators share.
-template <class Interface>
-HRESULT QueryEnumerator(Interface* self, REFIID iid, REFIID ownIid, void** object) {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == ownIid)
-        return GetInterface(self, object);
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-}  // namespace
-
 CEnumPins::CEnumPins(CBaseFilter* filter, int position) : m_filter(filter), m_position(position) {
     m_filter->AddRef();
 }
 
 CEnumPins::~CEnumPins() {
     m_filter->Release();
-}
-
-STDMETHODIMP CEnumPins::QueryInterface(REFIID iid, void** object) noexcept {
-    return QueryEnumerator(this, iid, IID_IEnumPins, object);
-}
-
-STDMETHODIMP_(ULONG) CEnumPins::AddRef() noexcept {
-    return ULONG(++m_refs);
-}
-
-STDMETHODIMP_(ULONG) CEnumPins::Release() noexcept {
-    LONG count = --m_refs;
-    if (count == 0)
-        delete this;
-    return ULONG(count);
 }
 
 STDMETHODIMP CEnumPins::Next(ULONG count, IPin** pins, ULONG* fetched) noexcept {
@@ -86,21 +56,6 @@ CEnumMediaTypes::CEnumMediaTypes(CBasePin* pin, int position) : m_pin(pin), m_po
 
 CEnumMediaTypes::~CEnumMediaTypes() {
     m_pin->Release();
-}
-
-STDMETHODIMP CEnumMediaTypes::QueryInterface(REFIID iid, void** object) noexcept {
-    return QueryEnumerator(this, iid, IID_IEnumMediaTypes, object);
-}
-
-STDMETHODIMP_(ULONG) CEnumMediaTypes::AddRef() noexcept {
-    return ULONG(++m_refs);
-}
-
-STDMETHODIMP_(ULONG) CEnumMediaTypes::Release() noexcept {
-    LONG count = --m_refs;
-    if (count == 0)
-        delete this;
-    return ULONG(count);
 }
 
 STDMETHODIMP CEnumMediaTypes::Next(ULONG count, AM_MEDIA_TYPE** types, ULONG* fetched) noexcept {

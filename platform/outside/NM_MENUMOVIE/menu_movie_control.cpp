@@ -5,6 +5,7 @@
 #include "dispatch_arguments.h"
 #include "movie_loader.h"
 
+#include <nemar/com_object.h>
 #include <nemar/com_ptr.h>
 #include <nemar/menu_control.h>
 #include <nemar/trace.h>
@@ -12,7 +13,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <new>
 
 NEMAR_TRACE_CHANNEL(menumovie);
@@ -51,27 +51,13 @@ HRESULT ReturnString(VARIANT* result, const std::u16string& text) {
     return result->bstrVal ? S_OK : E_OUTOFMEMORY;
 }
 
-// The enumeration of the control's connection points: there is one.
-class PointEnumerator final : public IEnumConnectionPoints {
+// The enumeration of the control's connection points: there is one. Made with the creator's
+// reference.
+class PointEnumerator final
+    : public nemar::ComObject<nemar::Implements<IEnumConnectionPoints, IID_IEnumConnectionPoints>> {
 public:
     PointEnumerator(IConnectionPoint* point, ULONG position) : m_point(point), m_position(position) {}
 
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override {
-        if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IEnumConnectionPoints) {
-            *object = static_cast<IEnumConnectionPoints*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++m_references; }
-    STDMETHODIMP_(ULONG) Release() noexcept override {
-        ULONG left = --m_references;
-        if (left == 0) delete this;
-        return left;
-    }
     STDMETHODIMP Next(ULONG count, IConnectionPoint** points, ULONG* fetched) noexcept override {
         if (!points || (count > 1 && !fetched)) return E_POINTER;
         ULONG given = 0;
@@ -102,7 +88,6 @@ public:
 private:
     nemar::ComPtr<IConnectionPoint> m_point;
     ULONG m_position;
-    std::atomic<ULONG> m_references{1};
 };
 
 }  // namespace

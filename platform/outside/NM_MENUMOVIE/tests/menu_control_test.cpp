@@ -1,6 +1,7 @@
 // The menu control as the menu host uses it, on a test device: created by class id from the
 // model's registry, placed in a window, driven through IDispatch, heard through a recording
 // event sink that answers the movie's questions as the host does, and tapped through its window.
+#include <nemar/com_object.h>
 #include <nemar/com_ptr.h>
 #include <nemar/device_registry.h>
 #include <nemar/menu_control.h>
@@ -40,20 +41,12 @@ std::ostream& operator<<(std::ostream& out, const Event& event) {
 }
 
 // The host's side of the events: records each and, like the menu host, answers "SETVALUE"
-// by setting the variable on the control from inside the event.
-class RecordingSink : public IDispatch {
+// by setting the variable on the control from inside the event. A member of the test, which
+// holds the first reference.
+class RecordingSink
+    : public nemar::ComObject<nemar::Implements<IDispatch, IID_IDispatch, DIID_MenuControlEvents>> {
 public:
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override {
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == DIID_MenuControlEvents) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() noexcept override { return ++m_references; }
-    STDMETHODIMP_(ULONG) Release() noexcept override { return --m_references; }
+    void LastReleased() noexcept override {}
     STDMETHODIMP GetTypeInfoCount(UINT* count) noexcept override {
         *count = 0;
         return S_OK;
@@ -75,7 +68,6 @@ public:
 
     std::vector<Event> events;
     std::function<void(const Event&)> onEvent;
-    ULONG m_references = 1;  // the test's own
 };
 
 class MenuControlTest : public nemar::testing::DeviceTest {
@@ -125,7 +117,7 @@ protected:
         if (m_host) DestroyWindow(m_host);
         CoFreeUnusedLibraries();
         CoUninitialize();
-        EXPECT_EQ(m_sink.m_references, 1u) << "the control kept a reference on the sink";
+        EXPECT_EQ(m_sink.References(), 1u) << "the control kept a reference on the sink";
         DeviceTest::TearDown();
     }
 
