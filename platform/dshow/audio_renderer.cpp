@@ -1,10 +1,7 @@
-// AudioRenderer: the input pin, the queue between the streaming thread and the output, the
-// completion event, volume and balance, and the position in media time.
+// AudioRenderer: the queue between the streaming thread and the output with what the state
+// changes do to it, format changes, volume and balance, and the position in media time.
 #include "dshow/audio_renderer.h"
 
-#include "dshow/renderer_pin.h"
-
-#include <evcode.h>
 #include <nemar/trace.h>
 
 extern "C" {
@@ -12,7 +9,6 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -54,30 +50,17 @@ bool IsPlayablePcm(const CMediaType& type, WAVEFORMATEX* format) {
 }  // namespace
 
 CUnknown* CALLBACK AudioRenderer::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
-    auto* renderer = new (std::nothrow) AudioRenderer(outer, result);
-    if (!renderer) {
-        *result = E_OUTOFMEMORY;
-        return nullptr;
-    }
-    if (FAILED(*result)) {
-        delete renderer;
-        return nullptr;
-    }
-    return renderer;
+    return Create<AudioRenderer>(outer, result);
 }
 
 AudioRenderer::AudioRenderer(LPUNKNOWN outer, HRESULT* result)
-    : CBaseFilter(u"Audio Renderer", outer, &m_lock, CLSID_AudioRender), m_queue(kQueueBytesCap) {
-    m_pin = new (std::nothrow) RendererInputPin(this, this, &m_lock, &m_receiveLock, result,
-                                                u"Audio Input pin (rendered)");
-    if (!m_pin && SUCCEEDED(*result))
-        *result = E_OUTOFMEMORY;
-}
+    : RendererFilter(u"Audio Renderer", outer, CLSID_AudioRender, u"Audio Input pin (rendered)",
+                     result),
+      m_queue(kQueueBytesCap) {}
 
 AudioRenderer::~AudioRenderer() {
     m_output.reset();
     swr_free(&m_converter);
-    delete m_pin;
 }
 
 STDMETHODIMP AudioRenderer::NonDelegatingQueryInterface(REFIID iid, void** object) noexcept {
@@ -89,11 +72,7 @@ STDMETHODIMP AudioRenderer::NonDelegatingQueryInterface(REFIID iid, void** objec
         return GetInterface(static_cast<IReferenceClock*>(this), object);
     if (iid == IID_INemarGraphRenderer)
         return GetInterface(static_cast<INemarGraphRenderer*>(this), object);
-    return CBaseFilter::NonDelegatingQueryInterface(iid, object);
-}
-
-CBasePin* AudioRenderer::GetPin(int index) {
-    return index == 0 ? m_pin : nullptr;
+    return RendererFilter::NonDelegatingQueryInterface(iid, object);
 }
 
 HRESULT AudioRenderer::CheckInput(const CMediaType& type) {
@@ -106,7 +85,7 @@ HRESULT AudioRenderer::OnConnected(const CMediaType& type) {
         return VFW_E_TYPE_NOT_ACCEPTED;
     m_input = m_format;
     swr_free(&m_converter);
-    m_output = OpenAudioOutput(m_format, m_queue, m_gains, [this] { PlayedOut(); });
+    m_output = OpenAudioOutput(m_format, m_queue, m_gains, [this] { RaiseComplete(); });
     return S_OK;
 }
 
@@ -116,36 +95,28 @@ void AudioRenderer::OnDisconnected() {
     m_queue.Reset();
 }
 
-STDMETHODIMP AudioRenderer::Stop() noexcept {
-    CAutoLock lock(&m_lock);
-    // Refuse samples first, so a streaming thread waiting for room returns; then wait for it.
+void AudioRenderer::OnStopping() {
+    // Refuse samples, so a streaming thread waiting for room returns before the stop waits for
+    // it.
     m_queue.SetAccepting(false);
     if (m_output)
         m_output->Pause();
-    HRESULT hr = CBaseFilter::Stop();
-    CAutoLock receive(&m_receiveLock);
-    m_queue.Flush();
-    m_completeSent = false;
-    return hr;
 }
 
-STDMETHODIMP AudioRenderer::Pause() noexcept {
-    CAutoLock lock(&m_lock);
-    if (m_State == State_Stopped) {
+void AudioRenderer::OnStopped() {
+    m_queue.Flush();
+}
+
+void AudioRenderer::OnPausing(bool fromStopped) {
+    if (fromStopped)
         m_queue.SetAccepting(true);
-        m_completeSent = false;
-    }
     if (m_output)
         m_output->Pause();
-    return CBaseFilter::Pause();
 }
 
-STDMETHODIMP AudioRenderer::Run(REFERENCE_TIME start) noexcept {
-    CAutoLock lock(&m_lock);
-    HRESULT hr = CBaseFilter::Run(start);
-    if (SUCCEEDED(hr) && m_output)
+void AudioRenderer::OnRunning(HRESULT runResult) {
+    if (SUCCEEDED(runResult) && m_output)
         m_output->Start();
-    return hr;
 }
 
 HRESULT AudioRenderer::ChangeInputFormat(const AM_MEDIA_TYPE& type) {
@@ -191,8 +162,9 @@ HRESULT AudioRenderer::Render(IMediaSample* sample) {
     REFERENCE_TIME start = 0, stop = 0;
     LONGLONG mediaStart, mediaStop;
     if (sample->GetTime(&start, &stop) == S_OK) {
-        mediaStart = m_segmentStart + start;
-        mediaStop = m_segmentStart + stop;
+        LONGLONG segmentStart = SegmentStart();
+        mediaStart = segmentStart + start;
+        mediaStop = segmentStart + stop;
     } else {
         mediaStart = m_nextStart;
         mediaStop = mediaStart + frames * 10000000 / m_input.nSamplesPerSec;
@@ -216,14 +188,10 @@ HRESULT AudioRenderer::Render(IMediaSample* sample) {
     return S_OK;
 }
 
+// EC_COMPLETE follows once the output has played the end out.
 HRESULT AudioRenderer::OnEndOfStream() {
     m_queue.SetEndOfStream();
     return S_OK;
-}
-
-void AudioRenderer::PlayedOut() {
-    if (m_State == State_Running && !m_completeSent.exchange(true))
-        NotifyEvent(EC_COMPLETE, S_OK, 0);
 }
 
 void AudioRenderer::OnBeginFlush() {
@@ -233,11 +201,9 @@ void AudioRenderer::OnBeginFlush() {
 void AudioRenderer::OnEndFlush() {
     m_queue.Flush();
     m_queue.SetAccepting(true);
-    m_completeSent = false;
 }
 
 void AudioRenderer::OnNewSegment(REFERENCE_TIME start) {
-    m_segmentStart = start;
     m_nextStart = start;
 }
 
@@ -246,7 +212,7 @@ STDMETHODIMP AudioRenderer::GetPosition(LONGLONG* positionHns) noexcept {
         return E_POINTER;
     std::optional<LONGLONG> position = m_queue.Position();
     if (!position) {
-        *positionHns = m_segmentStart;
+        *positionHns = SegmentStart();
         return S_FALSE;
     }
     *positionHns = *position;
@@ -294,8 +260,7 @@ STDMETHODIMP AudioRenderer::get_Balance(long* balance) noexcept {
 STDMETHODIMP AudioRenderer::GetTime(REFERENCE_TIME* time) noexcept {
     if (!time)
         return E_POINTER;
-    auto now = std::chrono::steady_clock::now().time_since_epoch();
-    *time = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
+    *time = ClockNowHns();
     return S_OK;
 }
 

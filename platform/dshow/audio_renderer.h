@@ -10,7 +10,7 @@
 #include "dshow/dispatch_stubs.h"
 #include "dshow/graph_internal.h"
 #include "dshow/pcm_queue.h"
-#include "dshow/renderer_pin.h"
+#include "dshow/renderer_filter.h"
 
 #include <control.h>
 #include <mmreg.h>
@@ -22,22 +22,15 @@ struct SwrContext;
 
 namespace nemar::dshow {
 
-class AudioRenderer final : public CBaseFilter,
+class AudioRenderer final : public RendererFilter,
                             public IBasicAudio,
                             public IReferenceClock,
-                            public INemarGraphRenderer,
-                            private RendererSink {
+                            public INemarGraphRenderer {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
 
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID iid, void** object) noexcept override;
-
-    int GetPinCount() override { return 1; }
-    CBasePin* GetPin(int index) override;
-    STDMETHODIMP Stop() noexcept override;
-    STDMETHODIMP Pause() noexcept override;
-    STDMETHODIMP Run(REFERENCE_TIME start) noexcept override;
 
     NEMAR_DISPATCH_NOT_PROVIDED
     // IBasicAudio: volume -10000..0 (1/100 dB), balance -10000..10000; E_INVALIDARG outside.
@@ -57,12 +50,18 @@ public:
     STDMETHODIMP GetPosition(LONGLONG* positionHns) noexcept override;
 
 private:
-    // RendererSink: what the input pin hands over.
+    friend class RendererFilter;
+
+    // RendererFilter: what the input pin hands over and the state changes.
     HRESULT CheckInput(const CMediaType& type) override;
     HRESULT OnConnected(const CMediaType& type) override;
     void OnDisconnected() override;
     HRESULT Render(IMediaSample* sample) override;
     HRESULT OnEndOfStream() override;
+    void OnStopping() override;
+    void OnStopped() override;
+    void OnPausing(bool fromStopped) override;
+    void OnRunning(HRESULT runResult) override;
     void OnBeginFlush() override;
     void OnEndFlush() override;
     void OnNewSegment(REFERENCE_TIME start) override;
@@ -70,12 +69,8 @@ private:
     AudioRenderer(LPUNKNOWN outer, HRESULT* result);
     ~AudioRenderer() override;
     void UpdateGains();
-    void PlayedOut();
     HRESULT ChangeInputFormat(const AM_MEDIA_TYPE& type);
 
-    CCritSec m_lock;
-    CCritSec m_receiveLock;
-    RendererInputPin* m_pin = nullptr;
     WAVEFORMATEX m_format{};            // what the output plays
     WAVEFORMATEX m_input{};             // what arrives (differs after a format change)
     SwrContext* m_converter = nullptr;  // input -> output format after a change
@@ -85,9 +80,7 @@ private:
     std::unique_ptr<AudioOutput> m_output;
     long m_volume = 0;
     long m_balance = 0;
-    LONGLONG m_segmentStart = 0;
     LONGLONG m_nextStart = 0;  // media time after the last sample, for samples without times
-    std::atomic<bool> m_completeSent{false};
 };
 
 }  // namespace nemar::dshow

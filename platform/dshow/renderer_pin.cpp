@@ -1,55 +1,55 @@
 // RendererInputPin: the renderers' input pin.
 #include "dshow/renderer_pin.h"
 
+#include "dshow/renderer_filter.h"
+
 namespace nemar::dshow {
 
-RendererInputPin::RendererInputPin(CBaseFilter* filter, RendererSink* sink, CCritSec* filterLock,
-                                   CCritSec* receiveLock, HRESULT* result, LPCWSTR name)
-    : CBaseInputPin(u"Renderer input pin", filter, filterLock, result, name),
-      m_sink(sink),
-      m_receiveLock(receiveLock) {}
+RendererInputPin::RendererInputPin(RendererFilter* renderer, HRESULT* result, LPCWSTR name)
+    : CBaseInputPin(u"Renderer input pin", renderer, &renderer->m_lock, result, name),
+      m_renderer(renderer) {}
 
 HRESULT RendererInputPin::CheckMediaType(const CMediaType* type) {
-    return m_sink->CheckInput(*type);
+    return m_renderer->CheckInput(*type);
 }
 
 HRESULT RendererInputPin::CompleteConnect(IPin* receivePin) {
     HRESULT hr = CBaseInputPin::CompleteConnect(receivePin);
-    return FAILED(hr) ? hr : m_sink->OnConnected(m_mt);
+    return FAILED(hr) ? hr : m_renderer->OnConnected(m_mt);
 }
 
 HRESULT RendererInputPin::BreakConnect() {
-    m_sink->OnDisconnected();
+    m_renderer->OnDisconnected();
     return CBaseInputPin::BreakConnect();
 }
 
 STDMETHODIMP RendererInputPin::Receive(IMediaSample* sample) noexcept {
-    CAutoLock lock(m_receiveLock);
+    CAutoLock lock(&m_renderer->m_receiveLock);
     HRESULT hr = CBaseInputPin::Receive(sample);
-    return hr == S_OK ? m_sink->Render(sample) : hr;
+    return hr == S_OK ? m_renderer->Render(sample) : hr;
 }
 
 STDMETHODIMP RendererInputPin::EndOfStream() noexcept {
-    CAutoLock lock(m_receiveLock);
+    CAutoLock lock(&m_renderer->m_receiveLock);
     HRESULT hr = CheckStreaming();
-    return hr == S_OK ? m_sink->OnEndOfStream() : hr;
+    return hr == S_OK ? m_renderer->OnEndOfStream() : hr;
 }
 
 STDMETHODIMP RendererInputPin::BeginFlush() noexcept {
     CBaseInputPin::BeginFlush();
-    m_sink->OnBeginFlush();
+    m_renderer->BeginFlush();
     return S_OK;
 }
 
 STDMETHODIMP RendererInputPin::EndFlush() noexcept {
-    CAutoLock lock(m_receiveLock);
-    m_sink->OnEndFlush();
+    CAutoLock lock(&m_renderer->m_receiveLock);
+    m_renderer->EndFlush();
     return CBaseInputPin::EndFlush();
 }
 
 STDMETHODIMP RendererInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop,
                                           double rate) noexcept {
-    m_sink->OnNewSegment(start);
+    m_renderer->NewSegment(start);
     return CBasePin::NewSegment(start, stop, rate);
 }
 

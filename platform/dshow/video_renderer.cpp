@@ -1,5 +1,5 @@
-// VideoRenderer: the input pin, pacing pictures by media time, drawing into the owner window,
-// and the window and picture properties it answers.
+// VideoRenderer: the pace of the pictures (the graph's audio, else the stream clock), drawing
+// into the owner window, and the window and picture properties it answers.
 #include "dshow/video_renderer.h"
 
 #include <evcode.h>
@@ -7,10 +7,8 @@
 #include <oleauto.h>
 #include <windows.h>
 
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <utility>
 
 NEMAR_TRACE_CHANNEL(dshow);
 
@@ -46,30 +44,15 @@ long Height(const RECT& r) {
 }  // namespace
 
 CUnknown* CALLBACK VideoRenderer::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
-    auto* renderer = new (std::nothrow) VideoRenderer(outer, result);
-    if (!renderer) {
-        *result = E_OUTOFMEMORY;
-        return nullptr;
-    }
-    if (FAILED(*result)) {
-        delete renderer;
-        return nullptr;
-    }
-    return renderer;
+    return Create<VideoRenderer>(outer, result);
 }
 
 VideoRenderer::VideoRenderer(LPUNKNOWN outer, HRESULT* result)
-    : CBaseFilter(u"Video Renderer", outer, &m_lock, CLSID_VideoRenderer) {
-    m_pin =
-        new (std::nothrow) RendererInputPin(this, this, &m_lock, &m_receiveLock, result, u"Input");
-    if (!m_pin && SUCCEEDED(*result))
-        *result = E_OUTOFMEMORY;
-}
+    : RendererFilter(u"Video Renderer", outer, CLSID_VideoRenderer, u"Input", result) {}
 
 VideoRenderer::~VideoRenderer() {
     if (m_audio)
         m_audio->Release();
-    delete m_pin;
 }
 
 STDMETHODIMP VideoRenderer::NonDelegatingQueryInterface(REFIID iid, void** object) noexcept {
@@ -79,11 +62,7 @@ STDMETHODIMP VideoRenderer::NonDelegatingQueryInterface(REFIID iid, void** objec
         return GetInterface(static_cast<IVideoWindow*>(this), object);
     if (iid == IID_IBasicVideo)
         return GetInterface(static_cast<IBasicVideo*>(this), object);
-    return CBaseFilter::NonDelegatingQueryInterface(iid, object);
-}
-
-CBasePin* VideoRenderer::GetPin(int index) {
-    return index == 0 ? m_pin : nullptr;
+    return RendererFilter::NonDelegatingQueryInterface(iid, object);
 }
 
 HRESULT VideoRenderer::CheckInput(const CMediaType& type) {
@@ -120,54 +99,15 @@ void VideoRenderer::FindAudioPosition() {
     filters->Release();
 }
 
-STDMETHODIMP VideoRenderer::Stop() noexcept {
-    CAutoLock lock(&m_lock);
-    {
-        std::lock_guard state(m_stateMutex);
-        m_stopped = true;
-        m_running = false;
-    }
-    m_changed.notify_all();
-    HRESULT hr = CBaseFilter::Stop();
-    CAutoLock receive(&m_receiveLock);  // the streaming thread has left Render
+void VideoRenderer::OnStopped() {
     if (m_audio)
         m_audio->Release();
     m_audio = nullptr;
-    return hr;
 }
 
-STDMETHODIMP VideoRenderer::Pause() noexcept {
-    CAutoLock lock(&m_lock);
-    if (m_State == State_Stopped)
+void VideoRenderer::OnPausing(bool fromStopped) {
+    if (fromStopped)
         FindAudioPosition();
-    {
-        std::lock_guard state(m_stateMutex);
-        if (m_stopped) {
-            m_streamTimeAtRun = 0;
-            m_firstDrawn = false;
-        } else if (m_running) {
-            m_streamTimeAtRun += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                     std::chrono::steady_clock::now() - m_runStartedAt)
-                                     .count() /
-                                 100;
-        }
-        m_stopped = false;
-        m_running = false;
-    }
-    m_changed.notify_all();
-    return CBaseFilter::Pause();
-}
-
-STDMETHODIMP VideoRenderer::Run(REFERENCE_TIME start) noexcept {
-    CAutoLock lock(&m_lock);
-    HRESULT hr = CBaseFilter::Run(start);
-    {
-        std::lock_guard state(m_stateMutex);
-        m_running = true;
-        m_runStartedAt = std::chrono::steady_clock::now();
-    }
-    m_changed.notify_all();
-    return hr;
 }
 
 // The audio's position while it moves. When it stands still while running (the audio ended,
@@ -184,42 +124,18 @@ LONGLONG VideoRenderer::StreamPosition() {
             return position;
         }
         auto still = now - m_lastAudioChange;
-        if (!m_running || still < kAudioStallLimit)
+        if (!IsRunning() || still < kAudioStallLimit)
             return position;
         return position +
                std::chrono::duration_cast<std::chrono::nanoseconds>(still - kAudioStallLimit)
                        .count() /
                    100;
     }
-    LONGLONG elapsed = m_streamTimeAtRun;
-    if (m_running)
-        elapsed += std::chrono::duration_cast<std::chrono::nanoseconds>(
-                       std::chrono::steady_clock::now() - m_runStartedAt)
-                       .count() /
-                   100;
-    return m_segmentStart + elapsed;
+    return StreamClockPosition();
 }
 
-bool VideoRenderer::WaitUntilDue(REFERENCE_TIME startHns) {
-    std::unique_lock lock(m_stateMutex);
-    for (;;) {
-        if (m_stopped || m_flushing)
-            return false;
-        // While paused, the first picture is shown at once and the next waits for Run.
-        if (!m_running) {
-            if (!m_firstDrawn)
-                return true;
-            m_changed.wait(lock);
-            continue;
-        }
-        LONGLONG now = StreamPosition();
-        LONGLONG due = m_segmentStart + startHns;
-        if (now >= due)
-            return true;
-        auto wait = std::chrono::nanoseconds((due - now) * 100);
-        m_changed.wait_for(
-            lock, m_audio ? std::min<std::chrono::nanoseconds>(wait, kPollInterval) : wait);
-    }
+std::chrono::nanoseconds VideoRenderer::PollInterval() {
+    return m_audio ? std::chrono::nanoseconds(kPollInterval) : std::chrono::nanoseconds::max();
 }
 
 HRESULT VideoRenderer::Render(IMediaSample* sample) {
@@ -239,12 +155,7 @@ HRESULT VideoRenderer::Render(IMediaSample* sample) {
         m_picture.assign(data, data + m_format.bmiHeader.biSizeImage);
     }
     Draw();
-    bool first = false;
-    {
-        std::lock_guard state(m_stateMutex);
-        first = !std::exchange(m_firstDrawn, true);
-    }
-    if (first)
+    if (MarkRendered())
         NotifyEvent(EC_VIDEOFRAMEREADY, 0, 0);
     return S_OK;
 }
@@ -269,35 +180,10 @@ void VideoRenderer::Draw() {
     ReleaseDC(owner, dc);
 }
 
+// Every picture before the end has been drawn in its time: the stream is complete once running.
 HRESULT VideoRenderer::OnEndOfStream() {
-    std::unique_lock lock(m_stateMutex);
-    m_changed.wait(lock, [&] { return m_running || m_stopped || m_flushing; });
-    if (m_running) {
-        lock.unlock();
-        NotifyEvent(EC_COMPLETE, S_OK, 0);
-    }
+    RaiseCompleteOnRun();
     return S_OK;
-}
-
-void VideoRenderer::OnBeginFlush() {
-    {
-        std::lock_guard state(m_stateMutex);
-        m_flushing = true;
-    }
-    m_changed.notify_all();
-}
-
-void VideoRenderer::OnEndFlush() {
-    std::lock_guard state(m_stateMutex);
-    m_flushing = false;
-}
-
-void VideoRenderer::OnNewSegment(REFERENCE_TIME start) {
-    std::lock_guard state(m_stateMutex);
-    m_segmentStart = start;
-    m_streamTimeAtRun = 0;
-    m_runStartedAt = std::chrono::steady_clock::now();
-    m_firstDrawn = false;
 }
 
 }  // namespace nemar::dshow

@@ -9,35 +9,25 @@
 
 #include "dshow/dispatch_stubs.h"
 #include "dshow/graph_internal.h"
-#include "dshow/renderer_pin.h"
+#include "dshow/renderer_filter.h"
 
 #include <amvideo.h>
 #include <control.h>
 #include <streams.h>
 
 #include <chrono>
-#include <string>
-#include <condition_variable>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace nemar::dshow {
 
-class VideoRenderer final : public CBaseFilter,
-                            public IVideoWindow,
-                            public IBasicVideo,
-                            private RendererSink {
+class VideoRenderer final : public RendererFilter, public IVideoWindow, public IBasicVideo {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
 
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID iid, void** object) noexcept override;
-
-    int GetPinCount() override { return 1; }
-    CBasePin* GetPin(int index) override;
-    STDMETHODIMP Stop() noexcept override;
-    STDMETHODIMP Pause() noexcept override;
-    STDMETHODIMP Run(REFERENCE_TIME start) noexcept override;
 
     NEMAR_DISPATCH_NOT_PROVIDED
 
@@ -131,43 +121,31 @@ public:
     STDMETHODIMP IsUsingDefaultDestination() noexcept override;
 
 private:
-    // RendererSink: what the input pin hands over.
+    friend class RendererFilter;
+
+    // RendererFilter: what the input pin hands over, the state changes and the pace.
     HRESULT CheckInput(const CMediaType& type) override;
     HRESULT OnConnected(const CMediaType& type) override;
     HRESULT Render(IMediaSample* sample) override;
     HRESULT OnEndOfStream() override;
-    void OnBeginFlush() override;
-    void OnEndFlush() override;
-    void OnNewSegment(REFERENCE_TIME start) override;
+    void OnStopped() override;
+    void OnPausing(bool fromStopped) override;
+    LONGLONG StreamPosition() override;
+    std::chrono::nanoseconds PollInterval() override;
 
     VideoRenderer(LPUNKNOWN outer, HRESULT* result);
     ~VideoRenderer() override;
 
-    // Waits until the picture starting at startHns (segment time) is due; false when the wait
-    // was broken by a stop or a flush.
-    bool WaitUntilDue(REFERENCE_TIME startHns);
-    LONGLONG StreamPosition();  // media time now
     void Draw();
     void FindAudioPosition();
 
-    CCritSec m_lock;
-    CCritSec m_receiveLock;
-    RendererInputPin* m_pin = nullptr;
     VIDEOINFOHEADER m_format{};
 
-    // The streaming side: guarded by m_stateMutex.
-    std::mutex m_stateMutex;
-    std::condition_variable m_changed;
-    bool m_running = false;
-    bool m_flushing = false;
-    bool m_stopped = true;
-    LONGLONG m_segmentStart = 0;
-    std::chrono::steady_clock::time_point m_runStartedAt{};
-    LONGLONG m_streamTimeAtRun = 0;          // stream time when Run last started (no audio)
+    // The pace: the audio renderer of the graph, if any. The last two are read and written
+    // under the state lock (StreamPosition).
     INemarGraphRenderer* m_audio = nullptr;  // with a reference, while not stopped
     LONGLONG m_lastAudioPosition = -1;
     std::chrono::steady_clock::time_point m_lastAudioChange{};
-    bool m_firstDrawn = false;
 
     // The picture and where it goes: guarded by m_pictureMutex.
     std::mutex m_pictureMutex;

@@ -234,7 +234,7 @@ STDMETHODIMP VideoRenderer::IsCursorHidden(long* hidden) noexcept {
 STDMETHODIMP VideoRenderer::get_AvgTimePerFrame(REFTIME* time) noexcept {
     if (!time)
         return E_POINTER;
-    if (!m_pin->IsConnected())
+    if (!IsInputConnected())
         return VFW_E_NOT_CONNECTED;
     *time = double(m_format.AvgTimePerFrame) / 1e7;
     return S_OK;
@@ -257,7 +257,7 @@ STDMETHODIMP VideoRenderer::get_BitErrorRate(long* errorRate) noexcept {
 STDMETHODIMP VideoRenderer::GetVideoSize(long* width, long* height) noexcept {
     if (!width || !height)
         return E_POINTER;
-    if (!m_pin->IsConnected())
+    if (!IsInputConnected())
         return VFW_E_NOT_CONNECTED;
     *width = m_format.bmiHeader.biWidth;
     *height = std::abs(m_format.bmiHeader.biHeight);
