@@ -6,7 +6,8 @@
 // test starts run as separate processes on the device.
 #pragma once
 
-#include <handleapi.h>
+#include <nemar/unique_handle.h>
+
 #include <windef.h>
 
 #include <gtest/gtest.h>
@@ -37,24 +38,9 @@ bool Eventually(Predicate predicate, DWORD timeoutMs = kLongWaitMs) {
     return true;
 }
 
-// A kernel handle that closes itself.
-class UniqueHandle {
-public:
-    explicit UniqueHandle(HANDLE handle = nullptr) : m_handle(handle) {}
-    ~UniqueHandle() { reset(); }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    HANDLE get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != nullptr; }
-    void reset(HANDLE handle = nullptr) {
-        if (m_handle)
-            CloseHandle(m_handle);
-        m_handle = handle;
-    }
-
-private:
-    HANDLE m_handle;
-};
+// The kernel handle owner, under the name the platform's own tests (kernel, host, devices)
+// reach it by.
+using nemar::UniqueHandle;
 
 class DeviceTest : public ::testing::Test {
 public:
