@@ -10,6 +10,7 @@
 #include "device/usb_host.h"
 
 #include <nemar/driver_contract.h>
+#include <nemar/unique_handle.h>
 #include <pm.h>
 
 #include <cstring>
@@ -28,14 +29,13 @@ void ChangeUsbClient(const std::u16string& name) {
     UFN_CLIENT_NAME record = {};
     std::memcpy(record.szName, name.c_str(),
                 std::min<size_t>(name.size(), std::size(record.szName) - 1) * sizeof(WCHAR));
-    HANDLE ufn = CreateFileW(u"UFN1:", kUsbFunctionAccess, 0, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
     BOOL changed = FALSE;
-    if (ufn != INVALID_HANDLE_VALUE) {
+    if (nemar::FileHandle ufn(CreateFileW(u"UFN1:", kUsbFunctionAccess, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+        ufn) {
         DWORD returned = 0;
-        changed = DeviceIoControl(ufn, IOCTL_UFN_CHANGE_CURRENT_CLIENT, &record, sizeof record,
-                                  nullptr, 0, &returned, nullptr);
-        CloseHandle(ufn);
+        changed = DeviceIoControl(ufn.get(), IOCTL_UFN_CHANGE_CURRENT_CLIENT, &record,
+                                  sizeof record, nullptr, 0, &returned, nullptr);
     }
     NKDbgPrintfW(changed ? u"[LAUNCHER APP] Change usb mode to %s.\r\n"
                          : u"[LAUNCHER APP] Fail to change usb mode to %s.\r\n",
@@ -70,27 +70,23 @@ bool OnExternalPower() {
 }
 
 std::optional<BYTE> ReadKeyCode() {
-    HANDLE buttons =
-        CreateFileW(u"BTN1:", 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (buttons == INVALID_HANDLE_VALUE)
+    nemar::FileHandle buttons(
+        CreateFileW(u"BTN1:", 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!buttons)
         return std::nullopt;
     BYTE status[kKeyStatusSize] = {};
     DWORD returned = 0;
-    BOOL read = DeviceIoControl(buttons, IOCTL_BUTTON_READ, nullptr, 0, status, sizeof status,
+    BOOL read = DeviceIoControl(buttons.get(), IOCTL_BUTTON_READ, nullptr, 0, status, sizeof status,
                                 &returned, nullptr);
-    CloseHandle(buttons);
     if (!read)
         return std::nullopt;
     return status[kKeyStatusKeyAt];
 }
 
 bool ProgramPresent(const WCHAR* path) {
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    CloseHandle(file);
-    return true;
+    nemar::FileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    return static_cast<bool>(file);
 }
 
 bool LauncherDevice::HostAttached() {
@@ -119,13 +115,13 @@ void LauncherDevice::PrepareRecovery() {
 }
 
 PackageState LauncherDevice::CheckPackage(const BootPackage& package) {
-    HANDLE file = CreateFileW(package.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    nemar::FileHandle file(CreateFileW(package.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return PackageState::Missing;
-    FilePackageSource source(file);
+    FilePackageSource source(file.get());
     FirmwareVerification verified = VerifyFirmwarePackage(source, m_productId);
-    CloseHandle(file);
+    file.reset();
     if (verified.verdict != FirmwareVerdict::kTrusted) {
         std::u16string reason;
         for (const char* c = FirmwareVerdictText(verified.verdict); *c; ++c)

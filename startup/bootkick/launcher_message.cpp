@@ -45,27 +45,22 @@ void FillColour(HDC dc, RECT rect, COLORREF colour) {
 // Copies a cell of a bitmap resource; nothing when the resource is missing.
 void DrawBitmapCell(HDC dc, HINSTANCE instance, int id, int x, int y, int width, int height,
                     int sourceX) {
-    HBITMAP bitmap = LoadBitmapW(instance, MAKEINTRESOURCEW(id));
+    nemar::UniqueBitmap bitmap(LoadBitmapW(instance, MAKEINTRESOURCEW(id)));
     if (!bitmap)
         return;
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(source, bitmap);
-    BitBlt(dc, x, y, width, height, source, sourceX, 0, SRCCOPY);
-    SelectObject(source, previous);
-    DeleteDC(source);
-    DeleteObject(bitmap);
+    nemar::UniqueDC source(CreateCompatibleDC(dc));
+    nemar::ObjectSelection selection(source.get(), bitmap.get());
+    BitBlt(dc, x, y, width, height, source.get(), sourceX, 0, SRCCOPY);
 }
 
 // Draws text in white into rect with the message font.
 void DrawWhiteText(HDC dc, WORD primaryLanguage, const WCHAR* text, RECT rect, UINT format) {
     LOGFONTW logFont = MessageFont(primaryLanguage);
-    HFONT font = CreateFontIndirectW(&logFont);
-    HGDIOBJ previous = SelectObject(dc, font);
+    nemar::UniqueFont font(CreateFontIndirectW(&logFont));
+    nemar::ObjectSelection selection(dc, font.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
     DrawTextW(dc, text, -1, &rect, format);
-    SelectObject(dc, previous);
-    DeleteObject(font);
 }
 
 // The message wraps inside the band and is centred there as a block: its height is measured
@@ -75,12 +70,12 @@ void DrawMessageText(HDC dc, WORD primaryLanguage) {
     if (!*text)
         return;
     RECT measured = kTextBand;
-    LOGFONTW logFont = MessageFont(primaryLanguage);
-    HFONT font = CreateFontIndirectW(&logFont);
-    HGDIOBJ previous = SelectObject(dc, font);
-    DrawTextW(dc, text, -1, &measured, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
-    SelectObject(dc, previous);
-    DeleteObject(font);
+    {
+        LOGFONTW logFont = MessageFont(primaryLanguage);
+        nemar::UniqueFont font(CreateFontIndirectW(&logFont));
+        nemar::ObjectSelection selection(dc, font.get());
+        DrawTextW(dc, text, -1, &measured, DT_CENTER | DT_WORDBREAK | DT_CALCRECT);
+    }
     int bandHeight = kTextBand.bottom - kTextBand.top;
     int textHeight = measured.bottom - measured.top;
     RECT placed = kTextBand;
@@ -110,19 +105,18 @@ LOGFONTW MessageFont(WORD primaryLanguage) {
     return font;
 }
 
-HBITMAP DrawMessagePicture(HDC dc, HINSTANCE instance, WORD primaryLanguage) {
-    HBITMAP picture = CreateCompatibleBitmap(dc, kMessageWidth, kMessageHeight);
+nemar::UniqueBitmap DrawMessagePicture(HDC dc, HINSTANCE instance, WORD primaryLanguage) {
+    nemar::UniqueBitmap picture(CreateCompatibleBitmap(dc, kMessageWidth, kMessageHeight));
     if (!picture)
-        return nullptr;
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(memory, picture);
-    FillColour(memory, {0, 0, kMessageWidth, kMessageHeight}, RGB(0x42, 0x42, 0x42));
-    FillColour(memory, {1, 1, kMessageWidth - 1, kMessageHeight - 1}, RGB(0x63, 0x63, 0x63));
-    FillColour(memory, {6, 53, 394, 101}, RGB(255, 255, 255));
-    DrawBitmapCell(memory, instance, kIconBitmapId, 6, 4, kIconWidth, kIconHeight, kIconSourceX);
-    DrawMessageText(memory, primaryLanguage);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
+        return picture;
+    nemar::UniqueDC memory(CreateCompatibleDC(dc));
+    nemar::ObjectSelection selection(memory.get(), picture.get());
+    HDC draw = memory.get();
+    FillColour(draw, {0, 0, kMessageWidth, kMessageHeight}, RGB(0x42, 0x42, 0x42));
+    FillColour(draw, {1, 1, kMessageWidth - 1, kMessageHeight - 1}, RGB(0x63, 0x63, 0x63));
+    FillColour(draw, {6, 53, 394, 101}, RGB(255, 255, 255));
+    DrawBitmapCell(draw, instance, kIconBitmapId, 6, 4, kIconWidth, kIconHeight, kIconSourceX);
+    DrawMessageText(draw, primaryLanguage);
     return picture;
 }
 

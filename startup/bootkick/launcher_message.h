@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <nemar/gdi_owners.h>
+
 namespace bootkick {
 
 inline constexpr int kMessageWidth = 400;
@@ -21,9 +23,9 @@ const WCHAR* ReinstallMessageText(WORD primaryLanguage);
 // The message font: "Gulim" bold 12 for Korean, else "Tahoma" 14.
 LOGFONTW MessageFont(WORD primaryLanguage);
 
-// A 400 x 107 bitmap compatible with dc holding the message picture; null when it cannot be
+// A 400 x 107 bitmap compatible with dc holding the message picture; empty when it cannot be
 // made. Missing artwork is left out.
-HBITMAP DrawMessagePicture(HDC dc, HINSTANCE instance, WORD primaryLanguage);
+nemar::UniqueBitmap DrawMessagePicture(HDC dc, HINSTANCE instance, WORD primaryLanguage);
 
 // The OK button with its "OK" text, at its place in the window.
 void DrawOkButton(HDC dc, HINSTANCE instance, WORD primaryLanguage, bool pressed);

@@ -6,8 +6,11 @@
 #include "launcher_input.h"
 #include "launcher_message.h"
 
+#include "device/frame_message_table.h"
+#include "device/frame_window_class.h"
 #include "device/usb_product_id.h"
 
+#include <nemar/gdi_owners.h>
 #include <pm.h>
 #include <winnls.h>
 
@@ -30,7 +33,7 @@ struct Launcher {
     HINSTANCE instance = nullptr;
     DWORD productId = 0;
     WORD language = 0;
-    HBITMAP picture = nullptr;
+    nemar::UniqueBitmap picture;
     bool messageShown = false;
     bool okPressed = false;
     CornerSequence corners;
@@ -60,13 +63,13 @@ void ShowMessage(HWND window, bool startTimers) {
     InvalidateRect(window, nullptr, FALSE);
 }
 
-void OnCreate(HWND window) {
-    HDC dc = GetDC(window);
-    g_launcher.picture = DrawMessagePicture(dc, g_launcher.instance, g_launcher.language);
-    ReleaseDC(window, dc);
+frame::MessageResult OnCreate(HWND window, WPARAM, LPARAM) {
+    nemar::WindowDC dc(window);
+    g_launcher.picture = DrawMessagePicture(dc.get(), g_launcher.instance, g_launcher.language);
+    return 0;
 }
 
-void OnTimer(HWND window, UINT_PTR id) {
+frame::MessageResult OnTimer(HWND window, WPARAM id, LPARAM) {
     LauncherDevice device(g_launcher.productId);
     switch (id) {
     case kHostTimer:
@@ -92,109 +95,87 @@ void OnTimer(HWND window, UINT_PTR id) {
     default:
         break;
     }
+    return 0;
 }
 
-void OnButtonDown(HWND window, int x, int y) {
+frame::MessageResult OnButtonDown(HWND window, WPARAM, LPARAM lParam) {
     if (!g_launcher.messageShown)
-        return;
+        return 0;
+    int x = static_cast<short>(LOWORD(lParam));
+    int y = static_cast<short>(HIWORD(lParam));
     if (InOkButton(x, y)) {
         g_launcher.okPressed = true;
         RECT button = kOkButton;
         InvalidateRect(window, &button, FALSE);
-        return;
+        return 0;
     }
     if (g_launcher.corners.Press(x, y))
         EndLauncher(window);
+    return 0;
 }
 
-void OnButtonUp(HWND window) {
+frame::MessageResult OnButtonUp(HWND window, WPARAM, LPARAM) {
     if (g_launcher.okPressed)
         EndLauncher(window);
+    return 0;
 }
 
-void OnResumeLaunch(HWND window, WPARAM wParam) {
+frame::MessageResult OnResumeLaunch(HWND window, WPARAM wParam, LPARAM) {
     NKDbgPrintfW(u"[LAUNCHER APP] Receive 'WM_RESUME_LAUNCH' message\n");
     if (wParam == 1) {
         DestroyWindow(window);
-        return;
+        return 0;
     }
     LauncherDevice device(g_launcher.productId);
     if (ResumeRecovery(device) == BootOutcome::Message)
         ShowMessage(window, false);
+    return 0;
 }
 
-void OnPaint(HWND window) {
+void DrawPicture(HDC dc) {
+    nemar::UniqueDC memory(CreateCompatibleDC(dc));
+    nemar::ObjectSelection picture(memory.get(), g_launcher.picture.get());
+    BitBlt(dc, 0, 0, kMessageWidth, kMessageHeight, memory.get(), 0, 0, SRCCOPY);
+}
+
+frame::MessageResult OnPaint(HWND window, WPARAM, LPARAM) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     if (g_launcher.messageShown && g_launcher.picture) {
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ previous = SelectObject(memory, g_launcher.picture);
-        BitBlt(dc, 0, 0, kMessageWidth, kMessageHeight, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, previous);
-        DeleteDC(memory);
+        DrawPicture(dc);
         DrawOkButton(dc, g_launcher.instance, g_launcher.language, g_launcher.okPressed);
     }
     EndPaint(window, &paint);
+    return 0;
 }
 
-void OnDestroy(HWND window) {
+frame::MessageResult OnDestroy(HWND window, WPARAM, LPARAM) {
     KillTimer(window, kHostTimer);
     KillTimer(window, kFactoryTestTimer);
     KillTimer(window, kPowerKeyTimer);
     PostQuitMessage(0);
+    return 0;
 }
 
-LRESULT CALLBACK LauncherProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_CREATE:
-        OnCreate(window);
-        return 0;
-    case WM_TIMER:
-        OnTimer(window, wParam);
-        return 0;
-    case WM_LBUTTONDOWN:
-        OnButtonDown(window, static_cast<short>(LOWORD(lParam)),
-                     static_cast<short>(HIWORD(lParam)));
-        return 0;
-    case WM_LBUTTONUP:
-        OnButtonUp(window);
-        return 0;
-    case WM_PAINT:
-        OnPaint(window);
-        return 0;
-    case WM_DESTROY:
-        OnDestroy(window);
-        return 0;
-    case WM_FIRMWARE_UPGRADE:
-        OnResumeLaunch(window, wParam);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-}
+constexpr frame::MessageRoute kLauncherRoutes[] = {
+    {WM_CREATE, OnCreate},
+    {WM_TIMER, OnTimer},
+    {WM_LBUTTONDOWN, OnButtonDown},
+    {WM_LBUTTONUP, OnButtonUp},
+    {WM_PAINT, OnPaint},
+    {WM_DESTROY, OnDestroy},
+    {WM_FIRMWARE_UPGRADE, OnResumeLaunch},
+};
 
 HWND CreateLauncherWindow(HINSTANCE instance) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = LauncherProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kLauncherWindowClass;
-    RegisterClassW(&windowClass);
+    frame::RegisterWindowClass(instance, {kLauncherWindowClass, frame::TableProc<kLauncherRoutes>});
     return CreateWindowExW(kLauncherExStyle, kLauncherWindowClass, kLauncherName, WS_VISIBLE, 0,
                            0, 0, 0, nullptr, nullptr, instance, nullptr);
 }
 
-int RunMessageLoop() {
-    MSG msg{};
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return static_cast<int>(msg.wParam);
-}
-
 }  // namespace
 
-int LauncherWinMain(HINSTANCE instance) {
+bool OpenLauncher(HINSTANCE instance) {
     g_launcher.instance = instance;
     g_launcher.productId = ReadUsbProductId(u"[LAUNCHER APP] ");
     g_launcher.language = PRIMARYLANGID(GetSystemDefaultLangID());
@@ -203,7 +184,7 @@ int LauncherWinMain(HINSTANCE instance) {
     HWND window = CreateLauncherWindow(instance);
     if (!window) {
         NKDbgPrintfW(u"[LAUNCHER APP] Failed to CreateWindowEx()\n");
-        return 0;
+        return false;
     }
     ShowWindow(window, SW_SHOW);
     SetTimer(window, kHostTimer, kHostTimerMs, nullptr);
@@ -213,19 +194,20 @@ int LauncherWinMain(HINSTANCE instance) {
     case BootOutcome::UsbScreen:
     case BootOutcome::Shell:
     case BootOutcome::FactoryTest:
-        TraceExit();
-        return 0;
+        CloseLauncher();
+        return false;
     case BootOutcome::Updater:
         break;  // the updater answers with WM_FIRMWARE_UPGRADE
     case BootOutcome::Message:
         ShowMessage(window, true);
         break;
     }
-    int code = RunMessageLoop();
-    if (g_launcher.picture)
-        DeleteObject(g_launcher.picture);
+    return true;
+}
+
+void CloseLauncher() {
+    g_launcher.picture.reset();
     TraceExit();
-    return code;
 }
 
 }  // namespace bootkick

@@ -13,7 +13,11 @@ namespace bootkick {
 
 inline constexpr WCHAR kLauncherName[] = u"NEMAR_K1_STARTLAUNCH";
 
-// The whole launcher; its exit code.
-int LauncherWinMain(HINSTANCE instance);
+// The launcher up to its message loop: the window, the host timer and the decision road. True
+// when the message loop is to run (the reinstall message shows, or the updater will answer);
+// false when the road has handed the device to another program, or without a window.
+bool OpenLauncher(HINSTANCE instance);
+// After the message loop: gives the message picture back and traces the exit.
+void CloseLauncher();
 
 }  // namespace bootkick

@@ -1,8 +1,14 @@
 // bootkick's entry point: the program the device runs at boot.
 #include "launcher_window.h"
 
+#include "device/frame_message_loop.h"
+
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-    return bootkick::LauncherWinMain(instance);
+    if (!bootkick::OpenLauncher(instance))
+        return 0;
+    int code = frame::RunMessageLoop();
+    bootkick::CloseLauncher();
+    return code;
 }

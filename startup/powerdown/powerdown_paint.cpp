@@ -5,6 +5,8 @@
 
 #include "device/drawing_helpers.h"
 
+#include <nemar/gdi_owners.h>
+
 #include <cstring>
 
 namespace powerdown {
@@ -26,22 +28,16 @@ class ResourceBitmap {
 public:
     ResourceBitmap(HINSTANCE instance, int id)
         : m_bitmap(LoadBitmapW(instance, MAKEINTRESOURCEW(id))) {}
-    ~ResourceBitmap() {
-        if (m_bitmap)
-            DeleteObject(m_bitmap);
-    }
-    ResourceBitmap(const ResourceBitmap&) = delete;
-    ResourceBitmap& operator=(const ResourceBitmap&) = delete;
 
     // Draws the source cell (sourceX, 0, width x height) stretched over the rectangle.
     void Draw(HDC dc, int left, int top, int width, int height, int sourceX, int sourceWidth,
               int sourceHeight) const {
-        DrawTransparent(dc, m_bitmap, left, top, left + width, top + height, sourceX, 0,
+        DrawTransparent(dc, m_bitmap.get(), left, top, left + width, top + height, sourceX, 0,
                         sourceWidth, sourceHeight);
     }
 
 private:
-    HBITMAP m_bitmap;
+    nemar::UniqueBitmap m_bitmap;
 };
 
 void DrawText(HDC dc, const std::u16string& face, const WCHAR* text, RECT rect, int height,
@@ -52,13 +48,11 @@ void DrawText(HDC dc, const std::u16string& face, const WCHAR* text, RECT rect, 
     logFont.lfCharSet = DEFAULT_CHARSET;
     size_t chars = std::min<size_t>(face.size(), LF_FACESIZE - 1);
     std::memcpy(logFont.lfFaceName, face.data(), chars * sizeof(WCHAR));
-    HFONT font = CreateFontIndirectW(&logFont);
-    HGDIOBJ previous = SelectObject(dc, font);
+    nemar::UniqueFont font(CreateFontIndirectW(&logFont));
+    nemar::ObjectSelection selection(dc, font.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
     DrawTextW(dc, text, -1, &rect, format);
-    SelectObject(dc, previous);
-    DeleteObject(font);
 }
 
 void PaintFrame(HDC dc, HINSTANCE instance) {

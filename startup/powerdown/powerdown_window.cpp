@@ -6,6 +6,8 @@
 #include "powerdown_paint.h"
 
 #include "device/drawing_helpers.h"
+#include "device/frame_message_table.h"
+#include "device/frame_window_class.h"
 #include "device/settings_registry.h"
 #include "device/shell_link.h"
 
@@ -38,126 +40,114 @@ void RedrawButton(HWND window, int button) {
     RedrawWindowRect(window, FALSE, &rect);
 }
 
-void OnButtonDown(HWND window, int x, int y) {
+frame::MessageResult OnCreate(HWND window, WPARAM, LPARAM) {
+    g_popup.face = PopupFontFace();
+    g_popup.buttonSound = ReadButtonSound();
+    CreateBackBuffer(window, &g_popup.buffer);
+    return 0;
+}
+
+frame::MessageResult OnButtonDown(HWND window, WPARAM, LPARAM lParam) {
     SetCapture(window);
-    int button = ButtonAt(x, y);
+    int button = ButtonAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     if (button == kNoButton)
-        return;
+        return 0;
     if (g_popup.buttonSound)
         PlayClickSound();
     g_popup.pressed = button;
     RedrawButton(window, button);
+    return 0;
 }
 
-void OnMouseMove(HWND window, int x, int y) {
+frame::MessageResult OnMouseMove(HWND window, WPARAM, LPARAM lParam) {
     int pressed = g_popup.pressed;
-    if (pressed == kNoButton || InButton(pressed, x, y))
-        return;
+    if (pressed == kNoButton || InButton(pressed, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
+        return 0;
     g_popup.pressed = kNoButton;
     RedrawButton(window, pressed);
+    return 0;
 }
 
-void OnButtonUp(HWND window, int x, int y) {
+frame::MessageResult OnButtonUp(HWND window, WPARAM, LPARAM lParam) {
     ReleaseCapture();
     int pressed = g_popup.pressed;
-    if (pressed == kNoButton || !InButton(pressed, x, y))
-        return;
+    if (pressed == kNoButton || !InButton(pressed, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)))
+        return 0;
     g_popup.pressed = kNoButton;
     RedrawButton(window, pressed);
     PostMessageW(window, WM_SYSTEMOFF_SELECT, static_cast<WPARAM>(pressed), 0);
+    return 0;
 }
 
-void OnPaint(HWND window) {
+frame::MessageResult OnPaint(HWND window, WPARAM, LPARAM) {
     if (!g_popup.buffer.memoryDC) {
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
         EndPaint(window, &paint);
-        return;
+        return 0;
     }
     PaintPopup(g_popup.buffer.memoryDC, g_popup.instance, g_popup.face, g_popup.pressed);
     PaintFromBackBuffer(window, g_popup.buffer.memoryDC);
+    return 0;
 }
 
-void OnDestroy() {
+frame::MessageResult OnDestroy(HWND, WPARAM, LPARAM) {
     if (GetCapture())
         ReleaseCapture();
     ReleaseBackBuffer(&g_popup.buffer);
     PostQuitMessage(0);
+    return 0;
 }
 
-LRESULT CALLBACK PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    int x = static_cast<short>(LOWORD(lParam));
-    int y = static_cast<short>(HIWORD(lParam));
+frame::MessageResult Close(HWND window, WPARAM, LPARAM) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+// Tapping elsewhere or another window coming forward dismisses the pop-up.
+frame::MessageResult OnActivate(HWND window, WPARAM wParam, LPARAM) {
+    if (LOWORD(wParam) == WA_INACTIVE)
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+frame::MessageResult OnActivateInstance(HWND window, WPARAM, LPARAM) {
+    SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<ULONG_PTR>(window) | 1));
+    return 0;
+}
+
+frame::MessageResult OnSystemOffSelect(HWND window, WPARAM choice, LPARAM) {
+    CarryOutChoice(static_cast<int>(choice));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+constexpr frame::MessageRoute kPopupRoutes[] = {
+    {WM_CREATE, OnCreate},
+    {WM_DESTROY, OnDestroy},
+    {WM_ACTIVATE, OnActivate},
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, frame::Answer<1>},
+    {WM_TIMER, frame::Answer<0>},
+    {WM_LBUTTONDOWN, OnButtonDown},
+    {WM_MOUSEMOVE, OnMouseMove},
+    {WM_LBUTTONUP, OnButtonUp},
+    {WM_REQUEST_EXIT, Close},
+    {WM_ACTIVATE_INSTANCE, OnActivateInstance},
+    {WM_SYSTEMOFF_SELECT, OnSystemOffSelect},
+};
+
+LRESULT CALLBACK PopupProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+    // Registered at start-up, so not in the table; 0 when the registration failed.
     if (message != 0 && message == g_popup.changeButtonEffect) {
         g_popup.buttonSound = ReadButtonSound();
         return 0;
     }
-    switch (message) {
-    case WM_CREATE:
-        g_popup.face = PopupFontFace();
-        g_popup.buttonSound = ReadButtonSound();
-        CreateBackBuffer(window, &g_popup.buffer);
-        return 0;
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    case WM_ACTIVATE:
-        // Tapping elsewhere or another window coming forward dismisses the pop-up.
-        if (LOWORD(wParam) == WA_INACTIVE)
-            PostMessageW(window, WM_CLOSE, 0, 0);
-        return 0;
-    case WM_PAINT:
-        OnPaint(window);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_TIMER:
-        return 0;
-    case WM_LBUTTONDOWN:
-        OnButtonDown(window, x, y);
-        return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove(window, x, y);
-        return 0;
-    case WM_LBUTTONUP:
-        OnButtonUp(window, x, y);
-        return 0;
-    case WM_REQUEST_EXIT:
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        return 0;
-    case WM_ACTIVATE_INSTANCE:
-        SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<ULONG_PTR>(window) | 1));
-        return 0;
-    case WM_SYSTEMOFF_SELECT:
-        CarryOutChoice(static_cast<int>(wParam));
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
+    return frame::DispatchByTable(kPopupRoutes, window, message, wParam, lParam);
 }
 
-// Closes the single-instance mutex whichever way WinMain returns.
-class MutexHolder {
-public:
-    explicit MutexHolder(HANDLE mutex) : m_mutex(mutex) {}
-    ~MutexHolder() {
-        if (m_mutex)
-            CloseHandle(m_mutex);
-    }
-    MutexHolder(const MutexHolder&) = delete;
-    MutexHolder& operator=(const MutexHolder&) = delete;
-
-private:
-    HANDLE m_mutex;
-};
-
 HWND CreatePopup(HINSTANCE instance) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = PopupProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = kPowerOffScreenWindowClass;
-    RegisterClassW(&windowClass);
+    frame::RegisterWindowClass(instance, {kPowerOffScreenWindowClass, PopupProc});
     POINT origin =
         PopupOrigin(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     return CreateWindowExW(kPopupExStyle, kPowerOffScreenWindowClass, kPowerOffScreenWindowName,
@@ -165,34 +155,27 @@ HWND CreatePopup(HINSTANCE instance) {
                            nullptr, nullptr, instance, nullptr);
 }
 
+void TellRunningPopup(HWND running, const WCHAR*) {
+    if (GetForegroundWindow() != running)
+        PostMessageW(running, WM_ACTIVATE_INSTANCE, 0, 0);
+}
+
 }  // namespace
 
-int PowerdownWinMain(HINSTANCE instance, int showCommand) {
-    HANDLE mutex = CreateMutexW(nullptr, TRUE, kPopupMutex);
-    bool running = mutex && GetLastError() == ERROR_ALREADY_EXISTS;
-    MutexHolder holder(mutex);
-    if (running) {
-        HWND first = FindWindowW(kPowerOffScreenWindowClass, kPowerOffScreenWindowName);
-        if (first && GetForegroundWindow() != first)
-            PostMessageW(first, WM_ACTIVATE_INSTANCE, 0, 0);
-        return 0;
-    }
+const frame::InstanceRule kPopupInstance{kPopupMutex, kPowerOffScreenWindowClass,
+                                         kPowerOffScreenWindowName, TellRunningPopup};
+
+bool OpenPopup(HINSTANCE instance, int showCommand) {
     g_popup.instance = instance;
     g_popup.changeButtonEffect = RegisterWindowMessageW(kChangeButtonEffectMessage);
     HWND window = CreatePopup(instance);
     if (!window)
-        return 0;
+        return false;
     ShowWindow(window, showCommand);
     UpdateWindow(window);
     SetForegroundWindow(window);
     SetFocus(window);
-
-    MSG msg{};
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return true;
 }
 
 }  // namespace powerdown

@@ -4,6 +4,7 @@
 // Its window class and title are kPowerOffScreenWindowClass and kPowerOffScreenWindowName.
 #pragma once
 
+#include "device/frame_single_instance.h"
 #include "device/program_messages.h"
 
 #include <windows.h>
@@ -12,7 +13,11 @@ namespace powerdown {
 
 inline constexpr WCHAR kPopupMutex[] = u"powerdown_BY_TVK";
 
-// The whole program; its exit code.
-int PowerdownWinMain(HINSTANCE instance, int showCommand);
+// A second start finds the pop-up by its class and title and, unless it is in front already,
+// posts it WM_ACTIVATE_INSTANCE.
+extern const frame::InstanceRule kPopupInstance;
+
+// Creates the pop-up, shows it with showCommand and gives it the focus; false without a window.
+bool OpenPopup(HINSTANCE instance, int showCommand);
 
 }  // namespace powerdown

@@ -1,6 +1,8 @@
 // The power settings the USB screen changes and puts back (see power_settings_guard.h).
 #include "power_settings_guard.h"
 
+#include <nemar/unique_handle.h>
+
 namespace tethermode {
 
 namespace {
@@ -12,11 +14,9 @@ constexpr WCHAR kTimeoutsEvent[] = u"PowerManager/ReloadActivityTimeouts";
 constexpr DWORD kLargestValueBytes = 4096;
 
 void Signal(const WCHAR* name) {
-    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, name);
-    if (!event)
-        return;
-    SetEvent(event);
-    CloseHandle(event);
+    nemar::UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, name));
+    if (event)
+        SetEvent(event.get());
 }
 
 void WriteValue(HKEY root, const WCHAR* keyName, const WCHAR* name, DWORD type, const BYTE* data,

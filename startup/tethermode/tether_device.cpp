@@ -4,56 +4,58 @@
 #include "device/usb_host.h"
 
 #include <nemar/driver_contract.h>
+#include <nemar/unique_handle.h>
 
 #include <iterator>
+#include <utility>
 
 namespace tethermode {
 
 namespace {
 
-HANDLE OpenDevice(const WCHAR* name, DWORD access = 0) {
-    return CreateFileW(name, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+nemar::FileHandle OpenDevice(const WCHAR* name, DWORD access = 0) {
+    return nemar::FileHandle(
+        CreateFileW(name, access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // Sends one code to an opened device and closes it; false when the call failed.
-bool CallAndClose(HANDLE device, DWORD code, const void* in, DWORD inSize, void* out,
+bool CallAndClose(nemar::FileHandle device, DWORD code, const void* in, DWORD inSize, void* out,
                   DWORD outSize) {
     DWORD returned = 0;
-    BOOL ok = DeviceIoControl(device, code, const_cast<void*>(in), inSize, out, outSize,
+    BOOL ok = DeviceIoControl(device.get(), code, const_cast<void*>(in), inSize, out, outSize,
                               &returned, nullptr);
-    CloseHandle(device);
     return ok != FALSE;
 }
 
 // The backlight calls share their open and its trace.
 bool CallBacklight(DWORD code, const void* in, DWORD inSize, void* out, DWORD outSize) {
-    HANDLE backlight = OpenDevice(u"BKL1:");
-    if (backlight == INVALID_HANDLE_VALUE) {
+    nemar::FileHandle backlight = OpenDevice(u"BKL1:");
+    if (!backlight) {
         NKDbgPrintfW(u"[USB APP] Failed to CreateFile('BKL1:').\r\n");
         return false;
     }
-    return CallAndClose(backlight, code, in, inSize, out, outSize);
+    return CallAndClose(std::move(backlight), code, in, inSize, out, outSize);
 }
 
 bool CallSpeaker(DWORD code, DWORD value) {
-    HANDLE speaker = OpenDevice(u"SPK1:");
-    if (speaker == INVALID_HANDLE_VALUE) {
+    nemar::FileHandle speaker = OpenDevice(u"SPK1:");
+    if (!speaker) {
         NKDbgPrintfW(u"[USB APP] Failed to open SPK device\r\n");
         return false;
     }
-    return CallAndClose(speaker, code, &value, sizeof value, nullptr, 0);
+    return CallAndClose(std::move(speaker), code, &value, sizeof value, nullptr, 0);
 }
 
 }  // namespace
 
 std::optional<BYTE> ReadKeyCode() {
-    HANDLE buttons = OpenDevice(u"BTN1:");
-    if (buttons == INVALID_HANDLE_VALUE) {
+    nemar::FileHandle buttons = OpenDevice(u"BTN1:");
+    if (!buttons) {
         NKDbgPrintfW(u"[USB APP] Failed to 'BTN1:' device.\n");
         return std::nullopt;
     }
     BYTE key[kKeyStatusShortestRead] = {};
-    if (!CallAndClose(buttons, IOCTL_BUTTON_READ, nullptr, 0, key, sizeof key)) {
+    if (!CallAndClose(std::move(buttons), IOCTL_BUTTON_READ, nullptr, 0, key, sizeof key)) {
         NKDbgPrintfW(u"[USB APP] Fail DeviceIoControl(IOCTL_BUTTON_READ).\n");
         return std::nullopt;
     }
@@ -61,30 +63,30 @@ std::optional<BYTE> ReadKeyCode() {
 }
 
 HostTest TestHost() {
-    HANDLE buttons = OpenDevice(u"BTN1:");
-    if (buttons == INVALID_HANDLE_VALUE) {
+    nemar::FileHandle buttons = OpenDevice(u"BTN1:");
+    if (!buttons) {
         NKDbgPrintfW(u"[USB APP] Fail CreateFile('BTN1:').\n");
         return HostTest::Unknown;
     }
     BYTE status[kKeyStatusSize] = {};
-    if (!CallAndClose(buttons, IOCTL_BUTTON_READ, nullptr, 0, status, sizeof status)) {
+    if (!CallAndClose(std::move(buttons), IOCTL_BUTTON_READ, nullptr, 0, status, sizeof status)) {
         NKDbgPrintfW(u"[USB APP] Fail DeviceIoControl(IOCTL_BUTTON_READ).\n");
         return HostTest::Unknown;
     }
     if (!(status[kKeyStatusBitsAt] & KEYSTATUS_USB))
         return HostTest::Detached;
     Sleep(50);
-    HANDLE ufn = OpenDevice(u"UFN1:", kUsbFunctionAccess);
-    if (ufn == INVALID_HANDLE_VALUE) {
+    nemar::FileHandle ufn = OpenDevice(u"UFN1:", kUsbFunctionAccess);
+    if (!ufn) {
         NKDbgPrintfW(u"[USB APP] Fail CreateFile('UFN1:').\n");
         return HostTest::Unknown;
     }
     UFN_CLIENT_INFO client = {};
     DWORD returned = 0;
-    BOOL read = DeviceIoControl(ufn, IOCTL_UFN_GET_CURRENT_CLIENT, nullptr, 0, &client,
+    BOOL read = DeviceIoControl(ufn.get(), IOCTL_UFN_GET_CURRENT_CLIENT, nullptr, 0, &client,
                                 sizeof client, &returned, nullptr);
     DWORD error = read ? 0 : GetLastError();
-    CloseHandle(ufn);
+    ufn.reset();
     // The driver has no current client while no host has enumerated the device: the host has
     // gone although the cable is still in (a charger, a computer shut down). Any other failure
     // may be passing, and the host may still be writing.

@@ -23,18 +23,14 @@ constexpr int kLineTop = 356;
 void Blit(HDC dc, HBITMAP bitmap, int x, int y, int width, int height) {
     if (!bitmap)
         return;
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(source, bitmap);
-    BitBlt(dc, x, y, width, height, source, 0, 0, SRCCOPY);
-    SelectObject(source, previous);
-    DeleteDC(source);
+    nemar::UniqueDC source(CreateCompatibleDC(dc));
+    nemar::ObjectSelection selection(source.get(), bitmap);
+    BitBlt(dc, x, y, width, height, source.get(), 0, 0, SRCCOPY);
 }
 
 void BlitResource(HDC dc, HINSTANCE instance, int id, int x, int y, int width, int height) {
-    HBITMAP bitmap = LoadBitmapW(instance, MAKEINTRESOURCEW(id));
-    Blit(dc, bitmap, x, y, width, height);
-    if (bitmap)
-        DeleteObject(bitmap);
+    nemar::UniqueBitmap bitmap(LoadBitmapW(instance, MAKEINTRESOURCEW(id)));
+    Blit(dc, bitmap.get(), x, y, width, height);
 }
 
 void FillBackground(HDC dc) {
@@ -44,30 +40,21 @@ void FillBackground(HDC dc) {
 
 }  // namespace
 
-TetherScreen::~TetherScreen() {
-    for (HBITMAP bitmap : {m_connected, m_caption, m_segment, m_endPicture}) {
-        if (bitmap)
-            DeleteObject(bitmap);
-    }
-}
-
 void TetherScreen::Load(HINSTANCE instance, DWORD productId) {
     m_instance = instance;
     m_productId = productId;
-    m_connected = LoadBitmapW(instance, MAKEINTRESOURCEW(kConnectedBitmap));
-    m_caption = LoadBitmapW(instance, MAKEINTRESOURCEW(kCaptionBitmap));
-    m_segment = LoadBitmapW(instance, MAKEINTRESOURCEW(kSegmentBitmap));
+    m_connected.reset(LoadBitmapW(instance, MAKEINTRESOURCEW(kConnectedBitmap)));
+    m_caption.reset(LoadBitmapW(instance, MAKEINTRESOURCEW(kCaptionBitmap)));
+    m_segment.reset(LoadBitmapW(instance, MAKEINTRESOURCEW(kSegmentBitmap)));
 }
 
 void TetherScreen::PrepareEndPicture(HDC dc) {
-    m_endPicture = CreateCompatibleBitmap(dc, kScreenWidth, kScreenHeight);
+    m_endPicture.reset(CreateCompatibleBitmap(dc, kScreenWidth, kScreenHeight));
     if (!m_endPicture)
         return;
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(memory, m_endPicture);
-    DrawEndPicture(memory);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
+    nemar::UniqueDC memory(CreateCompatibleDC(dc));
+    nemar::ObjectSelection selection(memory.get(), m_endPicture.get());
+    DrawEndPicture(memory.get());
 }
 
 void TetherScreen::DrawEndPicture(HDC dc) const {
@@ -83,8 +70,8 @@ void TetherScreen::DrawEndPicture(HDC dc) const {
 
 void TetherScreen::PaintConnected(HDC dc) const {
     FillBackground(dc);
-    Blit(dc, m_connected, 258, 93, 299, 233);
-    Blit(dc, m_caption, 258, 326, 299, 41);
+    Blit(dc, m_connected.get(), 258, 93, 299, 233);
+    Blit(dc, m_caption.get(), 258, 326, 299, 41);
 }
 
 void TetherScreen::PaintBusyLine(HDC dc, const BusyLine& line) const {
@@ -93,16 +80,14 @@ void TetherScreen::PaintBusyLine(HDC dc, const BusyLine& line) const {
     int width = line.Right() - line.Left();
     if (width <= 0 || !m_segment)
         return;
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(source, m_segment);
-    StretchBlt(dc, kLineLeft + line.Left(), kLineTop, width, 1, source, 0, 0, 1, 1, SRCCOPY);
-    SelectObject(source, previous);
-    DeleteDC(source);
+    nemar::UniqueDC source(CreateCompatibleDC(dc));
+    nemar::ObjectSelection selection(source.get(), m_segment.get());
+    StretchBlt(dc, kLineLeft + line.Left(), kLineTop, width, 1, source.get(), 0, 0, 1, 1, SRCCOPY);
 }
 
 void TetherScreen::CopyEndPicture(HDC dc) const {
     if (m_endPicture) {
-        Blit(dc, m_endPicture, 0, 0, kScreenWidth, kScreenHeight);
+        Blit(dc, m_endPicture.get(), 0, 0, kScreenWidth, kScreenHeight);
         return;
     }
     DrawEndPicture(dc);

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <nemar/gdi_owners.h>
+
 namespace tethermode {
 
 inline constexpr int kScreenWidth = 800;
@@ -14,11 +16,6 @@ inline constexpr int kScreenHeight = 480;
 
 class TetherScreen {
 public:
-    TetherScreen() = default;
-    ~TetherScreen();
-    TetherScreen(const TetherScreen&) = delete;
-    TetherScreen& operator=(const TetherScreen&) = delete;
-
     // Loads the artwork; the end picture depends on the model.
     void Load(HINSTANCE instance, DWORD productId);
     // Draws the end picture into its bitmap, compatible with dc.
@@ -33,10 +30,10 @@ private:
 
     HINSTANCE m_instance = nullptr;
     DWORD m_productId = 0;
-    HBITMAP m_connected = nullptr;
-    HBITMAP m_caption = nullptr;
-    HBITMAP m_segment = nullptr;
-    HBITMAP m_endPicture = nullptr;
+    nemar::UniqueBitmap m_connected;
+    nemar::UniqueBitmap m_caption;
+    nemar::UniqueBitmap m_segment;
+    nemar::UniqueBitmap m_endPicture;
 };
 
 }  // namespace tethermode

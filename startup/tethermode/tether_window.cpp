@@ -6,9 +6,14 @@
 #include "tether_screen.h"
 #include "tether_session.h"
 
+#include "device/frame_message_table.h"
+#include "device/frame_window_class.h"
 #include "device/usb_product_id.h"
 
+#include <nemar/gdi_owners.h>
 #include <pm.h>
+
+#include <memory>
 
 namespace tethermode {
 
@@ -79,12 +84,11 @@ struct Tether {
     DWORD endShownTick = 0;
 };
 
-Tether* g_tether = nullptr;
+// Made by OpenTetherScreen, gone after CloseTetherScreen.
+std::unique_ptr<Tether> g_tether;
 
 void ShowEndPicture(HWND window) {
-    HDC dc = GetDC(window);
-    g_tether->screen.CopyEndPicture(dc);
-    ReleaseDC(window, dc);
+    g_tether->screen.CopyEndPicture(nemar::WindowDC(window).get());
     GdiFlush();
     g_tether->endShown = true;
     g_tether->endShownTick = GetTickCount();
@@ -144,9 +148,7 @@ void EndSequence(HWND window) {
 
 void OnTick(HWND window) {
     g_tether->line.Advance();
-    HDC dc = GetDC(window);
-    g_tether->screen.PaintBusyLine(dc, g_tether->line);
-    ReleaseDC(window, dc);
+    g_tether->screen.PaintBusyLine(nemar::WindowDC(window).get(), g_tether->line);
     GdiFlush();
 
     if (g_tether->key.Poll(ReadKeyCode()))
@@ -158,7 +160,7 @@ void OnTick(HWND window) {
         DetachStep(window);
 }
 
-void OnTimer(HWND window, UINT_PTR id) {
+frame::MessageResult OnTimer(HWND window, WPARAM id, LPARAM) {
     switch (id) {
     case kTickTimer:
         OnTick(window);
@@ -175,92 +177,78 @@ void OnTimer(HWND window, UINT_PTR id) {
     default:
         break;
     }
+    return 0;
 }
 
-void OnUsbNotify(HWND window, WPARAM wParam) {
+frame::MessageResult OnUsbNotify(HWND window, WPARAM wParam, LPARAM) {
     if (wParam == WM_UMS_DETACH) {
         if (DriverAnnouncesDetach(g_tether->productId))
             DetachStep(window);
     } else if (wParam == kShowEndPicture) {
         ShowEndPicture(window);
     }
+    return 0;
 }
 
-void OnButtonDown(HWND window, LPARAM lParam) {
+frame::MessageResult OnButtonDown(HWND, WPARAM, LPARAM lParam) {
     int x = static_cast<short>(LOWORD(lParam));
     int y = static_cast<short>(HIWORD(lParam));
     if (!g_tether->corners.Press(x, y))
-        return;
+        return 0;
     // The service exit: the device stays on and the saved settings are not put back.
     g_tether->cornerExit = true;
     PostQuitMessage(0);
     NKDbgPrintfW(u"[USB APP] Exit application.\n");
+    return 0;
 }
 
-void OnPaint(HWND window) {
+frame::MessageResult OnPaint(HWND window, WPARAM, LPARAM) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     g_tether->screen.PaintConnected(dc);
     g_tether->screen.PaintBusyLine(dc, g_tether->line);
     EndPaint(window, &paint);
+    return 0;
 }
 
-LRESULT CALLBACK TetherProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT:
-        OnPaint(window);
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_TIMER:
-        OnTimer(window, wParam);
-        return 0;
-    case WM_LBUTTONDOWN:
-        OnButtonDown(window, lParam);
-        return 0;
-    case WM_ACTIVATE:
-        // Nothing may cover the screen while a host owns the storage.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            SetForegroundWindow(window);
-            SetFocus(window);
-        }
-        return 0;
-    case WM_USB_NOTIFY:
-        OnUsbNotify(window, wParam);
-        return 0;
-    case WM_DESTROY:
-        if (!g_tether->cornerExit)
-            EndSequence(window);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
+// Nothing may cover the screen while a host owns the storage.
+frame::MessageResult OnActivate(HWND window, WPARAM wParam, LPARAM) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        SetForegroundWindow(window);
+        SetFocus(window);
     }
+    return 0;
 }
+
+frame::MessageResult OnDestroy(HWND window, WPARAM, LPARAM) {
+    if (!g_tether->cornerExit)
+        EndSequence(window);
+    return 0;
+}
+
+constexpr frame::MessageRoute kTetherRoutes[] = {
+    {WM_PAINT, OnPaint},
+    {WM_ERASEBKGND, frame::Answer<1>},
+    {WM_TIMER, OnTimer},
+    {WM_LBUTTONDOWN, OnButtonDown},
+    {WM_ACTIVATE, OnActivate},
+    {WM_USB_NOTIFY, OnUsbNotify},
+    {WM_DESTROY, OnDestroy},
+};
 
 HWND CreateTetherWindow(HINSTANCE instance) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = TetherProc;
-    windowClass.hInstance = instance;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kUsbScreenWindowClass;
-    RegisterClassW(&windowClass);
+    const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    frame::RegisterWindowClass(instance,
+                               {kUsbScreenWindowClass, frame::TableProc<kTetherRoutes>, 0, black});
     return CreateWindowExW(kTetherExStyle, kUsbScreenWindowClass, kTetherName, WS_VISIBLE, 0, 0,
                            kScreenWidth, kScreenHeight, nullptr, nullptr, instance, nullptr);
 }
 
-void RunMessageLoop() {
-    MSG msg{};
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 }  // namespace
 
-int TetherModeWinMain(HINSTANCE instance, const WCHAR* commandLine) {
-    Tether tether;
-    g_tether = &tether;
+bool OpenTetherScreen(HINSTANCE instance, const WCHAR* commandLine) {
+    g_tether = std::make_unique<Tether>();
+    Tether& tether = *g_tether;
     NKDbgPrintfW(u"[USB APP] Start application.\n\tversion : %s (%s)\n\tproduct : %s\n\tcommand "
                  u"line : %s\n",
                  u"1.0", u"release", u"K2, K4, K6", commandLine ? commandLine : u"");
@@ -284,24 +272,23 @@ int TetherModeWinMain(HINSTANCE instance, const WCHAR* commandLine) {
         NKDbgPrintfW(u"[USB APP] Failed CreateWindowEx()\n");
         // Without the screen nothing would ever put the time-outs back.
         tether.settings.Restore();
-        g_tether = nullptr;
-        return 0;
+        g_tether.reset();
+        return false;
     }
     ShowWindow(window, SW_SHOW);
     if (!taskBarHidden)
         SetTimer(window, kTaskBarTimer, kTaskBarRetryMs, nullptr);
     SetBacklightLevel(DimLevel(tether.productId));
-    HDC dc = GetDC(window);
-    tether.screen.PrepareEndPicture(dc);
-    ReleaseDC(window, dc);
+    tether.screen.PrepareEndPicture(nemar::WindowDC(window).get());
     SetTimer(window, kTickTimer, kTickMs, nullptr);
-    RunMessageLoop();
+    return true;
+}
 
-    tether.staticWindow.Restore();
-    tether.desktop.Restore();
+void CloseTetherScreen() {
+    g_tether->staticWindow.Restore();
+    g_tether->desktop.Restore();
     NKDbgPrintfW(u"[USB APP] Exit application\n");
-    g_tether = nullptr;
-    return 0;
+    g_tether.reset();
 }
 
 }  // namespace tethermode

@@ -17,7 +17,11 @@ inline constexpr WCHAR kTetherName[] = u"tethermode";
 // A WM_USB_NOTIFY code only this screen takes: show the end picture.
 inline constexpr WPARAM kShowEndPicture = 6094;
 
-// The whole program; its exit code.
-int TetherModeWinMain(HINSTANCE instance, const WCHAR* commandLine);
+// The screen up to its message loop: the saved power settings, the artwork, the window, the dim
+// backlight and the tick timer. False when the window could not be made (the settings are put
+// back then, since nothing else would).
+bool OpenTetherScreen(HINSTANCE instance, const WCHAR* commandLine);
+// After the message loop: gives the desktop its place back and traces the exit.
+void CloseTetherScreen();
 
 }  // namespace tethermode
