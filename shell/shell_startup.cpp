@@ -1,4 +1,5 @@
-// The shell's process entry, the forwarding of a second start and the program version.
+// The shell's start: its single-instance rule, the forwarding of a second start's file and
+// the program version.
 #include "shell_startup.h"
 
 #include "open_file.h"
@@ -19,54 +20,21 @@ namespace {
 
 constexpr const WCHAR* kKindWords[] = {u"AUDIO ", u"VIDEO ", u"TEXT ", u"IMAGE "};
 
-// Closes the mutex handle when WinMain returns, whichever way.
-class MutexHolder {
-public:
-    explicit MutexHolder(HANDLE mutex) : m_mutex(mutex) {}
-    ~MutexHolder() {
-        if (m_mutex)
-            CloseHandle(m_mutex);
-    }
-    MutexHolder(const MutexHolder&) = delete;
-    MutexHolder& operator=(const MutexHolder&) = delete;
-
-private:
-    HANDLE m_mutex;
-};
-
-int RunMessageLoop() {
-    MSG msg{};
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    NKDbgPrintfW(u"%s - Caution: Main Program Message Loop is closed!!!\r\n", u"WinMain");
-    return static_cast<int>(msg.wParam);
+void TellRunningShell(HWND shell, const WCHAR* commandLine) {
+    if (commandLine && *commandLine)
+        ForwardCommandLine(shell, commandLine);
+    else
+        PostMessageW(shell, WM_ACTIVATE_INSTANCE, 0, 0);
 }
 
 }  // namespace
 
-int ShellWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
-    HANDLE mutex = CreateMutexW(nullptr, TRUE, kShellMutexName);
-    if (!mutex)
-        return 0;
-    bool running = GetLastError() == ERROR_ALREADY_EXISTS;
-    MutexHolder holder(mutex);
-    if (running) {
-        if (HWND shell = FindWindowW(kShellWindowClass, nullptr)) {
-            if (commandLine && *commandLine)
-                ForwardCommandLine(shell, commandLine);
-            else
-                PostMessageW(shell, WM_ACTIVATE_INSTANCE, 0, 0);
-        }
-        return 0;
-    }
+const frame::InstanceRule kShellInstance{kShellMutexName, kShellWindowClass, nullptr,
+                                         TellRunningShell};
+
+bool StartShell(HINSTANCE instance) {
     LoadProgramVersion();
-    if (!LoadLanguageLibrary())
-        return 0;
-    if (!CreateShellWindow(instance))
-        return 0;
-    return RunMessageLoop();
+    return LoadLanguageLibrary() && CreateShellWindow(instance);
 }
 
 std::optional<ForwardedFile> ParseSecondStartLine(const WCHAR* commandLine) {

@@ -1,8 +1,10 @@
-// The shell's process entry: one instance per device, guarded by the mutex "MUTEX_HUBCORE". A
-// second start hands its command line (a kind word and a quoted path) to the running shell and
-// ends; the first stores the program version, loads its language library, creates the shell
-// window and runs the message loop.
+// The shell's start: one instance per device, guarded by the mutex "MUTEX_HUBCORE". A second
+// start hands its command line (a kind word and a quoted path) to the running shell and ends;
+// the first stores the program version, loads its language library and creates the shell
+// window, and WinMain runs the message loop.
 #pragma once
+
+#include "device/frame_single_instance.h"
 
 #include <windows.h>
 
@@ -12,7 +14,13 @@
 inline constexpr WCHAR kShellMutexName[] = u"MUTEX_HUBCORE";
 inline constexpr WCHAR kProgramVersionFile[] = u"\\Program Files\\NemarApp\\NM_PROGRAMVER.dat";
 
-int ShellWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
+// A second start finds the shell window by its class and forwards its command line to it, or
+// with no command line posts it WM_ACTIVATE_INSTANCE.
+extern const frame::InstanceRule kShellInstance;
+
+// The first start's work before the message loop: the program version, the language library
+// and the shell window. False when the library or the window is missing.
+bool StartShell(HINSTANCE instance);
 
 // The kind index of a second start's command line ("AUDIO " 0, "VIDEO " 1, "TEXT " 2,
 // "IMAGE " 3) and its path; none unless the line is exactly a kind word and one quoted path

@@ -11,6 +11,8 @@
 #include "shell_state.h"
 
 #include "device/device_drivers.h"
+#include "device/frame_message_table.h"
+#include "device/frame_window_class.h"
 #include "device/message_box.h"
 #include "device/registry_helpers.h"
 #include "device/shell_link.h"
@@ -27,17 +29,14 @@ HINSTANCE g_instance = nullptr;
 constexpr UINT kTitleStringId = 1;
 constexpr int kTitleMaxChars = 100;
 
-using Handler = HandlerResult (*)(HWND, WPARAM, LPARAM);
-struct Route {
-    UINT message;
-    Handler handler;
-};
+// The shell's icon in its resources.
+constexpr WORD kShellIconId = 101;
 
 // Fixed numbers first, then the registered ones, whose numbers are known only at run time.
-const std::vector<Route>& Routes() {
-    static const std::vector<Route> routes = [] {
+const std::vector<frame::MessageRoute>& Routes() {
+    static const std::vector<frame::MessageRoute> routes = [] {
         const ShellRegisteredMessages& registered = ShellMessages();
-        return std::vector<Route>{
+        return std::vector<frame::MessageRoute>{
             {WM_CREATE, [](HWND w, WPARAM, LPARAM) { return OnShellCreate(w), Done(); }},
             {WM_DESTROY, [](HWND, WPARAM, LPARAM) { return OnShellDestroy(), Done(); }},
             {WM_ERASEBKGND, [](HWND, WPARAM, LPARAM) { return Done(); }},
@@ -81,13 +80,9 @@ HINSTANCE ShellInstance() {
 }
 
 bool RegisterShellClass(HINSTANCE instance, const WCHAR* className) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = ShellWndProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(101));
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    windowClass.lpszClassName = className;
-    return RegisterClassW(&windowClass) != 0;
+    const auto noBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    return frame::RegisterWindowClass(instance,
+                                      {className, ShellWndProc, 0, noBrush, kShellIconId});
 }
 
 bool CreateShellWindow(HINSTANCE instance) {
@@ -106,14 +101,7 @@ bool CreateShellWindow(HINSTANCE instance) {
 }
 
 LRESULT CALLBACK ShellWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    for (const Route& route : Routes()) {
-        if (route.message != message)
-            continue;
-        if (std::optional<LRESULT> result = route.handler(window, wParam, lParam))
-            return *result;
-        break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return frame::DispatchByTable(Routes(), window, message, wParam, lParam);
 }
 
 void OnShellCreate(HWND window) {

@@ -2,9 +2,17 @@
 #include "device_controller.h"
 #include "shell_startup.h"
 
+#include "device/frame_message_loop.h"
+#include "device/frame_single_instance.h"
+
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
     UseDeviceController();
-    return ShellWinMain(instance, previous, commandLine, showCommand);
+    frame::SingleInstance single(kShellInstance, commandLine);
+    if (!single.First() || !StartShell(instance))
+        return 0;
+    int code = frame::RunMessageLoop();
+    NKDbgPrintfW(u"%s - Caution: Main Program Message Loop is closed!!!\r\n", u"WinMain");
+    return code;
 }
