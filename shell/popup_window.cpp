@@ -2,23 +2,7 @@
 #include "popup_window.h"
 
 #include "device/drawing_helpers.h"
-
-namespace {
-
-bool RegisterPopupClass(HINSTANCE instance, const PopupWindowSpec& spec, WNDPROC procedure) {
-    WNDCLASSW wc = {};
-    wc.style = spec.classStyle;
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = instance;
-    wc.hbrBackground = nullptr;
-    wc.lpszClassName = spec.className;
-    if (RegisterClassW(&wc))
-        return true;
-    // A second set of pop-ups in one process shares the class; the procedure is the same.
-    return GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
-}  // namespace
+#include "device/frame_window_class.h"
 
 RECT CentredOnScreen(int width, int height, int centringHeight) {
     const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
@@ -34,7 +18,9 @@ bool PopupWindow::Create(HINSTANCE instance, const PopupWindowSpec& spec) {
     if (m_window)
         return true;
     m_instance = instance;
-    if (!RegisterPopupClass(instance, spec, &PopupWindow::Procedure))
+    // A second set of pop-ups in one process shares the class; the procedure is the same.
+    if (!frame::RegisterWindowClass(instance,
+                                    {spec.className, &PopupWindow::Procedure, spec.classStyle}))
         return false;
     const RECT& b = spec.bounds;
     m_window = CreateWindowExW(spec.exStyle, spec.className, spec.windowName, spec.style, b.left,
