@@ -7,13 +7,19 @@
 
 #include <afxdisp.h>
 
-bool ActivateRunningMenu() {
-    HWND running = FindWindowW(nullptr, kMenuWindowName);
-    if (!running)
-        return false;
+namespace {
+
+void TellRunningMenu(HWND running, const WCHAR*) {
     HWND shell = FindShellWindow();
     PostMessageW(shell ? shell : running, WM_ACTIVATE_INSTANCE, 0, 0);
-    return true;
+}
+
+}  // namespace
+
+const frame::InstanceRule kMenuInstance{nullptr, nullptr, kMenuWindowName, TellRunningMenu};
+
+bool ActivateRunningMenu() {
+    return frame::SingleInstance(kMenuInstance, nullptr).AnotherRuns();
 }
 
 BOOL CportalfxApp::InitInstance() {
