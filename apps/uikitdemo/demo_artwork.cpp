@@ -3,6 +3,8 @@
 // starts.
 #include "demo_artwork.h"
 
+#include <nemar/gdi_owners.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -115,7 +117,7 @@ DemoArtwork::~DemoArtwork() {
 
 bool DemoArtwork::Create() {
     bool all = true;
-    HDC screen = GetDC(nullptr);
+    nemar::WindowDC screen(nullptr);
     for (const PictureSpec& spec : kPictures) {
         int index = static_cast<int>(spec.picture);
         BITMAPINFO& info = m_infos[index];
@@ -126,7 +128,8 @@ bool DemoArtwork::Create() {
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
         UIBITMAP& holder = m_bitmaps[index];
-        holder.bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &holder.bits, nullptr, 0);
+        holder.bitmap =
+            CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &holder.bits, nullptr, 0);
         if (!holder.bitmap) {
             all = false;
             continue;
@@ -137,7 +140,6 @@ bool DemoArtwork::Create() {
             for (int x = 0; x < spec.width; ++x)
                 pixels[y * spec.width + x] = PixelOf(spec, x, y);
     }
-    ReleaseDC(nullptr, screen);
     return all;
 }
 

@@ -1,6 +1,8 @@
 // The demonstration screen's table and its command handling.
 #include "demo_screen.h"
 
+#include <nemar/gdi_owners.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -46,13 +48,10 @@ UIMSG Command(DWORD id) {
 
 // The owner-drawn control: a ring drawn with the DC's pen and a hollow brush.
 int DrawRing(HDC, HDC target, const RECT*, UICTRL*, const XYWH* abs) {
-    HPEN pen = CreatePen(PS_SOLID, 3, RGB(240, 240, 240));
-    HGDIOBJ oldPen = SelectObject(target, pen);
-    HGDIOBJ oldBrush = SelectObject(target, GetStockObject(NULL_BRUSH));
+    nemar::UniquePen pen(CreatePen(PS_SOLID, 3, RGB(240, 240, 240)));
+    nemar::ObjectSelection penSelection(target, pen.get());
+    nemar::ObjectSelection brushSelection(target, GetStockObject(NULL_BRUSH));
     Ellipse(target, abs->x + 4, abs->y + 4, abs->x + abs->width - 4, abs->y + abs->height - 4);
-    SelectObject(target, oldBrush);
-    SelectObject(target, oldPen);
-    DeleteObject(pen);
     return 0;
 }
 
@@ -79,9 +78,8 @@ int ColourSwatch::Paint(HDC, HDC target, const RECT* update, UICTRL*, const XYWH
     RECT clipped;
     if (!IntersectRect(&clipped, &area, update))
         return 0;
-    HBRUSH brush = CreateSolidBrush(kSwatchColours[m_index]);
-    FillRect(target, &clipped, brush);
-    DeleteObject(brush);
+    nemar::UniqueBrush brush(CreateSolidBrush(kSwatchColours[m_index]));
+    FillRect(target, &clipped, brush.get());
     return 0;
 }
 

@@ -5,6 +5,8 @@
 
 #include "demo_screen.h"
 
+#include "device/frame_message_table.h"
+#include "device/frame_window_class.h"
 #include "uikit/ui_toolkit.h"
 
 namespace uikitdemo {
@@ -14,7 +16,7 @@ namespace {
 CUIToolkit g_toolkit;
 DemoScreen* g_screen = nullptr;
 
-LRESULT OnCreate(HWND) {
+frame::MessageResult OnCreate(HWND, WPARAM, LPARAM) {
     g_screen = new (std::nothrow) DemoScreen;
     if (!g_screen)
         return -1;
@@ -22,74 +24,75 @@ LRESULT OnCreate(HWND) {
     return 0;
 }
 
-LRESULT OnDestroy() {
+frame::MessageResult OnDestroy(HWND, WPARAM, LPARAM) {
     delete g_screen;
     g_screen = nullptr;
     PostQuitMessage(0);
     return 0;
 }
 
-LRESULT OnPointer(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    UICTRL* table = g_screen->Table();
-    switch (message) {
-        case WM_LBUTTONDOWN:
-            SetCapture(hwnd);
-            return g_toolkit.OnLButtonDown(hwnd, wParam, lParam, table);
-        case WM_LBUTTONDBLCLK:
-            SetCapture(hwnd);
-            return g_toolkit.OnLButtonDblClk(hwnd, wParam, lParam, table);
-        case WM_MOUSEMOVE:
-            return g_toolkit.OnMouseMove(hwnd, wParam, lParam, table);
-        default:
-            ReleaseCapture();
-            return g_toolkit.OnLButtonUp(hwnd, wParam, lParam, table);
-    }
+LRESULT OnPaint(HWND hwnd, WPARAM, LPARAM) {
+    return g_toolkit.OnPaint(hwnd, g_screen->Table());
 }
 
-LRESULT OnDemoCommand(HWND hwnd, WPARAM id) {
+LRESULT OnButtonDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    SetCapture(hwnd);
+    return g_toolkit.OnLButtonDown(hwnd, wParam, lParam, g_screen->Table());
+}
+
+LRESULT OnDoubleClick(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    SetCapture(hwnd);
+    return g_toolkit.OnLButtonDblClk(hwnd, wParam, lParam, g_screen->Table());
+}
+
+LRESULT OnMouseMove(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    return g_toolkit.OnMouseMove(hwnd, wParam, lParam, g_screen->Table());
+}
+
+LRESULT OnButtonUp(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    ReleaseCapture();
+    return g_toolkit.OnLButtonUp(hwnd, wParam, lParam, g_screen->Table());
+}
+
+LRESULT OnDemoCommand(HWND hwnd, WPARAM id, LPARAM) {
     g_screen->OnCommand(hwnd, g_toolkit, static_cast<DWORD>(id));
     if (g_screen->ExitRequested())
         PostMessageW(hwnd, WM_CLOSE, 0, 0);
     return 0;
 }
 
-LRESULT CALLBACK DemoWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-    switch (message) {
-        case WM_CREATE:
-            return OnCreate(hwnd);
-        case WM_DESTROY:
-            return OnDestroy();
-        case WM_ERASEBKGND:
-            return TRUE;  // the table paints every pixel
-        default:
-            break;
-    }
+// The screen's handlers run only while the screen exists, from WM_CREATE to WM_DESTROY; other
+// times their messages go to DefWindowProcW.
+template <LRESULT (*Handler)(HWND, WPARAM, LPARAM)>
+frame::MessageResult WithScreen(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     if (!g_screen)
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    switch (message) {
-        case WM_PAINT:
-            return g_toolkit.OnPaint(hwnd, g_screen->Table());
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONUP:
-            return OnPointer(hwnd, message, wParam, lParam);
-        case kDemoCommand:
-            return OnDemoCommand(hwnd, wParam);
-        default:
-            return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+        return std::nullopt;
+    return Handler(hwnd, wParam, lParam);
+}
+
+constexpr frame::MessageRoute kDemoRoutes[] = {
+    {WM_CREATE, OnCreate},
+    {WM_DESTROY, OnDestroy},
+    {WM_ERASEBKGND, frame::Answer<TRUE>},  // the table paints every pixel
+    {WM_PAINT, WithScreen<OnPaint>},
+    {WM_LBUTTONDOWN, WithScreen<OnButtonDown>},
+    {WM_LBUTTONDBLCLK, WithScreen<OnDoubleClick>},
+    {WM_MOUSEMOVE, WithScreen<OnMouseMove>},
+    {WM_LBUTTONUP, WithScreen<OnButtonUp>},
+    {kDemoCommand, WithScreen<OnDemoCommand>},
+};
+
+void BringToFront(HWND running, const WCHAR*) {
+    SetForegroundWindow(running);
 }
 
 }  // namespace
 
+const frame::InstanceRule kDemoInstance{nullptr, kDemoWindowClass, nullptr, BringToFront};
+
 HWND CreateDemoWindow(HINSTANCE instance) {
-    WNDCLASSW wc = {};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = DemoWindowProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = kDemoWindowClass;
-    if (!RegisterClassW(&wc))
+    if (!frame::RegisterWindowClass(instance,
+                                    {kDemoWindowClass, frame::TableProc<kDemoRoutes>, CS_DBLCLKS}))
         return nullptr;
     HWND hwnd = CreateWindowExW(0, kDemoWindowClass, u"uikitdemo: Ready", WS_VISIBLE, 0, 0,
                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),

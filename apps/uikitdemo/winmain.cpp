@@ -2,17 +2,14 @@
 // device (it is not on the main menu). A second start brings the running one to the front.
 #include "demo_window.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
-    if (HWND running = FindWindowW(uikitdemo::kDemoWindowClass, nullptr)) {
-        SetForegroundWindow(running);
+#include "device/frame_message_loop.h"
+#include "device/frame_single_instance.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
+    frame::SingleInstance single(uikitdemo::kDemoInstance, commandLine);
+    if (single.AnotherRuns())
         return 0;
-    }
     if (!uikitdemo::CreateDemoWindow(instance))
         return 1;
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return frame::RunMessageLoop();
 }
