@@ -1,4 +1,7 @@
+// skindemo's screen: the window, its pages and what their controls do (see demo_screen.h).
 #include "demo_screen.h"
+
+#include "device/frame_window_class.h"
 
 namespace skindemo {
 
@@ -30,11 +33,7 @@ DemoScreen::~DemoScreen() {
 }
 
 BOOL DemoScreen::Create(HINSTANCE instance) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = kWindowClass;
-    RegisterClassW(&wc);
+    frame::RegisterWindowClass(instance, {kWindowClass, WindowProc});
     m_window = CreateWindowExW(0, kWindowClass, u"skindemo", WS_POPUP | WS_VISIBLE, 0, 0,
                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                nullptr, nullptr, instance, nullptr);
@@ -64,26 +63,26 @@ void DemoScreen::ShowPage(int page) {
 
 LRESULT CALLBACK DemoScreen::WindowProc(HWND window, UINT message, WPARAM wParam,
                                         LPARAM lParam) noexcept {
-    DemoScreen* self = g_screen;
-    if (!self || self->m_window != window)
+    // Only the screen's own window is handled here; the table's handlers reach it as g_screen.
+    if (!g_screen || g_screen->m_window != window)
         return DefWindowProcW(window, message, wParam, lParam);
-    switch (message) {
-    case skin::WM_SKIN_REDRAW:
-        self->OnRedraw();
-        return 0;
-    case WM_TIMER:
-        self->OnTimer();
-        return 0;
-    case WM_ERASEBKGND:
-        return 1;  // the paint covers the whole window
-    case WM_PAINT:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-        self->m_dispatcher.Dispatch(window, message, wParam, lParam, false, true);
-        return 0;
-    default:
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
+    static constexpr frame::MessageRoute kRoutes[] = {
+        {skin::WM_SKIN_REDRAW,
+         [](HWND, WPARAM, LPARAM) -> frame::MessageResult { return g_screen->OnRedraw(), 0; }},
+        {WM_TIMER,
+         [](HWND, WPARAM, LPARAM) -> frame::MessageResult { return g_screen->OnTimer(), 0; }},
+        {WM_ERASEBKGND, frame::Answer<1>},  // the paint covers the whole window
+        {WM_PAINT, ToSkinKit<WM_PAINT>},
+        {WM_LBUTTONDOWN, ToSkinKit<WM_LBUTTONDOWN>},
+        {WM_LBUTTONUP, ToSkinKit<WM_LBUTTONUP>},
+    };
+    return frame::DispatchByTable(kRoutes, window, message, wParam, lParam);
+}
+
+template <UINT Message>
+frame::MessageResult DemoScreen::ToSkinKit(HWND window, WPARAM wParam, LPARAM lParam) {
+    g_screen->m_dispatcher.Dispatch(window, Message, wParam, lParam, false, true);
+    return 0;
 }
 
 void DemoScreen::OnTap(WPARAM, LPARAM, int controlId, void* self, void*, void*, void*) {

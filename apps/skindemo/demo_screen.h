@@ -4,6 +4,7 @@
 
 #include "demo_player.h"
 
+#include "device/frame_message_table.h"
 #include "skin/skin_dispatcher.h"
 #include "skin/skin_manager.h"
 
@@ -39,6 +40,9 @@ public:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
+    // The skin kit paints the page and takes its taps.
+    template <UINT Message>
+    static frame::MessageResult ToSkinKit(HWND window, WPARAM wParam, LPARAM lParam);
     static void OnTap(WPARAM, LPARAM, int controlId, void* self, void*, void*, void*);
     void OnControl(int controlId);
     void OnRedraw();
