@@ -2,4 +2,4 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 target_link_libraries(bench_popups PRIVATE hubcore_lib)
 nemar_add_skin_resources(bench_popups RC bench_popups.rc
-                         ART ${CMAKE_SOURCE_DIR}/shell/art/popups_art.json)
+                         ART ${CMAKE_SOURCE_DIR}/shell/popups/art/popups_art.json)

@@ -3,7 +3,7 @@
 // a bitmap kept loaded, and the whole system screen (grey field and a centred picture). The
 // first pair tells what loading at each paint costs; a held volume button repaints every
 // 100 ms.
-#include "popup_art.h"
+#include "popups/popup_art.h"
 
 #include "device/drawing_helpers.h"
 

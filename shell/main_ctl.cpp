@@ -3,10 +3,10 @@
 #include "main_ctl.h"
 
 #include "auto_off_timeouts.h"
-#include "launcher.h"
 #include "shell_lifecycle.h"
 #include "shell_messages.h"
 #include "shell_state.h"
+#include "programs/launcher.h"
 
 #include "device/device_drivers.h"
 #include "device/registry_helpers.h"

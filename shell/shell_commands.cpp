@@ -2,13 +2,13 @@
 // timers, the firmware-update notice and activation by a second start.
 #include "shell_handlers.h"
 
-#include "launcher.h"
 #include "main_ctl.h"
-#include "program_table.h"
 #include "shell_lifecycle.h"
 #include "shell_messages.h"
 #include "shell_state.h"
 #include "shell_strings.h"
+#include "programs/launcher.h"
+#include "programs/program_table.h"
 
 #include "device/registry_helpers.h"
 

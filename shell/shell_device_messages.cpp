@@ -3,12 +3,12 @@
 #include "shell_handlers.h"
 
 #include "auto_off_timeouts.h"
-#include "launcher.h"
 #include "main_ctl.h"
 #include "shell_lifecycle.h"
 #include "shell_messages.h"
 #include "shell_state.h"
-#include "volume_model.h"
+#include "controller/volume_model.h"
+#include "programs/launcher.h"
 
 #include "device/device_drivers.h"
 #include "device/registry_helpers.h"

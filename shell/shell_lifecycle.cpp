@@ -1,9 +1,9 @@
 // Menu window and shell teardown operations.
 #include "shell_lifecycle.h"
 
-#include "launcher.h"
-#include "program_table.h"
 #include "shell_state.h"
+#include "programs/launcher.h"
+#include "programs/program_table.h"
 
 #include "device/file_helpers.h"
 #include "device/process_helpers.h"

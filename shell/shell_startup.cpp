@@ -2,10 +2,10 @@
 // the program version.
 #include "shell_startup.h"
 
-#include "open_file.h"
 #include "shell_messages.h"
 #include "shell_strings.h"
 #include "shell_window.h"
+#include "programs/open_file.h"
 
 #include "device/file_helpers.h"
 #include "device/registry_helpers.h"

@@ -1,14 +1,14 @@
 // The shell window's class, creation and teardown, and its procedure's dispatch table.
 #include "shell_window.h"
 
-#include "launcher.h"
 #include "main_ctl.h"
-#include "open_file.h"
-#include "program_table.h"
 #include "shell_handlers.h"
 #include "shell_lifecycle.h"
 #include "shell_messages.h"
 #include "shell_state.h"
+#include "programs/launcher.h"
+#include "programs/open_file.h"
+#include "programs/program_table.h"
 
 #include "device/device_drivers.h"
 #include "device/frame_message_table.h"

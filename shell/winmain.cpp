@@ -1,5 +1,5 @@
 // hubcore's entry point: the resident shell, with the controller that runs the device.
-#include "device_controller.h"
+#include "controller/device_controller.h"
 #include "shell_startup.h"
 
 #include "device/frame_message_loop.h"

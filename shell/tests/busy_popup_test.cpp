@@ -1,6 +1,6 @@
 // The busy pop-up: its time-out, the counting of shows and hides, the menu lock and the
 // animation.
-#include "busy_popup.h"
+#include "popups/busy_popup.h"
 
 #include "popup_test_support.h"
 

@@ -3,10 +3,10 @@
 // "OffType", a critical battery, the alarm and the watcher threads. The shell window and the
 // players are windows of this process that record what reaches them; the waits and the
 // system's power-off go through the controller's seams.
-#include "device_controller.h"
+#include "controller/device_controller.h"
 
-#include "controller_seams.h"
-#include "font_defaults.h"
+#include "controller/controller_seams.h"
+#include "controller/font_defaults.h"
 #include "main_ctl.h"
 #include "shell_messages.h"
 #include "shell_test_device.h"

@@ -1,6 +1,6 @@
 // The device-watch cycle as a function: keys, hold switch, earphone, USB cable, TV-out cables
 // and battery, poll by poll, without threads or a device.
-#include "device_watch_step.h"
+#include "watchers/device_watch_step.h"
 
 #include "shell_messages.h"
 

@@ -1,6 +1,6 @@
 // The key subscriber list: first match wins, unsubscribing, and the 400 ms repeat filter of
 // the player keys.
-#include "key_subscribers.h"
+#include "controller/key_subscribers.h"
 
 #include "shell_messages.h"
 

@@ -3,8 +3,8 @@
 // what may not run beside a starting player.
 #include "in_process_shell.h"
 
-#include "launcher.h"
-#include "program_table.h"
+#include "programs/launcher.h"
+#include "programs/program_table.h"
 #include "shell_messages.h"
 
 #include "device/registry_helpers.h"

@@ -3,7 +3,7 @@
 // record and language library. Header-only, so each test file takes what it needs.
 #pragma once
 
-#include "popups.h"
+#include "popups/popups.h"
 #include "shell_state.h"
 #include "shell_strings.h"
 #include "shell_test_device.h"

@@ -1,9 +1,9 @@
 // The pop-ups on the device's panel: shown by this process as the shell shows them, composited
 // by devicehost above everything else, and read back from devicectl's screenshot.
-#include "popups.h"
+#include "popups/popups.h"
 
 #include "popup_test_support.h"
-#include "volume_popup_layout.h"
+#include "popups/volume_popup_layout.h"
 
 #include "user/tests/panel_probe.h"
 

@@ -1,13 +1,13 @@
 // The pop-ups as the controller sees them: the four windows, the system screen's pictures, and
 // system messages (their boxes, texts, WiFi questions and the menu lock).
-#include "popups.h"
+#include "popups/popups.h"
 
-#include "busy_popup.h"
-#include "popup_art.h"
+#include "popups/busy_popup.h"
+#include "popups/popup_art.h"
 #include "popup_test_support.h"
 #include "shell_messages.h"
-#include "system_message_window.h"
-#include "system_screen.h"
+#include "popups/system_message_window.h"
+#include "popups/system_screen.h"
 
 #include "device/message_box.h"
 #include "device/shell_link.h"

@@ -3,8 +3,8 @@
 // private open-file message.
 #include "in_process_shell.h"
 
-#include "open_file.h"
-#include "program_table.h"
+#include "programs/open_file.h"
+#include "programs/program_table.h"
 #include "shell_messages.h"
 #include "shell_window.h"
 

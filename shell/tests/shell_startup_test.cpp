@@ -2,7 +2,7 @@
 // of a file to the running shell.
 #include "in_process_shell.h"
 
-#include "open_file.h"
+#include "programs/open_file.h"
 #include "shell_messages.h"
 #include "shell_startup.h"
 

@@ -1,6 +1,6 @@
 // The volume model on a device: the level read back from the wave-out volume, steps and
 // clamps, mute, outputs and speaker routes, storage and the broadcast request.
-#include "volume_model.h"
+#include "controller/volume_model.h"
 
 #include "shell_messages.h"
 

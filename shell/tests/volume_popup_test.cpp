@@ -1,7 +1,7 @@
 // The volume pop-up: where it sits, the slider (press, drag, release) and the level it sets,
 // the buttons and the repeat of a held step button, the auto-hide, the full-screen rule of the
 // volume keys, calls from another thread, and what it draws.
-#include "volume_popup.h"
+#include "popups/volume_popup.h"
 
 #include "popup_test_support.h"
 

@@ -1,0 +1,276 @@
+// Power-off and suspend, the resume that follows a suspend, a critical battery and the alarm.
+#include "controller/device_controller.h"
+
+#include "controller/controller_seams.h"
+#include "auto_off_timeouts.h"
+#include "main_ctl.h"
+#include "programs/launcher.h"
+#include "programs/player_control.h"
+#include "shell_handlers.h"
+#include "shell_lifecycle.h"
+#include "shell_messages.h"
+#include "shell_settings.h"
+
+#include "device/device_drivers.h"
+#include "device/message_box.h"
+#include "device/registry_helpers.h"
+#include "device/usb_function.h"
+
+#include <sipapi.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr WCHAR kSystemKey[] = u"NEMAR\\CONFIG\\SYSTEM";
+constexpr WCHAR kPioKey[] = u"Drivers\\Builtin\\Pio";
+constexpr DWORD kPowerOffType = 1;
+constexpr DWORD kSuspendType = 2;
+// Minutes the alarm rings before the device goes off, by the stored duration index.
+constexpr DWORD kAlarmMinutes[] = {0, 20, 40, 60, 80, 100, 120};
+// How long the suspend waits for the keys to be released (200 ms a look).
+constexpr int kKeyReleaseLooks = 50;
+constexpr DWORD kWatchStopBoundMs = 5000;
+
+void WriteOffType(DWORD type) {
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, kPioKey, u"OffType", type);
+}
+
+// Programs asked to close, or WiFi going down, get until 3 s after the start of the power-off.
+void WaitForClosingPrograms(bool closed, bool wifiWasOn, DWORD startTick) {
+    if (!closed && !wifiWasOn)
+        return;
+    for (int look = 0; look < 30 && GetTickCount() - startTick < 3000; ++look)
+        ControllerSleep(100);
+}
+
+void DarkenPanel(DWORD modelId) {
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, u"Drivers\\Builtin\\Backlight", u"LCDIClk", 0);
+    NM_SetLCDBrightness(modelId, 0);
+    NM_SetLCDOff();
+}
+
+}  // namespace
+
+DWORD AlarmRingMinutes(DWORD durationIndex) {
+    // The settings program stores 0..6; a larger index rings for the longest time.
+    return kAlarmMinutes[std::min<DWORD>(durationIndex, std::size(kAlarmMinutes) - 1)];
+}
+
+void DeviceController::OnPowerOff(int choice) {
+    NKDbgPrintfW(u"MainCtl::OnPowerOff +++\n");
+    DWORD start = GetTickCount();
+    HWND shell = m_state.shellWindow;
+    m_state.powerKeyHeld = 1;
+    KillTimer(shell, TIMER_SLEEP_RESERVE_ID);
+    KillTimer(shell, TIMER_ALARM_DURATION_ID);
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, kSystemKey, u"Sleep", 0);
+    if (m_state.tvOutOn) {
+        OnTVOutOnOff(0, 0);
+        ControllerSleep(100);
+    }
+
+    NKDbgPrintfW(u"------------>>(1) DoBeforeSystemOff() - dwTick = %d\r\n", GetTickCount());
+    bool wifiWasOn = false;
+    bool closed = DoBeforeSystemOff(&wifiWasOn);
+
+    // Only the two types exist; anything else stored would leave the device neither off nor
+    // usable (programs closed, keys waiting for the power-off), so it counts as power off.
+    DWORD stored = ReadSetting(kPioKey, u"OffType", kPowerOffType);
+    if (stored != kPowerOffType && stored != kSuspendType) {
+        stored = kPowerOffType;
+        WriteOffType(stored);
+    }
+    DWORD type = stored;
+    bool choiceReplaced =
+        choice == static_cast<int>(kPowerOffType) || choice == static_cast<int>(kSuspendType);
+    if (choiceReplaced) {
+        m_state.powerOffByKey = 1;
+        type = static_cast<DWORD>(choice);
+        WriteOffType(type);
+    }
+
+    if (type == kPowerOffType)
+        PowerOffNow(closed, wifiWasOn, start);
+    else
+        SuspendNow(closed, wifiWasOn, start, choiceReplaced, stored);
+    NKDbgPrintfW(u"MainCtl::OnPowerOff ---\n");
+}
+
+void DeviceController::PowerOffNow(bool programsClosed, bool wifiWasOn, DWORD startTick) {
+    m_popups.ShowSystemScreen(SystemPicture::kPowerOff);
+    ControllerSleep(1500);
+    DarkenPanel(m_state.modelId);
+    WaitForClosingPrograms(programsClosed, wifiWasOn, startTick);
+    NKDbgPrintfW(u"------------>>(5) NM_SetSpkPowerOff() - dwTick = %d\r\n", GetTickCount());
+    NM_SetSpkPowerOff(FALSE);
+    ControllerSleep(2000);
+    NKDbgPrintfW(u"------------>>(6) GwesPowerOffSystem() - dwTick = %d\r\n", GetTickCount());
+    ControllerPowerOffSystem();
+}
+
+void DeviceController::SuspendNow(bool programsClosed, bool wifiWasOn, DWORD startTick,
+                                  bool choiceReplaced, DWORD storedType) {
+    PrepareSuspend(true);
+    WaitForClosingPrograms(programsClosed, wifiWasOn, startTick);
+    NKDbgPrintfW(u"------------>>(5) NM_SetSpkPowerOff(bIsWiFiOn = %d) - dwTick = %d\r\n",
+                 wifiWasOn ? 1 : 0, GetTickCount());
+    NM_SetSpkPowerOff(wifiWasOn ? TRUE : FALSE);
+    ControllerSleep(2000);
+    NKDbgPrintfW(u"------------>>(6) GwesPowerOffSystem() - dwTick = %d\r\n", GetTickCount());
+    ControllerPowerOffSystem();
+
+    // Awake again.
+    ControllerSleep(2000);
+    NKDbgPrintfW(u"Wakeup 1\r\n");
+    if (choiceReplaced)
+        WriteOffType(storedType);
+    NKDbgPrintfW(u"Wakeup 2\r\n");
+    ResumeAfterSuspend();
+    m_state.bootMode = NM_GetBootMode();
+    NKDbgPrintfW(u"===============> Main - BootMode(1) = %d\r\n", m_state.bootMode);
+    m_state.bootMode = NM_GetBootMode();
+    NKDbgPrintfW(u"===============> Main - BootMode(2) = %d\r\n", m_state.bootMode);
+    if (m_state.bootMode == 2)
+        RunAlarmProcess();
+    if (NM_GetUSBMode() != 0)
+        NM_SetUSBMode(0);
+    if (CMainCtl* controller = ShellController())
+        controller->CheckFirmwareUpdate();
+}
+
+bool DeviceController::DoBeforeSystemOff(bool* wifiWasOn) {
+    *wifiWasOn = false;
+    NM_SetKeyBusy(TRUE);
+    CloseOpenMsgBox();
+    if (m_popups.IsVolumeVisible())
+        m_popups.HideVolume();
+
+    NKDbgPrintfW(u"------------>>(2) CloseAllPrograms() - dwTick = %d\r\n", GetTickCount());
+    bool closed = CloseAllPrograms();
+    if (closed)
+        ControllerSleep(100);
+
+    if (m_state.HasModelBit(kModelHasWiFi) && NM_GetWiFiPowerState()) {
+        *wifiWasOn = true;
+        NKDbgPrintfW(u"------------>>(3) NM_SetWiFiPowerOff() +++ dwTick = %d\r\n", GetTickCount());
+        NM_SetWiFiPowerOff();
+        NKDbgPrintfW(u"------------>>(4) NM_SetWiFiPowerOff() --- dwTick = %d\r\n", GetTickCount());
+        RegWriteDWORD(HKEY_LOCAL_MACHINE, kSystemKey, u"WiFi State", 0);
+        PostMessageW(HWND_BROADCAST, WM_WIFI_STATE, 0, 0);
+    }
+
+    m_volume.SaveVolume(false);
+
+    SIPINFO sip{};
+    sip.cbSize = 48;
+    if (SipGetInfo(&sip) && (sip.fdwFlags & SIPF_ON)) {
+        sip.fdwFlags &= ~static_cast<DWORD>(SIPF_ON);
+        SipSetInfo(&sip);
+        ControllerSleep(1);
+    }
+    return closed;
+}
+
+void DeviceController::PrepareSuspend(bool withScreen) {
+    HWND shell = m_state.shellWindow;
+    SendMessageW(shell, WM_TO_MENU, kMovieDropTouches, 0);
+    m_state.holdTimerRunning = 0;
+    if (withScreen) {
+        m_popups.ShowSystemScreen(SystemPicture::kSuspend);
+        ControllerSleep(1300);
+    }
+    ApplyLCDTimeouts(4, true);
+    ApplyPowerTimeouts(8, true);
+    ControllerSleep(10);
+    if (withScreen) {
+        DarkenPanel(m_state.modelId);
+        m_popups.HideSystemScreen();
+        m_popups.ShowBusy(60);
+        NKDbgPrintfW(u"Check Auto Off Flag or Button Release - Start\r\n");
+        // The device-watch thread notes the release; a key that stays down (or a thread that
+        // is gone) does not keep the device from sleeping.
+        for (int look = 0; look < kKeyReleaseLooks; ++look) {
+            if (m_state.powerOffByKey || m_state.keysReleased)
+                break;
+            ControllerSleep(200);
+        }
+        NKDbgPrintfW(u"Check Auto Off Flag or Button Release - End\r\n");
+    }
+    m_watcher.StopDeviceWatch(kWatchStopBoundMs);
+    ResetRunningFlags();
+    m_state.acOnline = 0;
+}
+
+void DeviceController::ResumeAfterSuspend() {
+    HWND shell = m_state.shellWindow;
+    SendMessageW(shell, WM_TO_MENU, kMovieDropTouches, 0);
+    SendMessageW(shell, WM_TO_MENU, kMovieResume, 0);
+    ApplyStoredBrightness();
+    ApplyLCDTimeouts(3, false);
+    ApplyPowerTimeouts(7, false);
+
+    RunGameManager(u"/install_dev_info");
+    if (CheckContentFolders(false))
+        SendMessageW(shell, WM_TO_MENU, kMovieContentChanged, 0);
+    RunSettings(u"/HIDE");
+
+    m_state.usbStorageAttached = 0;
+    m_state.powerKeyHeld = 0;
+    m_state.keysReleased = 0;
+    m_state.powerOffByKey = 0;
+
+    if (CMainCtl* controller = ShellController())
+        controller->WriteDeviceInfo();
+    m_volume.RestoreVolume();
+    m_watcher.Start();
+
+    if (m_state.dictionaryOnResume) {
+        m_state.dictionaryOnResume = 0;
+        RunDictionary();
+    }
+    SendMessageW(shell, WM_TO_MENU, kMovieDropTouches, 0);
+    ControllerSleep(500);
+    if (m_state.HasModelBit(kModelHasWiFi))
+        DrainQueued(shell, WM_WIFI_CONTROL);
+    NM_SetLCDOn();
+    NM_SetKeyBusy(FALSE);
+    m_popups.HideBusy();
+}
+
+void DeviceController::OnBatteryState(int percent, int flag) {
+    if (flag != BATTERY_FLAG_CRITICAL)
+        return;
+    NKDbgPrintfW(u"Main => critical battery (%d%%): power off\r\n", percent);
+    PostPlayerControl(kPlayerPause);
+    ControllerSleep(50);
+    m_popups.ShowSystemScreen(SystemPicture::kLowBattery);
+    ControllerSleep(2000);
+    WriteOffType(kPowerOffType);
+    SendMessageW(m_state.shellWindow, WM_MAIN_COMMAND, MAIN_CMD_KEY, 16);
+}
+
+void DeviceController::RunAlarmApp() {
+    if (m_state.bootMode == 3)
+        m_state.bootMode = 1;
+    else if (m_state.bootMode == 4)
+        m_state.bootMode = 2;
+    else
+        return;
+    if (m_state.tvOutOn || m_state.tvOutRequested)
+        return;
+    DWORD volume = ReadSetting(kSystemKey, u"Alarm Volume", 25);
+    DWORD function = ReadSetting(kSystemKey, u"Alarm Function", 0);
+    DWORD duration = ReadSetting(kSystemKey, u"Alarm Duration", 0);
+    NKDbgPrintfW(u"Main => RunAlarmApp(Volume: %d, Function: %d, Duration: %d)\r\n", volume,
+                 function, duration);
+    m_volume.SetMuteAndLevel(false, static_cast<int>(std::min<DWORD>(volume, kMaxVolumeLevel)));
+    m_popups.OnVolumeChanged();
+    OpenMenu();
+    RunAlarmPlayer(static_cast<int>(function));
+    if (duration != 0) {
+        SetTimer(m_state.shellWindow, TIMER_ALARM_DURATION_ID,
+                 AlarmRingMinutes(duration) * 60 * 1000, nullptr);
+    }
+}
