@@ -2,6 +2,8 @@
 // shell, on the power manager's "useridle" transition, decides how the device goes down.
 #include "auto_off_timeouts.h"
 
+#include "shell_settings.h"
+
 #include "device/registry_helpers.h"
 
 #include <algorithm>
@@ -11,8 +13,6 @@ namespace {
 
 constexpr WCHAR kBacklightKey[] = u"ControlPanel\\Backlight";
 constexpr WCHAR kPowerTimeoutsKey[] = u"System\\CurrentControlSet\\Control\\Power\\TimeOuts";
-constexpr WCHAR kDisplayKey[] = u"NEMAR\\CONFIG\\DISPLAY";
-constexpr WCHAR kSystemKey[] = u"NEMAR\\CONFIG\\SYSTEM";
 
 constexpr DWORD kBacklightSeconds[] = {0, 15, 30, 60, 120, 300};
 constexpr DWORD kPowerSeconds[] = {0, 60, 120, 180, 240, 300, 600, 1800};

@@ -6,6 +6,7 @@
 #include "main_ctl.h"
 #include "shell_lifecycle.h"
 #include "shell_messages.h"
+#include "shell_settings.h"
 #include "shell_state.h"
 #include "controller/volume_model.h"
 #include "programs/launcher.h"
@@ -14,10 +15,6 @@
 #include "device/registry_helpers.h"
 
 namespace {
-
-constexpr WCHAR kSystemKey[] = u"NEMAR\\CONFIG\\SYSTEM";
-constexpr WCHAR kDisplayKey[] = u"NEMAR\\CONFIG\\DISPLAY";
-constexpr WCHAR kSoundKey[] = u"NEMAR\\CONFIG\\SOUND";
 
 void SetWiFiPower(bool on) {
     if (on)

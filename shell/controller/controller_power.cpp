@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr WCHAR kSystemKey[] = u"NEMAR\\CONFIG\\SYSTEM";
-constexpr WCHAR kPioKey[] = u"Drivers\\Builtin\\Pio";
 constexpr DWORD kPowerOffType = 1;
 constexpr DWORD kSuspendType = 2;
 // Minutes the alarm rings before the device goes off, by the stored duration index.

@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr WCHAR kSystemKey[] = u"NEMAR\\CONFIG\\SYSTEM";
-constexpr WCHAR kSoundKey[] = u"NEMAR\\CONFIG\\SOUND";
-constexpr WCHAR kDisplayKey[] = u"NEMAR\\CONFIG\\DISPLAY";
-constexpr WCHAR kPioKey[] = u"Drivers\\Builtin\\Pio";
 constexpr WCHAR kFontResetKey[] = u"NEMAR\\CONFIG\\FONT\\Reset";
 constexpr WCHAR kFontDefaultKey[] = u"NEMAR\\CONFIG\\FONT\\Default";
 constexpr WCHAR kDefaultMovie[] = u"\\Program Files\\NemarApp\\MainFlash\\DEFAULT.swf";

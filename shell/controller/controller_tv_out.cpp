@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr WCHAR kDisplayKey[] = u"NEMAR\\CONFIG\\DISPLAY";
 constexpr WCHAR kHdmiStatusKey[] = u"Drivers\\Display\\Oriel\\CONFIG";
 constexpr int kLastTvOutMode = 5;
 constexpr int kDisplayModesTried = 10;

@@ -7,6 +7,7 @@
 #include "programs/player_control.h"
 #include "programs/program_table.h"
 #include "shell_messages.h"
+#include "shell_settings.h"
 
 #include "device/device_drivers.h"
 #include "device/message_box.h"
@@ -18,7 +19,6 @@ BYTE g_earphoneAtTvOut = 0;
 
 namespace {
 
-constexpr WCHAR kSystemKey[] = u"NEMAR\\CONFIG\\SYSTEM";
 constexpr UINT kVirtualKeyF13 = 124;
 constexpr DWORD kStopBoundMs = 5000;
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr WCHAR kSoundKey[] = u"NEMAR\\CONFIG\\SOUND";
 constexpr DWORD kSpeaker = 1;
 constexpr DWORD kEarphone = 2;
 
