@@ -187,7 +187,7 @@ HandlerResult OnBroadcastSysVol(HWND, WPARAM, LPARAM lParam) {
     if (!state)
         return Done();
     ShellServices* services = ShellServicesIfRunning();
-    VolumeModel* model = services ? services->Volume() : nullptr;
+    hubcore::VolumeModel* model = services ? services->Volume() : nullptr;
     const VolumeState volume = model ? model->Snapshot() : state->volumeState;
     WPARAM packed = (volume.volume & 0xFFFF) | (volume.muted ? 0x10000 : 0);
     PostMessageW(HWND_BROADCAST, ShellMessages().changeSysVol, packed, lParam);

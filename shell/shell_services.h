@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+namespace hubcore {
 class VolumeModel;
+}
 
 class ShellServices {
 public:
@@ -44,7 +46,7 @@ public:
     virtual void SetMute(bool mute) {}
     virtual void SetAudioOutput(int output) {}
     // The volume model, when these services keep one.
-    virtual VolumeModel* Volume() { return nullptr; }
+    virtual hubcore::VolumeModel* Volume() { return nullptr; }
 
     // ---- Controller ----------------------------------------------------------------------
     virtual void OnKeyEvent(int kind, int key) {}

@@ -3,28 +3,20 @@
 
 #include <pm.h>
 
-#include <atomic>
+namespace hubcore {
 
-namespace {
-std::atomic<void (*)(DWORD)> g_sleep{nullptr};
-std::atomic<void (*)()> g_powerOff{nullptr};
-}  // namespace
-
-void SetControllerSeams(const ControllerSeams& seams) {
-    g_sleep.store(seams.sleep);
-    g_powerOff.store(seams.powerOffSystem);
-}
-
-void ControllerSleep(DWORD ms) {
-    if (auto sleep = g_sleep.load())
+void ControllerSeams::Wait(DWORD ms) const {
+    if (sleep)
         sleep(ms);
     else
         Sleep(ms);
 }
 
-void ControllerPowerOffSystem() {
-    if (auto powerOff = g_powerOff.load())
-        powerOff();
+void ControllerSeams::PowerOffSystem() const {
+    if (powerOffSystem)
+        powerOffSystem();
     else
         GwesPowerOffSystem();
 }
+
+}  // namespace hubcore

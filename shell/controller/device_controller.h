@@ -1,12 +1,29 @@
-// The shell's services on the device: the controller's own work behind ShellServices. It owns
-// the volume model, the four pop-up windows, the key subscriber list with its eleven bindings
-// and the two watcher threads, applies the stored settings at boot, handles the keys, the hold
-// switch, TV-out and HDMI, the alarm, a critical battery, power-off and suspend. Everything
-// runs on the shell's GUI thread except what the watcher threads call (WatchHost).
+// The shell's services on the device: the object behind ShellServices that owns the device's
+// parts and wires them together. It owns what several jobs share (the volume model, the four
+// pop-up windows, the two watcher threads) and one object per job, each holding its own state
+// and reaching the others only through the references given here:
+//
+//   VolumeRequests   the menu's volume pop-up, mute, the jack's output, the volume keys
+//   DeviceKeys       the key bindings, the wake-up a key brings, the hold switch
+//   DisplayOutputs   the panel, composite TV-out and HDMI
+//   DevicePower      power-off, suspend and resume, a critical battery, the idle transition
+//   BootSettings     the stored settings applied at boot and after a resume
+//   Alarm            the alarm that woke the device
+//   ShellWatchHost   what the watcher threads reach of the shell
+//
+// Everything runs on the shell's GUI thread except what the watcher threads call through the
+// ShellWatchHost.
 #pragma once
 
-#include "controller/key_subscribers.h"
+#include "controller/alarm.h"
+#include "controller/boot_settings.h"
+#include "controller/controller_seams.h"
+#include "controller/device_keys.h"
+#include "controller/device_power.h"
+#include "controller/display_outputs.h"
+#include "controller/shell_watch_host.h"
 #include "controller/volume_model.h"
+#include "controller/volume_requests.h"
 #include "popups/popups.h"
 #include "shell_services.h"
 #include "shell_state.h"
@@ -14,13 +31,17 @@
 
 #include <windows.h>
 
-#include <memory>
+namespace hubcore {
 
-class DeviceController : public ShellServices, private WatchHost {
+class DeviceController : public ShellServices {
 public:
-    // Needs the state record (g_shellState) to exist.
-    DeviceController();
+    // state must outlive the controller. seams replace the waits and the system power-off
+    // (tests); the shell leaves them to the real calls.
+    explicit DeviceController(NM_ShellState& state, const ControllerSeams& seams = {});
+    // Stops the watcher threads (or cuts them off) before any part goes.
     ~DeviceController() override;
+    DeviceController(const DeviceController&) = delete;
+    DeviceController& operator=(const DeviceController&) = delete;
 
     // ---- ShellServices -----------------------------------------------------------------
     void CreatePopups(HINSTANCE instance) override;
@@ -40,7 +61,7 @@ public:
     void SyncVolumeLevel() override;
     void SetMute(bool mute) override;
     void SetAudioOutput(int output) override;
-    VolumeModel* Volume() override { return &m_volume; }
+    VolumeModel* Volume() override { return &m_volumeModel; }
 
     void OnKeyEvent(int kind, int key) override;
     void OnBatteryState(int percent, int flag) override;
@@ -48,57 +69,29 @@ public:
     void RunAlarmApp() override;
     void OnPowerOff(int choice) override;
 
-    // ---- The controller's own steps ----------------------------------------------------
-    // Font defaults by the system language: FONT\Reset always, FONT\Default where missing.
-    void ApplyFontDefaults();
-    void OnHoldOn();
-    void OnHoldOff();
-    void OnVolumeKey(int step);
-    // Switches the primary display to a mode of that size; false when there is none or the
-    // switch failed (resolution and task bar then stay).
-    bool SetDisplayMode(DWORD width, DWORD height);
-    void SetHDMIStatus(DWORD mode, DWORD width, DWORD height);
-    // Closes the programs, switches WiFi off and saves the volume; true when a program was
-    // asked to close. wifiWasOn tells whether WiFi was on.
-    bool DoBeforeSystemOff(bool* wifiWasOn);
-    void PrepareSuspend(bool withScreen);
-    void ResumeAfterSuspend();
-    void BindKeys();
-    void UnbindKeys();
-
+    // ---- The parts -----------------------------------------------------------------------
     ShellPopups& Popups() { return m_popups; }
-    KeySubscriberList& Keys() { return m_keys; }
+    DeviceKeys& Keys() { return m_keys; }
+    DevicePower& Power() { return m_power; }
     DeviceWatcher& Watcher() { return m_watcher; }
 
 private:
-    // ---- WatchHost (device-watch and power-notification threads) -----------------------
-    bool ImageViewerRunning() override;
-    DWORD AudioOutMode() override;
-    HWND ShellWindow() override;
-    void Execute(const WatchAction& action) override;
-    void OnUserIdle() override;
-
-    void SwitchToTvOut(int mode);
-    void StartCompositeSignal();
-    void SwitchBackToPanel();
-    void ApplyPanelPicture();
-    void PowerOffNow(bool programsClosed, bool wifiWasOn, DWORD startTick);
-    void SuspendNow(bool programsClosed, bool wifiWasOn, DWORD startTick, bool choiceReplaced,
-                    DWORD storedType);
-
+    // Declared in the order they are built: each part after those it refers to.
     NM_ShellState& m_state;
-    VolumeModel m_volume;
+    const ControllerSeams m_seams;
+    VolumeModel m_volumeModel;
     ShellPopups m_popups;
-    KeySubscriberList m_keys;
+    VolumeRequests m_volume;
+    DisplayOutputs m_outputs;
+    BootSettings m_settings;
+    Alarm m_alarm;
+    ShellWatchHost m_watchHost;
     DeviceWatcher m_watcher;
-    bool m_keysBound = false;
+    DevicePower m_power;
+    DeviceKeys m_keys;
 };
 
-// The earphone state remembered when TV-out is switched on.
-extern BYTE g_earphoneAtTvOut;
+}  // namespace hubcore
 
-// Minutes the alarm rings before the device goes off, by "Alarm Duration" (0 rings on).
-DWORD AlarmRingMinutes(DWORD durationIndex);
-
-// Puts DeviceController behind SetShellServicesFactory (hubcore's start).
+// Puts hubcore::DeviceController behind SetShellServicesFactory (hubcore's start).
 void UseDeviceController();

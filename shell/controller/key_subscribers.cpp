@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace hubcore {
+
 namespace {
 constexpr DWORD kRepeatFilterMs = 400;
 }  // namespace
@@ -44,3 +46,5 @@ int KeySubscriberList::Dispatch(BYTE kind, BYTE key, DWORD tick) {
         record.callback(record.user);
     return 0;
 }
+
+}  // namespace hubcore

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace hubcore {
+
 using KeyCallback = void (*)(void* user);
 
 class KeySubscriberList {
@@ -34,3 +36,5 @@ private:
     BYTE m_lastKey = 0xFF;  // the last kind-9 key dispatched, and when
     DWORD m_lastTick = 0;
 };
+
+}  // namespace hubcore

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace hubcore {
+
 namespace {
 
 constexpr DWORD kSpeaker = 1;
@@ -95,7 +97,7 @@ void VolumeModel::ApplyLevel(int level, bool save) {
 
 void VolumeModel::ApplyLevelLocked(int level, bool save) {
     DWORD clamped = ClampLevel(level);
-    ::SetWaveOut(m_block.muted || clamped == 0 ? 0 : m_block.volumeTable[clamped]);
+    SetWaveOut(m_block.muted || clamped == 0 ? 0 : m_block.volumeTable[clamped]);
     m_block.volume = clamped;
     (m_block.audioOutPath == kEarphone ? m_block.earphoneVolume : m_block.speakerVolume) = clamped;
     if (save)
@@ -268,7 +270,7 @@ void VolumeModel::SetOutputMode(int button) {
 
 void VolumeModel::SetFullVolume() {
     std::lock_guard lock(m_lock);
-    ::SetWaveOut(m_block.volumeTable[kMaxVolumeLevel]);
+    SetWaveOut(m_block.volumeTable[kMaxVolumeLevel]);
 }
 
 void VolumeModel::Changed() {
@@ -280,3 +282,5 @@ void VolumeModel::Changed() {
     if (listener)
         listener();
 }
+
+}  // namespace hubcore

@@ -14,6 +14,8 @@
 #include <functional>
 #include <mutex>
 
+namespace hubcore {
+
 inline constexpr int kMaxVolumeLevel = 40;
 
 class VolumeModel : public VolumeControl {
@@ -72,3 +74,5 @@ private:
     HWND m_shellWindow = nullptr;
     std::function<void()> m_listener;
 };
+
+}  // namespace hubcore

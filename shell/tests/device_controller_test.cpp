@@ -5,7 +5,6 @@
 // system's power-off go through the controller's seams.
 #include "controller/device_controller.h"
 
-#include "controller/controller_seams.h"
 #include "controller/font_defaults.h"
 #include "main_ctl.h"
 #include "shell_messages.h"
@@ -38,6 +37,12 @@
 namespace shelltest {
 namespace {
 
+using hubcore::AlarmRingMinutes;
+using hubcore::ApplyFontDefaults;
+using hubcore::ControllerSeams;
+using hubcore::DeviceController;
+using hubcore::FontDefault;
+using hubcore::FontForLanguage;
 using nemar::host::ControlHardware;
 using nemar::host::HardwareOp;
 using nemar::host::HardwareReply;
@@ -125,8 +130,6 @@ protected:
         g_received.clear();
         g_sleeps.clear();
         g_offTypeAtPowerOff.clear();
-        SetControllerSeams({[](DWORD ms) { g_sleeps.push_back(ms); },
-                            [] { g_offTypeAtPowerOff.push_back(Reg(kPio, u"OffType")); }});
         for (const WCHAR* name : {kShellRecorder, kVideoPlayerWindowClass, kAudioPlayerWindowClass,
                                   kImageViewerWindowClass}) {
             WNDCLASSW windowClass{};
@@ -139,7 +142,9 @@ protected:
         m_shell = Window(kShellRecorder);
         g_shellState->shellWindow = m_shell;
         g_shellState->modelId = 0;
-        m_controller = std::make_unique<DeviceController>();
+        m_controller = std::make_unique<DeviceController>(
+            S(), ControllerSeams{[](DWORD ms) { g_sleeps.push_back(ms); },
+                                 [] { g_offTypeAtPowerOff.push_back(Reg(kPio, u"OffType")); }});
     }
     void TearDown() override {
         m_controller.reset();
@@ -147,7 +152,6 @@ protected:
             DestroyWindow(window);
         Pump();
         DestroyShellState();
-        SetControllerSeams({});
         ShellDevice::TearDown();
     }
 
@@ -258,7 +262,7 @@ TEST_F(Controller, FontResetIsAlwaysWrittenAndTheUsersDefaultKept) {
     constexpr WCHAR kDefault[] = u"NEMAR\\CONFIG\\FONT\\Default";
     RegWriteString(HKEY_LOCAL_MACHINE, kDefault, u"FaceName", u"Mine");
     SetReg(kReset, u"Height", 99);
-    C().ApplyFontDefaults();
+    ApplyFontDefaults();
     FontDefault expected = FontForLanguage(GetSystemDefaultLangID());
     EXPECT_EQ(RegReadString(HKEY_LOCAL_MACHINE, kReset, u"FaceName", u""), expected.face);
     EXPECT_EQ(Reg(kReset, u"Height"), expected.height);
@@ -293,7 +297,7 @@ TEST_F(Controller, ContentFoldersReportAChangeOnlyAfterTheFirstLook) {
 // ---- Keys, bindings and the hold switch ---------------------------------------------------
 
 TEST_F(Controller, PlayerKeysGoToTheFirstProgramThatTakesThem) {
-    C().BindKeys();
+    C().Keys().Bind();
     Window(kAudioPlayerWindowClass);
     C().OnKeyEvent(MAIN_CMD_KEY, 6);
     HWND image = Window(kImageViewerWindowClass);
@@ -312,7 +316,7 @@ TEST_F(Controller, PlayerKeysGoToTheFirstProgramThatTakesThem) {
 }
 
 TEST_F(Controller, HoldSwitchStoresItselfRereadsItsSettingAndTellsEveryone) {
-    C().BindKeys();
+    C().Keys().Bind();
     SetReg(kSystem, u"Hold Setting", 2);
     C().OnKeyEvent(MAIN_CMD_KEY_STATE, 8);
     EXPECT_EQ(Reg(kSystem, u"Hold On"), 1u);
@@ -327,7 +331,7 @@ TEST_F(Controller, HoldSwitchStoresItselfRereadsItsSettingAndTellsEveryone) {
 }
 
 TEST_F(Controller, VolumeKeysStepTheLevelAndWakeThePanelUnlessTvOutRuns) {
-    C().BindKeys();
+    C().Keys().Bind();
     C().Volume()->ApplyLevel(20, false);
     NM_SetLCDOff();
     C().OnKeyEvent(MAIN_CMD_KEY_STATE, 3);
@@ -546,7 +550,7 @@ TEST_F(Controller, SuspendStopsTheDeviceWatchAndClearsTheRunningFlagsAndHolds) {
     NM_ShellState::AddHold(S().lcdHolders, kProgramAudio);
     S().acOnline = 1;
     S().keysReleased = 1;
-    C().PrepareSuspend(false);
+    C().Power().PrepareSuspend(false);
     EXPECT_FALSE(C().Watcher().DeviceWatchRunning());
     EXPECT_FALSE(S().IsRunning(kProgramAudio));
     EXPECT_TRUE(S().lcdHolders.empty());

@@ -10,6 +10,8 @@
 
 namespace {
 
+using hubcore::KeySubscriberList;
+
 std::vector<int> g_calls;
 
 void Record(void* user) {

@@ -16,6 +16,8 @@
 
 namespace {
 
+using hubcore::VolumeModel;
+
 constexpr WCHAR kSound[] = u"NEMAR\\CONFIG\\SOUND";
 
 DWORD WaveOut() {

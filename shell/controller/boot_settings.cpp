@@ -1,9 +1,8 @@
-// The stored settings the controller applies at boot and after a resume: the clock's floor,
-// font defaults, power-off type, hold, button sound, S/PDIF, volume, sleep timer, panel
-// picture and brightness, the menu movie and the content folders.
-#include "controller/device_controller.h"
-#include "controller/font_defaults.h"
+// The stored settings applied at boot and after a resume.
+#include "controller/boot_settings.h"
 
+#include "controller/display_outputs.h"
+#include "controller/font_defaults.h"
 #include "shell_messages.h"
 #include "shell_settings.h"
 #include "shell_strings.h"
@@ -14,10 +13,10 @@
 
 #include <string>
 
+namespace hubcore {
+
 namespace {
 
-constexpr WCHAR kFontResetKey[] = u"NEMAR\\CONFIG\\FONT\\Reset";
-constexpr WCHAR kFontDefaultKey[] = u"NEMAR\\CONFIG\\FONT\\Default";
 constexpr WCHAR kDefaultMovie[] = u"\\Program Files\\NemarApp\\MainFlash\\DEFAULT.swf";
 constexpr WCHAR kDefaultClick[] = u"\\Program Files\\NemarApp\\Sound\\WATERDROP.wav";
 constexpr int kMsgMovieMissing = 246;
@@ -42,32 +41,10 @@ void RaiseClockToEarliestYear() {
 
 }  // namespace
 
-FontDefault FontForLanguage(LANGID language) {
-    WORD primary = language & 0x3FF;
-    WORD sub = language >> 10;
-    switch (primary) {
-        case 7:
-        case 9:
-        case 13:
-        case 25:
-            return {u"Tahoma", 14, 6, 400};
-        case 4:
-            if (sub == 1)
-                return {u"Tahoma", 14, 0, 400};
-            if (sub == 2)
-                return {u"Tahoma", 14, 0, 700};
-            break;
-        case 17:
-            return {u"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", 12, 0, 700};
-        case 18:
-            return {u"\uAD74\uB9BC", 12, 0, 700};
-        default:
-            break;
-    }
-    return {u"Arial", 12, 0, 700};
-}
+BootSettings::BootSettings(NM_ShellState& state, VolumeModel& volume)
+    : m_state(state), m_volume(volume) {}
 
-void DeviceController::GetRegistryInfo() {
+void BootSettings::GetRegistryInfo() {
     NKDbgPrintfW(u"Main ==> GetRegistryInfo() +++\r\n");
     RaiseClockToEarliestYear();
     ApplyFontDefaults();
@@ -88,39 +65,13 @@ void DeviceController::GetRegistryInfo() {
     NKDbgPrintfW(u"Main ==> GetRegistryInfo() ---\r\n");
 }
 
-void DeviceController::ApplyPanelPicture() {
-    NM_SetLCDContrast(ReadSetting(kDisplayKey, u"LCD Contrast", 10));
-    NM_SetLCDColor(ReadSetting(kDisplayKey, u"LCD Color R", 7),
-                   ReadSetting(kDisplayKey, u"LCD Color G", 7),
-                   ReadSetting(kDisplayKey, u"LCD Color B", 7));
-}
-
-void DeviceController::ApplyFontDefaults() {
-    FontDefault font = FontForLanguage(GetSystemDefaultLangID());
-    struct Value {
-        const WCHAR* name;
-        DWORD number;
-    };
-    const Value kNumbers[] = {
-        {u"Height", font.height}, {u"Width", font.width}, {u"Weight", font.weight}};
-    RegWriteString(HKEY_LOCAL_MACHINE, kFontResetKey, u"FaceName", font.face);
-    for (const Value& v : kNumbers)
-        RegWriteDWORD(HKEY_LOCAL_MACHINE, kFontResetKey, v.name, v.number);
-    // The user's own choice stays: only missing values are filled in.
-    if (!RegValueExists(HKEY_LOCAL_MACHINE, kFontDefaultKey, u"FaceName"))
-        RegWriteString(HKEY_LOCAL_MACHINE, kFontDefaultKey, u"FaceName", font.face);
-    for (const Value& v : kNumbers)
-        if (!RegValueExists(HKEY_LOCAL_MACHINE, kFontDefaultKey, v.name))
-            RegWriteDWORD(HKEY_LOCAL_MACHINE, kFontDefaultKey, v.name, v.number);
-}
-
-void DeviceController::ApplyStoredBrightness() {
+void BootSettings::ApplyStoredBrightness() {
     DWORD level = ReadSetting(kDisplayKey, u"LCD Brightness", 8);
     if (level >= 1 && level <= 10)
         NM_SetLCDBrightness(m_state.modelId, level);
 }
 
-void DeviceController::CheckMenuMoviePath() {
+void BootSettings::CheckMenuMoviePath() {
     std::u16string path =
         RegReadString(HKEY_LOCAL_MACHINE, kDisplayKey, u"Current Flash File Path", kDefaultMovie);
     if (path != kDefaultMovie && !Exists(path.c_str())) {
@@ -131,7 +82,7 @@ void DeviceController::CheckMenuMoviePath() {
     RegWriteString(HKEY_LOCAL_MACHINE, kDisplayKey, u"Current Flash File Path", path.c_str());
 }
 
-bool DeviceController::CheckContentFolders(bool initial) {
+bool BootSettings::CheckContentFolders(bool initial) {
     if (!Exists(u"\\NAND"))
         return false;
     DWORD study = Exists(u"\\NAND\\MOVIE\\MegaStudy\\AlphaBrain") ? 1 : 0;
@@ -141,3 +92,5 @@ bool DeviceController::CheckContentFolders(bool initial) {
     m_state.gameFolderPresent = game;
     return initial || changed;
 }
+
+}  // namespace hubcore

@@ -1,13 +1,12 @@
-// Power-off and suspend, the resume that follows a suspend, a critical battery and the alarm.
-#include "controller/device_controller.h"
+// Power-off and suspend, the resume that follows a suspend, a critical battery and the idle
+// transition.
+#include "controller/device_power.h"
 
-#include "controller/controller_seams.h"
 #include "auto_off_timeouts.h"
 #include "main_ctl.h"
 #include "programs/launcher.h"
 #include "programs/player_control.h"
 #include "shell_handlers.h"
-#include "shell_lifecycle.h"
 #include "shell_messages.h"
 #include "shell_settings.h"
 
@@ -18,29 +17,18 @@
 
 #include <sipapi.h>
 
-#include <algorithm>
-#include <iterator>
+namespace hubcore {
 
 namespace {
 
 constexpr DWORD kPowerOffType = 1;
 constexpr DWORD kSuspendType = 2;
-// Minutes the alarm rings before the device goes off, by the stored duration index.
-constexpr DWORD kAlarmMinutes[] = {0, 20, 40, 60, 80, 100, 120};
 // How long the suspend waits for the keys to be released (200 ms a look).
 constexpr int kKeyReleaseLooks = 50;
 constexpr DWORD kWatchStopBoundMs = 5000;
 
 void WriteOffType(DWORD type) {
     RegWriteDWORD(HKEY_LOCAL_MACHINE, kPioKey, u"OffType", type);
-}
-
-// Programs asked to close, or WiFi going down, get until 3 s after the start of the power-off.
-void WaitForClosingPrograms(bool closed, bool wifiWasOn, DWORD startTick) {
-    if (!closed && !wifiWasOn)
-        return;
-    for (int look = 0; look < 30 && GetTickCount() - startTick < 3000; ++look)
-        ControllerSleep(100);
 }
 
 void DarkenPanel(DWORD modelId) {
@@ -51,12 +39,25 @@ void DarkenPanel(DWORD modelId) {
 
 }  // namespace
 
-DWORD AlarmRingMinutes(DWORD durationIndex) {
-    // The settings program stores 0..6; a larger index rings for the longest time.
-    return kAlarmMinutes[std::min<DWORD>(durationIndex, std::size(kAlarmMinutes) - 1)];
+DevicePower::DevicePower(NM_ShellState& state, VolumeModel& volume, ShellPopups& popups,
+                         DeviceWatcher& watcher, DisplayOutputs& outputs, BootSettings& settings,
+                         const ControllerSeams& seams)
+    : m_state(state),
+      m_volume(volume),
+      m_popups(popups),
+      m_watcher(watcher),
+      m_outputs(outputs),
+      m_settings(settings),
+      m_seams(seams) {}
+
+void DevicePower::WaitForClosingPrograms(bool closed, bool wifiWasOn, DWORD startTick) {
+    if (!closed && !wifiWasOn)
+        return;
+    for (int look = 0; look < 30 && GetTickCount() - startTick < 3000; ++look)
+        m_seams.Wait(100);
 }
 
-void DeviceController::OnPowerOff(int choice) {
+void DevicePower::OnPowerOff(int choice) {
     NKDbgPrintfW(u"MainCtl::OnPowerOff +++\n");
     DWORD start = GetTickCount();
     HWND shell = m_state.shellWindow;
@@ -65,8 +66,8 @@ void DeviceController::OnPowerOff(int choice) {
     KillTimer(shell, TIMER_ALARM_DURATION_ID);
     RegWriteDWORD(HKEY_LOCAL_MACHINE, kSystemKey, u"Sleep", 0);
     if (m_state.tvOutOn) {
-        OnTVOutOnOff(0, 0);
-        ControllerSleep(100);
+        m_outputs.OnTVOutOnOff(0, 0);
+        m_seams.Wait(100);
     }
 
     NKDbgPrintfW(u"------------>>(1) DoBeforeSystemOff() - dwTick = %d\r\n", GetTickCount());
@@ -96,31 +97,31 @@ void DeviceController::OnPowerOff(int choice) {
     NKDbgPrintfW(u"MainCtl::OnPowerOff ---\n");
 }
 
-void DeviceController::PowerOffNow(bool programsClosed, bool wifiWasOn, DWORD startTick) {
+void DevicePower::PowerOffNow(bool programsClosed, bool wifiWasOn, DWORD startTick) {
     m_popups.ShowSystemScreen(SystemPicture::kPowerOff);
-    ControllerSleep(1500);
+    m_seams.Wait(1500);
     DarkenPanel(m_state.modelId);
     WaitForClosingPrograms(programsClosed, wifiWasOn, startTick);
     NKDbgPrintfW(u"------------>>(5) NM_SetSpkPowerOff() - dwTick = %d\r\n", GetTickCount());
     NM_SetSpkPowerOff(FALSE);
-    ControllerSleep(2000);
+    m_seams.Wait(2000);
     NKDbgPrintfW(u"------------>>(6) GwesPowerOffSystem() - dwTick = %d\r\n", GetTickCount());
-    ControllerPowerOffSystem();
+    m_seams.PowerOffSystem();
 }
 
-void DeviceController::SuspendNow(bool programsClosed, bool wifiWasOn, DWORD startTick,
-                                  bool choiceReplaced, DWORD storedType) {
+void DevicePower::SuspendNow(bool programsClosed, bool wifiWasOn, DWORD startTick,
+                             bool choiceReplaced, DWORD storedType) {
     PrepareSuspend(true);
     WaitForClosingPrograms(programsClosed, wifiWasOn, startTick);
     NKDbgPrintfW(u"------------>>(5) NM_SetSpkPowerOff(bIsWiFiOn = %d) - dwTick = %d\r\n",
                  wifiWasOn ? 1 : 0, GetTickCount());
     NM_SetSpkPowerOff(wifiWasOn ? TRUE : FALSE);
-    ControllerSleep(2000);
+    m_seams.Wait(2000);
     NKDbgPrintfW(u"------------>>(6) GwesPowerOffSystem() - dwTick = %d\r\n", GetTickCount());
-    ControllerPowerOffSystem();
+    m_seams.PowerOffSystem();
 
     // Awake again.
-    ControllerSleep(2000);
+    m_seams.Wait(2000);
     NKDbgPrintfW(u"Wakeup 1\r\n");
     if (choiceReplaced)
         WriteOffType(storedType);
@@ -138,7 +139,7 @@ void DeviceController::SuspendNow(bool programsClosed, bool wifiWasOn, DWORD sta
         controller->CheckFirmwareUpdate();
 }
 
-bool DeviceController::DoBeforeSystemOff(bool* wifiWasOn) {
+bool DevicePower::DoBeforeSystemOff(bool* wifiWasOn) {
     *wifiWasOn = false;
     NM_SetKeyBusy(TRUE);
     CloseOpenMsgBox();
@@ -148,7 +149,7 @@ bool DeviceController::DoBeforeSystemOff(bool* wifiWasOn) {
     NKDbgPrintfW(u"------------>>(2) CloseAllPrograms() - dwTick = %d\r\n", GetTickCount());
     bool closed = CloseAllPrograms();
     if (closed)
-        ControllerSleep(100);
+        m_seams.Wait(100);
 
     if (m_state.HasModelBit(kModelHasWiFi) && NM_GetWiFiPowerState()) {
         *wifiWasOn = true;
@@ -166,22 +167,22 @@ bool DeviceController::DoBeforeSystemOff(bool* wifiWasOn) {
     if (SipGetInfo(&sip) && (sip.fdwFlags & SIPF_ON)) {
         sip.fdwFlags &= ~static_cast<DWORD>(SIPF_ON);
         SipSetInfo(&sip);
-        ControllerSleep(1);
+        m_seams.Wait(1);
     }
     return closed;
 }
 
-void DeviceController::PrepareSuspend(bool withScreen) {
+void DevicePower::PrepareSuspend(bool withScreen) {
     HWND shell = m_state.shellWindow;
     SendMessageW(shell, WM_TO_MENU, kMovieDropTouches, 0);
     m_state.holdTimerRunning = 0;
     if (withScreen) {
         m_popups.ShowSystemScreen(SystemPicture::kSuspend);
-        ControllerSleep(1300);
+        m_seams.Wait(1300);
     }
     ApplyLCDTimeouts(4, true);
     ApplyPowerTimeouts(8, true);
-    ControllerSleep(10);
+    m_seams.Wait(10);
     if (withScreen) {
         DarkenPanel(m_state.modelId);
         m_popups.HideSystemScreen();
@@ -192,7 +193,7 @@ void DeviceController::PrepareSuspend(bool withScreen) {
         for (int look = 0; look < kKeyReleaseLooks; ++look) {
             if (m_state.powerOffByKey || m_state.keysReleased)
                 break;
-            ControllerSleep(200);
+            m_seams.Wait(200);
         }
         NKDbgPrintfW(u"Check Auto Off Flag or Button Release - End\r\n");
     }
@@ -201,16 +202,16 @@ void DeviceController::PrepareSuspend(bool withScreen) {
     m_state.acOnline = 0;
 }
 
-void DeviceController::ResumeAfterSuspend() {
+void DevicePower::ResumeAfterSuspend() {
     HWND shell = m_state.shellWindow;
     SendMessageW(shell, WM_TO_MENU, kMovieDropTouches, 0);
     SendMessageW(shell, WM_TO_MENU, kMovieResume, 0);
-    ApplyStoredBrightness();
+    m_settings.ApplyStoredBrightness();
     ApplyLCDTimeouts(3, false);
     ApplyPowerTimeouts(7, false);
 
     RunGameManager(u"/install_dev_info");
-    if (CheckContentFolders(false))
+    if (m_settings.CheckContentFolders(false))
         SendMessageW(shell, WM_TO_MENU, kMovieContentChanged, 0);
     RunSettings(u"/HIDE");
 
@@ -229,7 +230,7 @@ void DeviceController::ResumeAfterSuspend() {
         RunDictionary();
     }
     SendMessageW(shell, WM_TO_MENU, kMovieDropTouches, 0);
-    ControllerSleep(500);
+    m_seams.Wait(500);
     if (m_state.HasModelBit(kModelHasWiFi))
         DrainQueued(shell, WM_WIFI_CONTROL);
     NM_SetLCDOn();
@@ -237,38 +238,22 @@ void DeviceController::ResumeAfterSuspend() {
     m_popups.HideBusy();
 }
 
-void DeviceController::OnBatteryState(int percent, int flag) {
+void DevicePower::OnBatteryState(int percent, int flag) {
     if (flag != BATTERY_FLAG_CRITICAL)
         return;
     NKDbgPrintfW(u"Main => critical battery (%d%%): power off\r\n", percent);
     PostPlayerControl(kPlayerPause);
-    ControllerSleep(50);
+    m_seams.Wait(50);
     m_popups.ShowSystemScreen(SystemPicture::kLowBattery);
-    ControllerSleep(2000);
+    m_seams.Wait(2000);
     WriteOffType(kPowerOffType);
     SendMessageW(m_state.shellWindow, WM_MAIN_COMMAND, MAIN_CMD_KEY, 16);
 }
 
-void DeviceController::RunAlarmApp() {
-    if (m_state.bootMode == 3)
-        m_state.bootMode = 1;
-    else if (m_state.bootMode == 4)
-        m_state.bootMode = 2;
-    else
-        return;
-    if (m_state.tvOutOn || m_state.tvOutRequested)
-        return;
-    DWORD volume = ReadSetting(kSystemKey, u"Alarm Volume", 25);
-    DWORD function = ReadSetting(kSystemKey, u"Alarm Function", 0);
-    DWORD duration = ReadSetting(kSystemKey, u"Alarm Duration", 0);
-    NKDbgPrintfW(u"Main => RunAlarmApp(Volume: %d, Function: %d, Duration: %d)\r\n", volume,
-                 function, duration);
-    m_volume.SetMuteAndLevel(false, static_cast<int>(std::min<DWORD>(volume, kMaxVolumeLevel)));
-    m_popups.OnVolumeChanged();
-    OpenMenu();
-    RunAlarmPlayer(static_cast<int>(function));
-    if (duration != 0) {
-        SetTimer(m_state.shellWindow, TIMER_ALARM_DURATION_ID,
-                 AlarmRingMinutes(duration) * 60 * 1000, nullptr);
-    }
+void DevicePower::OnUserIdle() {
+    NKDbgPrintfW(u"===============> PBT_TRANSITION to useridle => Power Off\r\n");
+    CloseOpenMsgBox();
+    ApplyPowerTimeouts(8, true);
 }
+
+}  // namespace hubcore

@@ -1,9 +1,7 @@
-// Picture routing: the panel, composite TV-out (NTSC 720x480, PAL 720x576) with its two-step
-// handshake, and HDMI at 720x480, 1280x720 or 1920x1080; the display mode and the HDMI status
-// the display driver reads.
-#include "controller/device_controller.h"
+// Picture routing between the panel, composite TV-out and HDMI; the display mode and the HDMI
+// status the display driver reads.
+#include "controller/display_outputs.h"
 
-#include "controller/controller_seams.h"
 #include "programs/launcher.h"
 #include "programs/program_table.h"
 #include "shell_messages.h"
@@ -14,6 +12,8 @@
 #include "device/message_box.h"
 #include "device/registry_helpers.h"
 #include "device/taskbar.h"
+
+namespace hubcore {
 
 namespace {
 
@@ -54,9 +54,60 @@ void SendToPictureProgram(UINT message, WPARAM wParam, LPARAM lParam) {
     SendToWindow(program.windowClass, program.windowName, message, wParam, lParam);
 }
 
+// Switches the primary display to a mode of that size; false when there is none or the switch
+// failed (resolution and task bar then stay).
+bool SetDisplayMode(DWORD width, DWORD height) {
+    for (int index = 0; index < kDisplayModesTried; ++index) {
+        DEVMODEW mode{};
+        mode.dmSize = sizeof mode;
+        if (!EnumDisplaySettingsW(nullptr, static_cast<DWORD>(index), &mode)) {
+            NKDbgPrintfW(u"EnumDisplaySettings: Failed!! - Mode = %d\r\n", index);
+            return false;
+        }
+        if (mode.dmPelsWidth != width || mode.dmPelsHeight != height)
+            continue;
+        NKDbgPrintfW(u"EnumDisplaySettings: Found - Mode = %d, %dx%d, %dBits\r\n", index,
+                     mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel);
+        LONG result = ChangeDisplaySettingsExW(nullptr, &mode, nullptr, CDS_RESET, nullptr);
+        if (result != DISP_CHANGE_SUCCESSFUL) {
+            NKDbgPrintfW(u"ChangeDisplaySettingsEx: Failed! - Error Code = %ld\r\n", result);
+            return false;
+        }
+        NKDbgPrintfW(u"ChangeDisplaySettingsEx: OK!\r\n");
+        int workArea = 0;
+        if (width == 720 && height == 480)
+            workArea = 1;
+        else if (width == 720 && height == 576)
+            workArea = 2;
+        HideTaskBar(workArea);
+        return true;
+    }
+    return false;
+}
+
+// The HDMI status the display driver of the newer models reads.
+void SetHDMIStatus(DWORD mode, DWORD width, DWORD height) {
+    NKDbgPrintfW(u"SetHDMIStatus - dwMode = %d, dwWidth = %d, dwHeight = %d\r\n", mode, width,
+                 height);
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, kHdmiStatusKey, u"HDMISet", mode);
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, kHdmiStatusKey, u"HDMIWidth", width);
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, kHdmiStatusKey, u"HDMIHeight", height);
+}
+
 }  // namespace
 
-void DeviceController::OnTVOutOnOff(int on, int mode) {
+void ApplyPanelPicture() {
+    NM_SetLCDContrast(ReadSetting(kDisplayKey, u"LCD Contrast", 10));
+    NM_SetLCDColor(ReadSetting(kDisplayKey, u"LCD Color R", 7),
+                   ReadSetting(kDisplayKey, u"LCD Color G", 7),
+                   ReadSetting(kDisplayKey, u"LCD Color B", 7));
+}
+
+DisplayOutputs::DisplayOutputs(NM_ShellState& state, VolumeModel& volume, ShellPopups& popups,
+                               const ControllerSeams& seams)
+    : m_state(state), m_volume(volume), m_popups(popups), m_seams(seams) {}
+
+void DisplayOutputs::OnTVOutOnOff(int on, int mode) {
     NKDbgPrintfW(u"MAIN => WM_TVOUT_ONOFF() +++ wParam = %d, lParam = %d\r\n", on, mode);
     if (m_state.modelId != kModelK6) {
         if (on == 1)
@@ -69,7 +120,7 @@ void DeviceController::OnTVOutOnOff(int on, int mode) {
     NKDbgPrintfW(u"MAIN => WM_TVOUT_ONOFF() ---\r\n");
 }
 
-void DeviceController::SwitchToTvOut(int mode) {
+void DisplayOutputs::SwitchToTvOut(int mode) {
     // An unknown mode would leave the panel dark with nothing on any output.
     if (mode < 0 || mode > kLastTvOutMode) {
         NKDbgPrintfW(u"MAIN => WM_TVOUT_ONOFF - unknown mode %d ignored\r\n", mode);
@@ -79,7 +130,7 @@ void DeviceController::SwitchToTvOut(int mode) {
     m_state.tvOutMode = static_cast<DWORD>(mode);
     NM_SetKeyBusy(TRUE);
 
-    g_earphoneAtTvOut = m_state.earphoneAttached;
+    m_earphoneAtTvOut = m_state.earphoneAttached;
     if (m_volume.OutputMode() == 1)
         NM_SetSpeakerMode0();
 
@@ -112,14 +163,14 @@ void DeviceController::SwitchToTvOut(int mode) {
         SetHDMIStatus(1, size.width, size.height);
     } else if (m_state.HasModelBit(kModelTvVariantA)) {
         NM_SetDDIClockForHDMI(TRUE);
-        ControllerSleep(1);
+        m_seams.Wait(1);
     }
     NM_SetTVOUT_HDMI(mode - 2, m_state.HasModelBit(kModelTvVariantA) ? TRUE : FALSE);
-    ControllerSleep(10);
+    m_seams.Wait(10);
     m_state.tvOutOn = 1;
 }
 
-void DeviceController::StartCompositeSignal() {
+void DisplayOutputs::StartCompositeSignal() {
     if (!m_state.tvOutRequested || !m_state.avCableSeen || !IsComposite(m_state.tvOutMode))
         return;
     if (m_state.tvOutMode == 0)
@@ -131,7 +182,7 @@ void DeviceController::StartCompositeSignal() {
     m_state.tvOutOn = 1;
 }
 
-void DeviceController::SwitchBackToPanel() {
+void DisplayOutputs::SwitchBackToPanel() {
     // A composite request whose signal never started darkened the panel too: it comes back
     // the same way.
     if (!m_state.tvOutOn && !m_state.tvOutRequested)
@@ -152,7 +203,7 @@ void DeviceController::SwitchBackToPanel() {
         if (variantB)
             SetHDMIStatus(0, 0, 0);
         HDMIStopAndClose();
-        ControllerSleep(10);
+        m_seams.Wait(10);
         if (m_state.HasModelBit(kModelTvVariantA) && !variantB)
             NM_SetDDIClockForHDMI(FALSE);
         if (m_state.HasModelBit(kModelTvOffBeforeUsb))
@@ -164,7 +215,7 @@ void DeviceController::SwitchBackToPanel() {
 
     // The sound comes back to the output the jack now chooses, at its own level.
     int outputMode = m_volume.OutputMode();
-    if (outputMode == 0 && m_state.earphoneAttached != g_earphoneAtTvOut)
+    if (outputMode == 0 && m_state.earphoneAttached != m_earphoneAtTvOut)
         m_volume.SwitchOutput(m_state.earphoneAttached ? 2 : 1);
     m_volume.SetMuteAndLevel(m_volume.Muted(), m_volume.Level());
     if (outputMode == 1)
@@ -180,42 +231,7 @@ void DeviceController::SwitchBackToPanel() {
     const ProgramInfo& program = PictureProgram();
     PostToWindow(program.windowClass, program.windowName, WM_TVOUT_ONOFF, 0, 2);
     RegFlushKey(HKEY_LOCAL_MACHINE);
-    ControllerSleep(30);
+    m_seams.Wait(30);
 }
 
-bool DeviceController::SetDisplayMode(DWORD width, DWORD height) {
-    for (int index = 0; index < kDisplayModesTried; ++index) {
-        DEVMODEW mode{};
-        mode.dmSize = sizeof mode;
-        if (!EnumDisplaySettingsW(nullptr, static_cast<DWORD>(index), &mode)) {
-            NKDbgPrintfW(u"EnumDisplaySettings: Failed!! - Mode = %d\r\n", index);
-            return false;
-        }
-        if (mode.dmPelsWidth != width || mode.dmPelsHeight != height)
-            continue;
-        NKDbgPrintfW(u"EnumDisplaySettings: Found - Mode = %d, %dx%d, %dBits\r\n", index,
-                     mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel);
-        LONG result = ChangeDisplaySettingsExW(nullptr, &mode, nullptr, CDS_RESET, nullptr);
-        if (result != DISP_CHANGE_SUCCESSFUL) {
-            NKDbgPrintfW(u"ChangeDisplaySettingsEx: Failed! - Error Code = %ld\r\n", result);
-            return false;
-        }
-        NKDbgPrintfW(u"ChangeDisplaySettingsEx: OK!\r\n");
-        int workArea = 0;
-        if (width == 720 && height == 480)
-            workArea = 1;
-        else if (width == 720 && height == 576)
-            workArea = 2;
-        HideTaskBar(workArea);
-        return true;
-    }
-    return false;
-}
-
-void DeviceController::SetHDMIStatus(DWORD mode, DWORD width, DWORD height) {
-    NKDbgPrintfW(u"SetHDMIStatus - dwMode = %d, dwWidth = %d, dwHeight = %d\r\n", mode, width,
-                 height);
-    RegWriteDWORD(HKEY_LOCAL_MACHINE, kHdmiStatusKey, u"HDMISet", mode);
-    RegWriteDWORD(HKEY_LOCAL_MACHINE, kHdmiStatusKey, u"HDMIWidth", width);
-    RegWriteDWORD(HKEY_LOCAL_MACHINE, kHdmiStatusKey, u"HDMIHeight", height);
-}
+}  // namespace hubcore

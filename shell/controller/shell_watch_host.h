@@ -1,0 +1,32 @@
+// What the watcher threads reach of the shell (WatchHost): the answers the device-watch step
+// asks of the shell, the actions that need the shell window or the volume pop-up, and the
+// power manager's idle transition. Runs on the watcher threads, inside their lease
+// (watchers/device_watcher.h); the controller stops the threads, or cuts them off, before the
+// objects referenced here go.
+#pragma once
+
+#include "controller/volume_model.h"
+#include "popups/popups.h"
+#include "shell_state.h"
+#include "watchers/device_watcher.h"
+
+namespace hubcore {
+
+class ShellWatchHost : public WatchHost {
+public:
+    // All three must outlive the object.
+    ShellWatchHost(NM_ShellState& state, VolumeModel& volume, ShellPopups& popups);
+
+    bool ImageViewerRunning() override;
+    DWORD AudioOutMode() override;
+    HWND ShellWindow() override;
+    void Execute(const WatchAction& action) override;
+    void OnUserIdle() override;
+
+private:
+    NM_ShellState& m_state;
+    VolumeModel& m_volume;
+    ShellPopups& m_popups;
+};
+
+}  // namespace hubcore
