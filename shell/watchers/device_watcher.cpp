@@ -202,8 +202,8 @@ void Carry(Link& link, const std::vector<WatchAction>& actions) {
     }
 }
 
-// One cycle's decisions, taken inside the lease: the state record and the model are read anew
-// each cycle (the record goes away only after the threads were stopped or let go).
+// One cycle's decisions, taken inside the lease: the host's state record and the model are
+// read anew each cycle (the record goes away only after the threads were stopped or let go).
 bool DecideCycle(Link& link, const KeyStatus* status, WatchCounters& counters,
                  std::vector<WatchAction>* actions) {
     HostLease host(link);
@@ -211,10 +211,9 @@ bool DecideCycle(Link& link, const KeyStatus* status, WatchCounters& counters,
         return false;
     LeasedQueries queries(host);
     try {
-        NM_ShellState* state = g_shellState;
-        DWORD model = state ? state->modelId : 0;
-        *actions = DeviceWatchStep(status, state, counters, model, queries);
-        return status && state && !state->usbStorageAttached && !state->powerKeyHeld;
+        NM_ShellState& state = host->State();
+        *actions = DeviceWatchStep(status, &state, counters, state.modelId, queries);
+        return status && !state.usbStorageAttached && !state.powerKeyHeld;
     } catch (const LeaseLost&) {
         actions->clear();
         return false;
@@ -223,11 +222,11 @@ bool DecideCycle(Link& link, const KeyStatus* status, WatchCounters& counters,
 
 std::vector<WatchAction> DecideBattery(Link& link, WatchCounters& counters) {
     HostLease host(link);
-    if (!host || !g_shellState)
+    if (!host)
         return {};
     LeasedQueries queries(host);
     try {
-        return BatteryStep(*g_shellState, counters, queries);
+        return BatteryStep(host->State(), counters, queries);
     } catch (const LeaseLost&) {
         return {};
     }

@@ -16,17 +16,20 @@
 #pragma once
 
 #include "watchers/device_watch_step.h"
+#include "shell_state.h"
 
 #include <windows.h>
 
 #include <memory>
 
-// What the threads need of the shell: the step's questions about the shell, and the carrying
-// out of its actions. The step's questions to drivers (panel, USB client, power status) are
-// asked by the thread itself, outside its lease.
+// What the threads need of the shell: the state record, the step's questions about the shell,
+// and the carrying out of its actions. The step's questions to drivers (panel, USB client,
+// power status) are asked by the thread itself, outside its lease.
 class WatchHost {
 public:
     virtual ~WatchHost() = default;
+    // The shell's state record the step reads and updates.
+    virtual NM_ShellState& State() = 0;
     virtual bool ImageViewerRunning() = 0;
     // 0 follows the earphone jack, 1 speaker only, 2 earphone only.
     virtual DWORD AudioOutMode() = 0;
