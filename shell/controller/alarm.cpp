@@ -1,10 +1,13 @@
 // The alarm's volume, player and ringing time.
 #include "controller/alarm.h"
 
+#include "controller/volume_model.h"
+#include "popups/popups.h"
 #include "programs/launcher.h"
 #include "shell_lifecycle.h"
 #include "shell_messages.h"
 #include "shell_settings.h"
+#include "shell_state.h"
 
 #include <algorithm>
 #include <iterator>

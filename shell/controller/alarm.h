@@ -3,13 +3,14 @@
 // timer that ends the ringing. GUI thread only.
 #pragma once
 
-#include "controller/volume_model.h"
-#include "popups/popups.h"
-#include "shell_state.h"
-
 #include <windows.h>
 
+class NM_ShellState;
+class ShellPopups;
+
 namespace hubcore {
+
+class VolumeModel;
 
 // Minutes the alarm rings before the device goes off, by "Alarm Duration" (0 rings on).
 DWORD AlarmRingMinutes(DWORD durationIndex);

@@ -3,8 +3,10 @@
 
 #include "controller/display_outputs.h"
 #include "controller/font_defaults.h"
+#include "controller/volume_model.h"
 #include "shell_messages.h"
 #include "shell_settings.h"
+#include "shell_state.h"
 #include "shell_strings.h"
 
 #include "device/device_drivers.h"

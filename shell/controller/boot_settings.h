@@ -4,10 +4,13 @@
 // menu movie and the content folders. GUI thread only.
 #pragma once
 
-#include "controller/volume_model.h"
-#include "shell_state.h"
+#include <windows.h>
+
+class NM_ShellState;
 
 namespace hubcore {
+
+class VolumeModel;
 
 class BootSettings {
 public:

@@ -1,11 +1,14 @@
 // The key bindings, the wake-up a key brings and the hold switch.
 #include "controller/device_keys.h"
 
+#include "controller/device_power.h"
+#include "controller/volume_requests.h"
 #include "auto_off_timeouts.h"
 #include "programs/player_control.h"
 #include "programs/program_table.h"
 #include "shell_messages.h"
 #include "shell_settings.h"
+#include "shell_state.h"
 
 #include "device/device_drivers.h"
 #include "device/registry_helpers.h"

@@ -7,16 +7,18 @@
 //                       11 seek back and 8 seek forward (repeats within 400 ms dropped)
 #pragma once
 
-#include "controller/device_power.h"
 #include "controller/key_subscribers.h"
-#include "controller/volume_requests.h"
-#include "shell_state.h"
 
 #include <windows.h>
 
 #include <span>
 
+class NM_ShellState;
+
 namespace hubcore {
+
+class DevicePower;
+class VolumeRequests;
 
 class DeviceKeys {
 public:

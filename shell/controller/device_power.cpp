@@ -2,13 +2,20 @@
 // transition.
 #include "controller/device_power.h"
 
+#include "controller/boot_settings.h"
+#include "controller/controller_seams.h"
+#include "controller/display_outputs.h"
+#include "controller/volume_model.h"
 #include "auto_off_timeouts.h"
 #include "main_ctl.h"
+#include "popups/popups.h"
 #include "programs/launcher.h"
 #include "programs/player_control.h"
 #include "shell_handlers.h"
 #include "shell_messages.h"
 #include "shell_settings.h"
+#include "shell_state.h"
+#include "watchers/device_watcher.h"
 
 #include "device/device_drivers.h"
 #include "device/message_box.h"

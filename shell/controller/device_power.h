@@ -7,17 +7,18 @@
 //              --type 2--> SuspendNow: PrepareSuspend, system off ... ResumeAfterSuspend
 #pragma once
 
-#include "controller/boot_settings.h"
-#include "controller/controller_seams.h"
-#include "controller/display_outputs.h"
-#include "controller/volume_model.h"
-#include "popups/popups.h"
-#include "shell_state.h"
-#include "watchers/device_watcher.h"
-
 #include <windows.h>
 
+class DeviceWatcher;
+class NM_ShellState;
+class ShellPopups;
+
 namespace hubcore {
+
+class BootSettings;
+struct ControllerSeams;
+class DisplayOutputs;
+class VolumeModel;
 
 class DevicePower {
 public:

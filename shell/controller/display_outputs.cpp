@@ -2,10 +2,14 @@
 // status the display driver reads.
 #include "controller/display_outputs.h"
 
+#include "controller/controller_seams.h"
+#include "controller/volume_model.h"
+#include "popups/popups.h"
 #include "programs/launcher.h"
 #include "programs/program_table.h"
 #include "shell_messages.h"
 #include "shell_settings.h"
+#include "shell_state.h"
 
 #include "device/device_drivers.h"
 #include "device/hdmi_transmitter.h"

@@ -9,14 +9,15 @@
 //   requested --(0)--> panel (a composite signal that never started)
 #pragma once
 
-#include "controller/controller_seams.h"
-#include "controller/volume_model.h"
-#include "popups/popups.h"
-#include "shell_state.h"
-
 #include <windows.h>
 
+class NM_ShellState;
+class ShellPopups;
+
 namespace hubcore {
+
+class VolumeModel;
+struct ControllerSeams;
 
 class DisplayOutputs {
 public:

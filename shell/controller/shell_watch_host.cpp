@@ -2,8 +2,11 @@
 #include "controller/shell_watch_host.h"
 
 #include "controller/device_power.h"
+#include "controller/volume_model.h"
+#include "popups/popups.h"
 #include "programs/launcher.h"
 #include "programs/program_table.h"
+#include "shell_state.h"
 
 namespace hubcore {
 

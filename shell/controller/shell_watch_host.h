@@ -5,12 +5,16 @@
 // the objects referenced here go.
 #pragma once
 
-#include "controller/volume_model.h"
-#include "popups/popups.h"
-#include "shell_state.h"
 #include "watchers/device_watcher.h"
 
+#include <windows.h>
+
+class NM_ShellState;
+class ShellPopups;
+
 namespace hubcore {
+
+class VolumeModel;
 
 class ShellWatchHost : public WatchHost {
 public:

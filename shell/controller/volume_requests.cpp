@@ -1,6 +1,10 @@
 // The volume requests, each handed to the volume model or the volume pop-up.
 #include "controller/volume_requests.h"
 
+#include "controller/volume_model.h"
+#include "popups/popups.h"
+#include "shell_state.h"
+
 namespace hubcore {
 
 VolumeRequests::VolumeRequests(NM_ShellState& state, VolumeModel& model, ShellPopups& popups)

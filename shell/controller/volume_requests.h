@@ -4,11 +4,12 @@
 // request to the model or the volume pop-up. GUI thread only.
 #pragma once
 
-#include "controller/volume_model.h"
-#include "popups/popups.h"
-#include "shell_state.h"
+class NM_ShellState;
+class ShellPopups;
 
 namespace hubcore {
+
+class VolumeModel;
 
 class VolumeRequests {
 public:
