@@ -72,7 +72,10 @@ void DevicePower::OnPowerOff(int choice) {
     KillTimer(shell, TIMER_SLEEP_RESERVE_ID);
     KillTimer(shell, TIMER_ALARM_DURATION_ID);
     RegWriteDWORD(HKEY_LOCAL_MACHINE, kSystemKey, u"Sleep", 0);
-    if (m_state.tvOutOn) {
+    // A composite request whose signal never started has darkened the panel and switched the
+    // display mode as well: it is taken back too, or a resume wakes in the TV's mode with the
+    // request still pending.
+    if (m_state.tvOutOn || m_state.tvOutRequested) {
         m_outputs.OnTVOutOnOff(0, 0);
         m_seams.Wait(100);
     }

@@ -543,6 +543,18 @@ TEST_F(Controller, SuspendWaitsForTheKeysOnlySoLong) {
     C().Watcher().Stop(5000);
 }
 
+TEST_F(Controller, ASuspendWhileACompositeRequestWaitsForItsSignalWakesOnThePanel) {
+    C().OnTVOutOnOff(1, 1);  // PAL asked for; the signal never starts
+    ASSERT_EQ(S().tvOutRequested, 1);
+    ASSERT_EQ(CurrentDisplayHeight(), 576u);
+    SetReg(kPio, u"OffType", 2);
+    C().OnPowerOff(0);
+    EXPECT_EQ(S().tvOutRequested, 0);
+    EXPECT_EQ(CurrentDisplayHeight(), 480u);
+    EXPECT_TRUE(Hardware().backlightOn);
+    C().Watcher().Stop(5000);
+}
+
 TEST_F(Controller, SuspendStopsTheDeviceWatchAndClearsTheRunningFlagsAndHolds) {
     C().StartWatchers();
     ASSERT_TRUE(C().Watcher().DeviceWatchRunning());
