@@ -12,7 +12,7 @@
 #include "test_fixtures/database_writer.h"
 #include "test_fixtures/lzma_packer.h"
 
-#include <nemar/device_env.h>
+#include <nemar/testing/temp_device_root.h>
 
 #include <benchmark/benchmark.h>
 
@@ -31,11 +31,7 @@ const char16_t kDevicePath[] = u"\\NAND\\bench.dat";
 // A device root holding the benchmark database, built once and removed at exit.
 class BenchDatabase {
 public:
-    BenchDatabase() {
-        std::string pattern = std::filesystem::temp_directory_path() / "nemar-dicbench-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            m_root = pattern;
-        nemar::SetDeviceEnvironment(m_root, "");
+    BenchDatabase() : m_device("nemar-dicbench"), m_root(m_device.Path()) {
         dictest::DatabaseSpec spec = dictest::GeneratedSpec(kHeadwords);
         spec.headwordsPerBlock = 64;
         spec.entriesPerBlock = 64;
@@ -44,12 +40,6 @@ public:
         std::filesystem::create_directories(m_root + "/NAND");
         Save(m_root + "/NAND/bench.dat", m_written.bytes);
     }
-    ~BenchDatabase() {
-        std::error_code ignored;
-        if (!m_root.empty())
-            std::filesystem::remove_all(m_root, ignored);
-    }
-
     static void Save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
@@ -60,6 +50,7 @@ public:
     const std::string& Root() const { return m_root; }
 
 private:
+    nemar::testing::TempDeviceRoot m_device;
     std::string m_root;
     dictest::WrittenDatabase m_written;
 };

@@ -1,11 +1,10 @@
 // Files on the device root: mapping a device path (stored case, and another case that makes
 // each folder be scanned), opening and reading a small file, and listing a folder of 1000
 // files with FindFirstFile/FindNextFile.
-#include "kernel/device_path.h"
-
 #include <fileapi.h>
 #include <handleapi.h>
-#include <nemar/device_env.h>
+#include <nemar/testing/device_paths.h>
+#include <nemar/testing/temp_device_root.h>
 
 #include <benchmark/benchmark.h>
 
@@ -21,25 +20,18 @@ constexpr int kFolderFiles = 1000;
 // A device root with \NAND\Media\Music holding kFolderFiles small files; removed at exit.
 class BenchRoot {
 public:
-    BenchRoot() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "nemar-bench-files-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+    BenchRoot() : m_device("nemar-bench-files") {
+        const std::string& root = m_device.Path();
+        if (root.empty())
             std::abort();
-        m_root = pattern;
-        std::filesystem::create_directories(m_root + "/NAND/Media/Music");
+        std::filesystem::create_directories(root + "/NAND/Media/Music");
         for (int i = 0; i < kFolderFiles; ++i)
-            std::ofstream(m_root + "/NAND/Media/Music/Track " + std::to_string(i) + ".mp3")
+            std::ofstream(root + "/NAND/Media/Music/Track " + std::to_string(i) + ".mp3")
                 << "0123456789abcdef";
-        nemar::SetDeviceEnvironment(m_root, "");
-    }
-    ~BenchRoot() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
 
 private:
-    std::string m_root;
+    nemar::testing::TempDeviceRoot m_device;
 };
 
 BenchRoot& Root() {
@@ -49,9 +41,8 @@ BenchRoot& Root() {
 
 void MapStoredCase(benchmark::State& state) {
     Root();
-    nemar::MappedPath mapped;
     for (auto _ : state) {
-        nemar::MapDevicePath(u"\\NAND\\Media\\Music\\Track 500.mp3", mapped);
+        auto mapped = nemar::testing::MapToHostPath(u"\\NAND\\Media\\Music\\Track 500.mp3");
         benchmark::DoNotOptimize(mapped);
     }
 }
@@ -59,9 +50,8 @@ BENCHMARK(MapStoredCase);
 
 void MapOtherCase(benchmark::State& state) {
     Root();
-    nemar::MappedPath mapped;
     for (auto _ : state) {
-        nemar::MapDevicePath(u"\\nand\\media\\music\\TRACK 500.MP3", mapped);
+        auto mapped = nemar::testing::MapToHostPath(u"\\nand\\media\\music\\TRACK 500.MP3");
         benchmark::DoNotOptimize(mapped);
     }
 }

@@ -13,6 +13,7 @@
 #include <nemar/com_ptr.h>
 #include <nemar/device_env.h>
 #include <nemar/device_registry.h>
+#include <nemar/testing/temp_folder.h>
 
 #include <benchmark/benchmark.h>
 
@@ -58,11 +59,9 @@ public:
     }
 
 private:
-    BenchRoot() {
-        std::string pattern = (fs::temp_directory_path() / "nemar-bench-media-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+    BenchRoot() : m_folder("nemar-bench-media"), m_root(m_folder.Path()) {
+        if (m_root.empty())
             return;
-        m_root = pattern;
         fs::create_directories(m_root + "/Windows");
         fs::create_directories(m_root + "/NAND/Media");
         fs::copy_file(NEMAR_BENCH_MEDIA_LIBRARY, m_root + "/Windows/libnemar_media.so");
@@ -79,11 +78,7 @@ private:
         setenv("NEMAR_AUDIO_OUT", Output().c_str(), 1);
         setenv("NEMAR_AUDIO_PACE", "none", 1);
     }
-    ~BenchRoot() {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-
+    nemar::testing::TempFolder m_folder;
     std::string m_root;
     bool m_ready = false;
 };

@@ -9,7 +9,7 @@
 #include "menu_painter.h"
 
 #include <benchmark/benchmark.h>
-#include <nemar/memory_picture.h>
+#include <nemar/testing/memory_picture.h>
 
 #include <windows.h>
 

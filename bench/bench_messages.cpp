@@ -3,27 +3,23 @@
 //   the same size over a Unix socket between the same two processes;
 // - PostMessageW throughput to another program, counted when the receiver has handled them all;
 // - resident memory of a program with one full-screen window that has painted.
-#include "host/devicehost/host_server.h"
-#include "platform/user/tests/peer_process.h"
-
-#include <nemar/device_env.h>
+#include <nemar/testing/in_process_device.h>
+#include <nemar/testing/temp_folder.h>
+#include <nemar/testing/window_peer.h>
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-using nemar::user::testing::PeerProcess;
+using nemar::testing::PeerProcess;
 
 // The peer's messages (window_peer.cpp).
 constexpr UINT kSend = WM_USER + 2;
@@ -34,38 +30,15 @@ constexpr UINT kTallyReport = WM_USER + 6;
 // it starts belong to.
 class BenchDevice {
 public:
-    BenchDevice() {
-        std::string pattern = (fs::temp_directory_path() / "nemar-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return;
-        m_root = pattern;
-        m_server = std::make_unique<nemar::host::HostServer>(m_root);
-        if (m_server->Listen() != 0) {
-            m_server.reset();
-            return;
-        }
-        m_loop = std::thread([this] { m_server->Run(); });
-        nemar::SetDeviceEnvironment(m_root, m_server->SocketPath());
-        setenv("NEMAR_ROOT", m_root.c_str(), 1);
-        setenv("NEMAR_HOST", m_server->SocketPath().c_str(), 1);
+    BenchDevice() : m_root("nemar-bench"), m_device(m_root.Path()) {
+        m_ready = !m_root.Path().empty() && m_device.Start() == 0;
     }
-    ~BenchDevice() {
-        if (m_server) {
-            m_server->RequestStop();
-            m_loop.join();
-        }
-        nemar::SetDeviceEnvironment("", "");
-        unsetenv("NEMAR_ROOT");
-        unsetenv("NEMAR_HOST");
-        if (!m_root.empty())
-            fs::remove_all(m_root);
-    }
-    bool Ready() const { return m_server != nullptr; }
+    bool Ready() const { return m_ready; }
 
 private:
-    std::string m_root;
-    std::unique_ptr<nemar::host::HostServer> m_server;
-    std::thread m_loop;
+    nemar::testing::TempFolder m_root;
+    nemar::testing::InProcessDevice m_device;
+    bool m_ready = false;
 };
 
 void BM_SendMessageRoundTrip(benchmark::State& state) {
@@ -95,7 +68,7 @@ void BM_UnixSocketRoundTrip(benchmark::State& state) {
         state.SkipWithError("no device or no socket");
         return;
     }
-    PeerProcess peer("NemarBenchPeer", "peer", pair[1]);
+    PeerProcess peer("NemarBenchPeer", "peer", {.extraFd = pair[1]});
     close(pair[1]);
     if (!peer.hwnd()) {
         state.SkipWithError("no peer");

@@ -8,7 +8,7 @@
 #include "device/drawing_helpers.h"
 
 #include <benchmark/benchmark.h>
-#include <nemar/memory_picture.h>
+#include <nemar/testing/memory_picture.h>
 
 namespace {
 

@@ -1,10 +1,9 @@
 // Starting programs: CreateProcessW of a program that returns from WinMain at once, waited for
 // until it has ended, beside a bare posix_spawn + waitpid of /bin/true on the same machine;
 // and devicehost's resident memory when idle (a devicehost process, read from /proc).
-#include "host/devicehost/host_server.h"
-
 #include <handleapi.h>
-#include <nemar/device_env.h>
+#include <nemar/testing/in_process_device.h>
+#include <nemar/testing/temp_folder.h>
 #include <processthreadsapi.h>
 #include <synchapi.h>
 
@@ -20,7 +19,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -48,22 +46,15 @@ void ReportCpuPerIteration(benchmark::State& state, double cpuBefore) {
             (CpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
 }
 
-std::string MakeRoot() {
-    std::string pattern = (fs::temp_directory_path() / "nemar-bench-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 void BM_CreateProcessToWinMain(benchmark::State& state) {
-    std::string root = MakeRoot();
-    fs::create_directories(root + "/Windows");
-    fs::copy_file(NEMAR_BENCH_CHILD, root + "/Windows/nemar_test_child.exe");
-    nemar::host::HostServer server(root);
-    if (server.Listen() != 0) {
+    nemar::testing::TempFolder root("nemar-bench");
+    fs::create_directories(root.Join("Windows"));
+    fs::copy_file(NEMAR_BENCH_CHILD, root.Join("Windows/nemar_test_child.exe"));
+    nemar::testing::InProcessDevice device(root.Path());
+    if (device.Start() != 0) {
         state.SkipWithError("devicehost did not listen");
         return;
     }
-    std::thread loop([&] { server.Run(); });
-    nemar::SetDeviceEnvironment(root, server.SocketPath());
     std::u16string line = u"exit 0";
     double cpuBefore = CpuSeconds();
     for (auto _ : state) {
@@ -78,10 +69,6 @@ void BM_CreateProcessToWinMain(benchmark::State& state) {
         CloseHandle(info.hProcess);
     }
     ReportCpuPerIteration(state, cpuBefore);
-    server.RequestStop();
-    loop.join();
-    nemar::SetDeviceEnvironment("", "");
-    fs::remove_all(root);
 }
 BENCHMARK(BM_CreateProcessToWinMain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -114,7 +101,8 @@ long ResidentKb(pid_t pid) {
 // Starts a devicehost process for a fresh root, waits until it listens and has settled, and
 // reports its resident memory.
 void BM_DevicehostIdleResidentMemory(benchmark::State& state) {
-    std::string root = MakeRoot();
+    nemar::testing::TempFolder folder("nemar-bench");
+    std::string root = folder.Path();
     int ready[2];
     if (pipe(ready) != 0) {
         state.SkipWithError("pipe failed");
@@ -143,7 +131,6 @@ void BM_DevicehostIdleResidentMemory(benchmark::State& state) {
     state.counters["rss_MB"] = static_cast<double>(kb) / 1024.0;
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
-    fs::remove_all(root);
 }
 BENCHMARK(BM_DevicehostIdleResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -3,12 +3,10 @@
 // and a value write. Runs on a temporary device root of its own.
 #include "device/registry_helpers.h"
 
-#include <nemar/device_env.h>
+#include <nemar/testing/temp_device_root.h>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -16,23 +14,7 @@ namespace {
 const WCHAR kKey[] = u"NEMAR\\CONFIG\\DISPLAY";
 
 // A fresh device root for the run, removed at exit.
-class BenchRoot {
-public:
-    BenchRoot() {
-        std::string pattern = std::filesystem::temp_directory_path() / "nemar-bench-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            m_root = pattern;
-        nemar::SetDeviceEnvironment(m_root, "");
-    }
-    ~BenchRoot() {
-        std::error_code ignored;
-        if (!m_root.empty())
-            std::filesystem::remove_all(m_root, ignored);
-    }
-
-private:
-    std::string m_root;
-};
+using BenchRoot = nemar::testing::TempDeviceRoot;
 
 void BM_RegReadDWORDDefault(benchmark::State& state) {
     RegWriteDWORD(HKEY_LOCAL_MACHINE, kKey, u"LCD Brightness", 8);

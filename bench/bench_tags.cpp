@@ -11,7 +11,7 @@
 #include "tags/tag_info.h"
 #include "tags/tag_reader_factory.h"
 
-#include <nemar/device_env.h>
+#include <nemar/testing/temp_device_root.h>
 #include <nemar/utf.h>
 
 #include <benchmark/benchmark.h>
@@ -60,13 +60,10 @@ const Format kFormats[] = {
 
 class Corpus {
 public:
-    Corpus() {
-        std::string pattern = (fs::temp_directory_path() / "nemar-bench-tags-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+    Corpus() : m_device("nemar-bench-tags"), m_root(m_device.Path()) {
+        if (m_root.empty())
             return;
-        m_root = pattern;
         fs::create_directories(fs::path(m_root) / "NAND" / "Music");
-        nemar::SetDeviceEnvironment(m_root, "");
         std::vector<std::pair<std::string, Bytes>> bases;
         for (const Format& f : kFormats)
             if (auto bytes = Base(f))
@@ -80,11 +77,6 @@ public:
                 .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
             m_files.push_back({host.string(), nemar::Utf8ToUtf16("\\NAND\\Music\\" + name)});
         }
-    }
-    ~Corpus() {
-        std::error_code ignored;
-        if (!m_root.empty())
-            fs::remove_all(m_root, ignored);
     }
     const std::vector<CorpusFile>& Files() const { return m_files; }
 
@@ -124,6 +116,7 @@ private:
         return Concat({tag, std::span<const BYTE>(base).subspan(audio)});
     }
 
+    nemar::testing::TempDeviceRoot m_device;
     std::string m_root;
     std::vector<CorpusFile> m_files;
 };

@@ -9,6 +9,7 @@
 #include "zip/testing/zip_maker.h"
 
 #include <nemar/device_env.h>
+#include <nemar/testing/temp_folder.h>
 #include <nemar/utf.h>
 
 #include <benchmark/benchmark.h>
@@ -30,10 +31,7 @@ namespace fs = std::filesystem;
 // at exit.
 class ZipFixture {
 public:
-    ZipFixture() {
-        std::string pattern = (fs::temp_directory_path() / "nemar-bench-zip-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_dir = pattern;
+    ZipFixture() : m_folder("nemar-bench-zip"), m_dir(m_folder.Path()) {
         nemar::SetDeviceEnvironment((fs::path(m_dir) / "root").string(), "");
         fs::create_directories(fs::path(m_dir) / "root" / "NAND");
         std::vector<ZipMakerItem> items;
@@ -60,11 +58,6 @@ public:
         for (const ZipMakerItem& item : items)
             m_uncompressedBytes += item.data.size();
     }
-    ~ZipFixture() {
-        std::error_code ignored;
-        if (!m_dir.empty())
-            fs::remove_all(m_dir, ignored);
-    }
 
     const std::string& Zip() const { return m_zip; }
     std::string Target(const char* name) const { return (fs::path(m_dir) / name).string(); }
@@ -72,6 +65,7 @@ public:
     std::size_t UncompressedBytes() const { return m_uncompressedBytes; }
 
 private:
+    nemar::testing::TempFolder m_folder;
     std::string m_dir, m_zip;
     std::size_t m_zipBytes = 0, m_uncompressedBytes = 0;
 };

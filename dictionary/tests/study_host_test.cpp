@@ -13,7 +13,7 @@
 #include "test_fixtures/code_page_table_writer.h"
 #include "test_fixtures/database_writer.h"
 
-#include "../../platform/registry/tests/temp_device_root.h"
+#include <nemar/testing/temp_device_root.h>
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ protected:
                    static_cast<std::streamsize>(bytes.size()));
     }
 
-    nemar::testing_support::TempDeviceRoot m_root;
+    nemar::testing::TempDeviceRoot m_root;
 };
 
 TEST_F(StudyHostFilesTest, EngineOverTheDeviceFiles) {

@@ -3,21 +3,20 @@
 // go to the panel through devicectl, and the music player is a stand-in program installed under
 // its device name (shell/tests/standin), whose window shows that the shell started it.
 #include "device/program_messages.h"
-#include "host/protocol.h"
-#include "user/tests/panel_probe.h"
 
-#include <nemar/device_env.h>
-#include <nemar/testing.h>
+#include <nemar/testing/booted_device_test.h>
+#include <nemar/testing/device_paths.h>
+#include <nemar/testing/eventually.h>
+#include <nemar/testing/panel_probe.h>
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace menutest {
 namespace {
@@ -26,7 +25,7 @@ namespace fs = std::filesystem;
 using nemar::testing::Eventually;
 
 constexpr WCHAR kMessageBoxClass[] = u"40AAA087-F22C-4ea3-9F49-A4ED26444116";
-constexpr char kAudioPlayer[] = "Program Files/NemarApp/tunora.exe";
+constexpr char kAudioPlayer[] = "\\Program Files\\NemarApp\\tunora.exe";
 
 // Where the default menu's first page shows its tiles (four by two), and the OK button of the
 // shell's system message (a box of OK and Cancel in the middle of the panel).
@@ -40,50 +39,22 @@ constexpr Spot kBoxOkButton{315, 305};
 // Booting the device takes bootkick's and the shell's start-up, with their pictures.
 constexpr DWORD kBootWaitMs = 30'000;
 
-class MenuOnDevice : public ::testing::Test {
+class MenuOnDevice : public nemar::testing::BootedDeviceTest {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "nemar-menu-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern + "/device";
-        std::string init = Devicectl("init --model K1");
-        ASSERT_NE(init.find("laid"), std::string::npos) << init;
-        ASSERT_FALSE(fs::exists(m_root + "/" + kAudioPlayer));
-        std::string start = Devicectl("start --boot --headless");
-        ASSERT_NE(start.find("listens"), std::string::npos) << start;
-        // The test process joins the device, as devicectl does, to look at its windows.
-        m_oldRoot = nemar::DeviceRoot();
-        m_oldSocket = nemar::HostSocketPath();
-        nemar::SetDeviceEnvironment(m_root, m_root + "/" + nemar::host::kHostSocketName);
-        m_joined = true;
-    }
-
-    void TearDown() override {
-        if (m_joined)
-            nemar::SetDeviceEnvironment(m_oldRoot, m_oldSocket);
-        Devicectl("stop");
-        std::error_code ignored;
-        fs::remove_all(fs::path(m_root).parent_path(), ignored);
+        BootedDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(fs::exists(nemar::testing::JoinDevicePath(Root(), kAudioPlayer)));
     }
 
     // devicectl's output (stdout and stderr).
-    std::string Devicectl(const std::string& arguments) const {
-        std::string command =
-            std::string(NEMAR_DEVICECTL) + " --root '" + m_root + "' " + arguments + " 2>&1";
-        std::string output;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return output;
-        std::array<char, 512> buffer;
-        while (std::fgets(buffer.data(), buffer.size(), pipe))
-            output += buffer.data();
-        ::pclose(pipe);
-        return output;
+    std::string Ctl(const std::vector<std::string>& arguments) const {
+        return Devicectl(arguments).output;
     }
 
     void Tap(Spot spot) const {
-        std::string output =
-            Devicectl("tap " + std::to_string(spot.x) + " " + std::to_string(spot.y));
+        std::string output = Ctl({"tap", std::to_string(spot.x), std::to_string(spot.y)});
         EXPECT_EQ(output, "") << "tap " << spot.x << "," << spot.y;
     }
 
@@ -108,17 +79,11 @@ protected:
         return window;
     }
 
-    void InstallAudioStandin() const {
-        fs::copy_file(fs::path(NEMAR_BUILD_TEST_IMAGE_DIR) / "Windows/shell_standin.exe",
-                      m_root + "/" + kAudioPlayer, fs::copy_options::overwrite_existing);
+    void InstallAudioStandin() {
+        ASSERT_TRUE(InstallFromImageAs("Windows/shell_standin.exe", kAudioPlayer));
     }
 
-    std::string Log() const { return Devicectl("log"); }
-
-    std::string m_root;
-    std::string m_oldRoot;
-    std::string m_oldSocket;
-    bool m_joined = false;
+    std::string Log() const { return Ctl({"log"}); }
 };
 
 TEST_F(MenuOnDevice, TappingMusicStartsTheInstalledPlayer) {
@@ -160,13 +125,13 @@ TEST_P(MenuAfterMissingProgram, TheMessageIsAnsweredAndTheInstalledPlayerStarts)
 // The strip's battery gauge (default theme): green from its left end while the charge is high,
 // red and short once the battery runs low.
 TEST_F(MenuOnDevice, TheStripUnderTheMenuFollowsTheBattery) {
-    using nemar::user::testing::PanelShows;
+    using nemar::testing::PanelShows;
     constexpr std::uint32_t kGauge = 0x50C85A, kLow = 0xDC3C32, kStripBackground = 0x18181C;
     ASSERT_NE(WaitForMenuInFront(), nullptr) << Log();
-    EXPECT_TRUE(PanelShows(m_root, {{724, 464, kGauge}, {770, 464, kGauge}}));
+    EXPECT_TRUE(PanelShows(Root(), {{724, 464, kGauge}, {770, 464, kGauge}}));
 
-    Devicectl("battery 12");
-    EXPECT_TRUE(PanelShows(m_root, {{724, 464, kLow}, {770, 464, kStripBackground}}));
+    Ctl({"battery", "12"});
+    EXPECT_TRUE(PanelShows(Root(), {{724, 464, kLow}, {770, 464, kStripBackground}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTap, MenuAfterMissingProgram,

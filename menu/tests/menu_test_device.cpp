@@ -16,14 +16,6 @@ namespace {
 
 constexpr WCHAR kControlDevicePath[] = u"\\Windows\\recording_menu_control.dll";
 
-std::vector<ShellPost> g_shellPosts;
-
-LRESULT CALLBACK RecordingShellProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= WM_USER)
-        g_shellPosts.push_back({message, wParam});
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
 }  // namespace
 
 void MenuTest::SetUp() {
@@ -40,20 +32,13 @@ void MenuTest::SetUp() {
     m_control = LoadLibraryW(kControlDevicePath);
     ASSERT_NE(m_control, nullptr);
 
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &RecordingShellProc;
-    wc.lpszClassName = kShellWindowClass;
-    RegisterClassW(&wc);
-    g_shellPosts.clear();
-    m_shell = CreateWindowExW(0, kShellWindowClass, u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              nullptr, nullptr);
-    ASSERT_NE(m_shell, nullptr);
+    m_shell = std::make_unique<nemar::testing::RecordingWindow>(kShellWindowClass);
+    ASSERT_NE(m_shell->Hwnd(), nullptr);
 }
 
 void MenuTest::TearDown() {
     CloseMenu();
     RemoveShellWindow();
-    UnregisterClassW(kShellWindowClass, nullptr);
     if (m_control)
         FreeLibrary(m_control);
     CoFreeUnusedLibraries();
@@ -93,8 +78,8 @@ void MenuTest::Pump() {
 std::vector<WPARAM> MenuTest::ShellReceived(UINT message) {
     Pump();
     std::vector<WPARAM> values;
-    for (const ShellPost& post : g_shellPosts) {
-        if (post.message == message)
+    if (m_shell) {
+        for (const nemar::testing::Received& post : m_shell->Of(message))
             values.push_back(post.wParam);
     }
     return values;
@@ -106,13 +91,12 @@ std::vector<WPARAM> MenuTest::CommandsPosted() {
 
 void MenuTest::ClearShell() {
     Pump();
-    g_shellPosts.clear();
+    if (m_shell)
+        m_shell->Log().Clear();
 }
 
 void MenuTest::RemoveShellWindow() {
-    if (m_shell)
-        DestroyWindow(m_shell);
-    m_shell = nullptr;
+    m_shell.reset();
 }
 
 void MenuTest::CreateOnDevice(const char* devicePath) {

@@ -8,16 +8,12 @@
 #include "recording_control/recording_control.h"
 
 #include <nemar/testing.h>
+#include <nemar/testing/recording_window.h>
 
 #include <memory>
 #include <vector>
 
 namespace menutest {
-
-struct ShellPost {
-    UINT message;
-    WPARAM wParam;
-};
 
 class MenuTest : public nemar::testing::DeviceTest {
 protected:
@@ -33,17 +29,17 @@ protected:
     // Runs every queued message of the thread as the library's loop does.
     static void Pump();
     // What the shell window received with this message number.
-    static std::vector<WPARAM> ShellReceived(UINT message);
+    std::vector<WPARAM> ShellReceived(UINT message);
     // The "FLASH_TO_MAIN" indexes the shell received.
-    static std::vector<WPARAM> CommandsPosted();
-    static void ClearShell();
+    std::vector<WPARAM> CommandsPosted();
+    void ClearShell();
     void RemoveShellWindow();
 
     // A device path made to exist in the root (a folder, or a file when it has a dot).
     void CreateOnDevice(const char* devicePath);
 
     std::unique_ptr<CportalfxDlg> m_dialog;
-    HWND m_shell = nullptr;
+    std::unique_ptr<nemar::testing::RecordingWindow> m_shell;
 
 private:
     HMODULE m_control = nullptr;

@@ -10,6 +10,7 @@
 
 #include <nemar/com_registration.h>
 #include <nemar/menu_control.h>
+#include <nemar/testing/posted_input.h>
 
 #include <filesystem>
 
@@ -100,10 +101,8 @@ TEST_F(MenuDialog, ABurstOfTapsOnTheMovieIsOneCommand) {
     ASSERT_NE(control, nullptr);
     control->SetTapWord(u"RUN_PICTURES");
     HWND movie = control->Window();
-    for (int i = 0; i < 3; ++i) {
-        PostMessageW(movie, WM_LBUTTONDOWN, MK_LBUTTON, At(100, 100));
-        PostMessageW(movie, WM_LBUTTONUP, 0, At(100, 100));
-    }
+    for (int i = 0; i < 3; ++i)
+        nemar::testing::PostTap(movie, 100, 100);
     EXPECT_EQ(CommandsPosted(), std::vector<WPARAM>{6});
 }
 
@@ -113,7 +112,7 @@ TEST_F(MenuDialog, KeysNeverReachTheMovie) {
     HWND movie = control->Window();
     for (UINT key = WM_KEYFIRST; key <= WM_KEYLAST; ++key)
         PostMessageW(movie, key, VK_RETURN, 0);
-    PostMessageW(movie, WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+    nemar::testing::PostPen(movie, nemar::testing::Pen::Down, 5, 5);
     Pump();
     EXPECT_EQ(control->WindowMessages(), std::vector<UINT>{WM_LBUTTONDOWN});
     EXPECT_TRUE(IsWindow(m_dialog->m_hWnd));  // Enter and Escape do not close the menu either
@@ -233,8 +232,7 @@ TEST_F(MenuDialog, DropTouchesRemovesTheQueuedTapsOfTheMovie) {
     RecordingControlProbe* control = OpenMenu();
     ASSERT_NE(control, nullptr);
     control->SetTapWord(u"RUN_MUSIC");
-    PostMessageW(control->Window(), WM_LBUTTONDOWN, MK_LBUTTON, At(50, 50));
-    PostMessageW(control->Window(), WM_LBUTTONUP, 0, At(50, 50));
+    nemar::testing::PostTap(control->Window(), 50, 50);
     SendMessageW(m_dialog->m_hWnd, RegisterWindowMessageW(kMainToFlashMessage), 4, 0);
     EXPECT_TRUE(CommandsPosted().empty());
 }

@@ -3,10 +3,10 @@
 // driver calls that programs made.
 #pragma once
 
-#include "host/hardware_control.h"
 #include "host/protocol.h"
 
 #include <nemar/driver_fake.h>
+#include <nemar/hardware_control.h>
 #include <windef.h>
 
 #include <cstddef>

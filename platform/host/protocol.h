@@ -19,6 +19,8 @@
 // how CancelWait reaches a pending wait.
 #pragma once
 
+#include <nemar/hardware_control.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -232,8 +234,8 @@ struct DriverCloseRequest {
 static_assert(sizeof(DriverCloseRequest) == 4);
 
 // Changes to the simulated hardware from devicectl and tests (keys, cables, battery, displays);
-// trailing data as the operation needs (an EDID). The operations are in
-// host/hardware_control.h.
+// trailing data as the operation needs (an EDID). The operations, and the HardwareReply record
+// that ReadHardware answers, are in <nemar/hardware_control.h>.
 struct HardwareControlRequest {
     std::uint32_t op;         // @0: host::HardwareOp
     std::uint32_t value;      // @4
@@ -249,29 +251,6 @@ struct ReadHardwareRequest {
     std::uint32_t clearCalls;  // @0
 };
 static_assert(sizeof(ReadHardwareRequest) == 4);
-struct HardwareReply {
-    std::uint32_t keyStatus;        // @0: BTN1: byte 2 (cable, card and hold bits)
-    std::uint32_t pressedKey;       // @4: BTN1: byte 0
-    std::uint32_t batteryPercent;   // @8
-    std::uint32_t acLine;           // @12
-    std::uint32_t backlightLevel;   // @16
-    std::uint32_t backlightOn;      // @20
-    std::uint32_t speakerRoute;     // @24
-    std::uint32_t amplifierLevel;   // @28
-    std::uint32_t spdif;            // @32
-    std::uint32_t wifiOn;           // @36
-    std::uint32_t tvMode;           // @40
-    std::uint32_t tvStarted;        // @44
-    std::uint32_t hdmiPowered;      // @48
-    std::uint32_t hdmiStarted;      // @52
-    std::uint32_t hdmiLinkMode;     // @56
-    std::uint32_t usbHost;          // @60: host::UsbHostKind
-    std::uint32_t edidBytes;        // @64: the attached display's EDID size, 0 for none
-    std::uint32_t callCount;        // @68: records in the trailing call log
-    std::uint32_t powerState;       // @72: host::DevicePowerState
-    std::uint32_t backlightTimeoutS;  // @76: the backlight service's time-out, 0 for none
-};
-static_assert(sizeof(HardwareReply) == 80);
 struct DriverCallRecord {
     char16_t device[8];      // @0: "BKL1:", NUL-filled
     std::uint32_t code;      // @16

@@ -14,10 +14,10 @@
 #include "device/registry_helpers.h"
 #include "device/usb_host.h"
 
-#include "host/hardware_client.h"
-
 #include <nemar/driver_contract.h>
 #include <nemar/driver_fake.h>
+#include <nemar/testing/device_hardware.h>
+#include <nemar/testing/recording_window.h>
 
 #include <mmsystem.h>
 
@@ -43,10 +43,11 @@ using hubcore::ControllerSeams;
 using hubcore::DeviceController;
 using hubcore::FontDefault;
 using hubcore::FontForLanguage;
-using nemar::host::ControlHardware;
 using nemar::host::HardwareOp;
 using nemar::host::HardwareReply;
+using nemar::testing::ControlHardware;
 using nemar::testing::Eventually;
+using nemar::testing::RecordingClass;
 
 constexpr WCHAR kShellRecorder[] = u"NemarControllerTestShell";
 constexpr WCHAR kSystem[] = u"NEMAR\\CONFIG\\SYSTEM";
@@ -61,19 +62,23 @@ struct Received {
     bool operator==(const Received&) const = default;
 };
 
-// Messages by the class of the window that got them.
-std::map<std::u16string, std::vector<Received>> g_received;
+// The stand-ins for the shell window and the players' windows, one recording class each, by
+// class name: their windows record the messages from WM_USER up.
+std::map<std::u16string, std::unique_ptr<RecordingClass>> g_recorders;
 std::vector<DWORD> g_sleeps;
 std::vector<DWORD> g_offTypeAtPowerOff;
 
-LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message >= WM_USER) {
-        WCHAR name[64] = {};
-        GetClassNameW(window, name, 64);
-        g_received[name].push_back({message, wParam, lParam});
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+// What the windows of a class received, in order.
+std::vector<Received> ReceivedBy(const WCHAR* className) {
+    std::vector<Received> received;
+    for (const nemar::testing::Received& r : g_recorders.at(className)->log().All())
+        received.push_back({r.message, r.wParam, r.lParam});
+    return received;
+}
+
+void ClearReceived() {
+    for (auto& [name, recorder] : g_recorders)
+        recorder->log().Clear();
 }
 
 DWORD Reg(const WCHAR* key, const WCHAR* name) {
@@ -86,21 +91,18 @@ void SetReg(const WCHAR* key, const WCHAR* name, DWORD value) {
     RegWriteDWORD(HKEY_LOCAL_MACHINE, key, name, value);
 }
 
-HardwareReply Hardware(std::vector<nemar::devices::DriverCall>* calls = nullptr) {
+HardwareReply Hardware() {
     HardwareReply reply{};
-    nemar::host::ReadHardwareState(&reply, calls, calls != nullptr);
+    nemar::testing::ReadHardware(&reply);
     return reply;
 }
 
 void ClearDriverCalls() {
-    std::vector<nemar::devices::DriverCall> calls;
-    Hardware(&calls);
+    nemar::testing::TakeDriverCalls();
 }
 
 std::vector<nemar::devices::DriverCall> DriverCalls() {
-    std::vector<nemar::devices::DriverCall> calls;
-    Hardware(&calls);
-    return calls;
+    return nemar::testing::TakeDriverCalls();
 }
 
 bool Called(const std::vector<nemar::devices::DriverCall>& calls, DWORD code) {
@@ -127,16 +129,13 @@ class Controller : public ShellDevice {
 protected:
     void SetUp() override {
         ShellDevice::SetUp();
-        g_received.clear();
         g_sleeps.clear();
         g_offTypeAtPowerOff.clear();
         for (const WCHAR* name : {kShellRecorder, kVideoPlayerWindowClass, kAudioPlayerWindowClass,
                                   kImageViewerWindowClass}) {
-            WNDCLASSW windowClass{};
-            windowClass.lpfnWndProc = RecordingProc;
-            windowClass.hInstance = GetModuleHandleW(nullptr);
-            windowClass.lpszClassName = name;
-            RegisterClassW(&windowClass);  // kept from an earlier test of this process
+            auto recorder = std::make_unique<RecordingClass>(name);
+            recorder->StandIn();
+            g_recorders[name] = std::move(recorder);
         }
         ASSERT_NE(CreateShellState(), nullptr);
         m_shell = Window(kShellRecorder);
@@ -151,13 +150,13 @@ protected:
         for (HWND window : m_windows)
             DestroyWindow(window);
         Pump();
+        g_recorders.clear();
         DestroyShellState();
         ShellDevice::TearDown();
     }
 
     HWND Window(const WCHAR* className) {
-        HWND window = CreateWindowExW(0, className, u"", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                      GetModuleHandleW(nullptr), nullptr);
+        HWND window = g_recorders.at(className)->Create(u"", 0, 0, 0, 0, 0);
         m_windows.push_back(window);
         return window;
     }
@@ -168,7 +167,7 @@ protected:
     }
     static std::vector<Received> At(const WCHAR* className, UINT message) {
         std::vector<Received> found;
-        for (const Received& r : g_received[className])
+        for (const Received& r : ReceivedBy(className))
             if (r.message == message)
                 found.push_back(r);
         return found;
@@ -357,7 +356,7 @@ TEST_F(Controller, CompositeHandshakeDarkensThePanelStartsOnTheSecondMessageAndC
     };
     for (const Case& c : {Case{0, 480}, Case{1, 576}}) {
         SCOPED_TRACE(c.mode);
-        g_received.clear();
+        ClearReceived();
         Window(kVideoPlayerWindowClass);
         C().Volume()->ApplyLevel(12, false);
 
@@ -436,7 +435,7 @@ TEST_F(Controller, TvOutRequestsThatDoNothing) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         UseModel(c.model);
-        g_received.clear();
+        ClearReceived();
         ClearDriverCalls();
         C().OnTVOutOnOff(c.on, c.mode);
         Pump();
@@ -574,7 +573,7 @@ TEST_F(Controller, CriticalBatteryPausesThePlayerAndPowersOffForGood) {
     SetReg(kPio, u"OffType", 2);
     C().OnBatteryState(40, BATTERY_FLAG_LOW);
     Pump();
-    EXPECT_TRUE(g_received[kAudioPlayerWindowClass].empty());
+    EXPECT_TRUE(ReceivedBy(kAudioPlayerWindowClass).empty());
     EXPECT_EQ(Reg(kPio, u"OffType"), 2u);
 
     C().OnBatteryState(3, BATTERY_FLAG_CRITICAL);
@@ -626,7 +625,7 @@ TEST_F(Controller, TheDeviceWatchReportsKeysAndCablesToTheShellWindowAndStops) {
         Pump();
         bool key = false;
         bool jack = false;
-        for (const Received& r : g_received[kShellRecorder]) {
+        for (const Received& r : ReceivedBy(kShellRecorder)) {
             key |= r == Received{WM_MAIN_COMMAND, MAIN_CMD_KEY_STATE, 3};
             jack |= r == Received{WM_AUDIO_OUTPUT, 2, 0};
         }

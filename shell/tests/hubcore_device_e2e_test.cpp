@@ -7,7 +7,7 @@
 #include "device/shell_link.h"
 #include "device/usb_function.h"
 
-#include "host/hardware_client.h"
+#include <nemar/testing/device_hardware.h>
 
 #include <nemar/driver_contract.h>
 
@@ -18,10 +18,10 @@
 namespace shelltest {
 namespace {
 
-using nemar::host::ControlHardware;
 using nemar::host::DevicePowerState;
 using nemar::host::HardwareOp;
 using nemar::host::UsbHostKind;
+using nemar::testing::ControlHardware;
 using nemar::testing::Eventually;
 
 constexpr WCHAR kSound[] = u"NEMAR\\CONFIG\\SOUND";
@@ -36,7 +36,7 @@ DWORD Reg(const WCHAR* key, const WCHAR* name) {
 
 DevicePowerState PowerState() {
     nemar::host::HardwareReply reply{};
-    nemar::host::ReadHardwareState(&reply);
+    nemar::testing::ReadHardware(&reply);
     return static_cast<DevicePowerState>(reply.powerState);
 }
 
@@ -91,9 +91,7 @@ TEST_F(HubcoreDevice, StorageHostOnTheCableClosesTheProgramsAndStartsTheUsbScree
 
 // The current USB client the device-watch thread has asked for since the last look.
 int UsbClientReadsSinceLastLook() {
-    nemar::host::HardwareReply reply{};
-    std::vector<nemar::devices::DriverCall> calls;
-    nemar::host::ReadHardwareState(&reply, &calls, true);
+    std::vector<nemar::devices::DriverCall> calls = nemar::testing::TakeDriverCalls();
     int reads = 0;
     for (const auto& call : calls)
         reads += call.device == u"UFN1:" && call.code == IOCTL_UFN_GET_CURRENT_CLIENT;
@@ -137,7 +135,7 @@ TEST_F(HubcoreDevice, PowerKeyTapsSwitchThePanelOffAndOnAgain) {
     StartShellAndWatchers();
     auto panelOn = [] {
         nemar::host::HardwareReply reply{};
-        nemar::host::ReadHardwareState(&reply);
+        nemar::testing::ReadHardware(&reply);
         return reply.backlightOn != 0;
     };
     ASSERT_TRUE(Eventually(panelOn));

@@ -6,6 +6,8 @@
 #include "device/registry_helpers.h"
 #include "device/shell_link.h"
 
+#include <nemar/testing/posted_input.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -99,7 +101,7 @@ TEST_F(Hubcore, WithoutItsLanguageLibraryTheShellSaysSoAndDoesNotStart) {
     ASSERT_TRUE(nemar::testing::Eventually([&] { return IsWindowVisible(box); }));
     // The shell waits for the box to be answered.
     EXPECT_EQ(WaitForSingleObject(shell, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 0);
+    nemar::testing::PostKeyDown(box, VK_RETURN);
     EXPECT_EQ(WaitExit(shell), 0u);
     CloseHandle(shell);
     EXPECT_EQ(FindWindowW(kShellWindowClass, nullptr), nullptr);

@@ -8,7 +8,7 @@
 #include "shell_strings.h"
 #include "shell_test_device.h"
 
-#include <nemar/memory_picture.h>
+#include <nemar/testing/memory_picture.h>
 
 #include <windows.h>
 

@@ -4,14 +4,15 @@
 
 #include "device/registry_helpers.h"
 
-#include "user/tests/panel_probe.h"
+#include <nemar/testing/devicectl.h>
+#include <nemar/testing/panel_probe.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using nemar::user::testing::PanelShows;
-using nemar::user::testing::RunDevicectl;
+using nemar::testing::PanelShows;
+using nemar::testing::RunDevicectl;
 
 constexpr WCHAR kVolumeClass[] = u"21804C29-40E1-4358-9D60-6C3CFFA34811";
 constexpr WCHAR kVolumeName[] = u"SysVolWnd";
@@ -29,7 +30,7 @@ TEST_F(PopupsE2e, VolumeKeyShowsTheVolumePopupWithTheRaisedLevel) {
     // The pop-up is made visible and hidden at once; the lookup can land in between.
     ASSERT_TRUE(WaitForVisible(popup, false));
 
-    auto key = RunDevicectl(Root(), "key volup");
+    auto key = RunDevicectl(Root(), {"key", "volup"});
     ASSERT_EQ(key.exitCode, 0) << key.output;
     ASSERT_TRUE(WaitForVisible(popup));
     // Level 21 or a little more (a slow poll may see the key held): the bar is filled past
@@ -38,7 +39,7 @@ TEST_F(PopupsE2e, VolumeKeyShowsTheVolumePopupWithTheRaisedLevel) {
     EXPECT_TRUE(PanelShows(Root(), {{kVolumeLeft + 60, y, 0x636363},
                                     {kVolumeLeft + 183, y, 0x636363},
                                     {kVolumeLeft + 300, y, 0xD8D8D8}}));
-    RunDevicectl(Root(), "screenshot '" + Root() + "/volume_popup.png'");
+    RunDevicectl(Root(), {"screenshot", Root() + "/volume_popup.png"});
 
     // Three seconds without a touch take it down again.
     EXPECT_TRUE(WaitForVisible(popup, false));

@@ -5,14 +5,14 @@
 #include "popup_test_support.h"
 #include "popups/volume_popup_layout.h"
 
-#include "user/tests/panel_probe.h"
+#include <nemar/testing/panel_probe.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using nemar::user::testing::PanelShows;
-using nemar::user::testing::Probe;
+using nemar::testing::PanelShows;
+using nemar::testing::Probe;
 
 // The pop-up's window sits at (219, 149) on the panel.
 constexpr int kVolumeLeft = 219;

@@ -12,10 +12,12 @@
 #include "device/message_box.h"
 #include "device/shell_link.h"
 
+#include <nemar/testing/recording_window.h>
 #include <nemar/trace.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,50 +91,39 @@ int RecordBox(HWND owner, const WCHAR* text, int type, int timeoutMs, int, int) 
     return g_answer;
 }
 
-std::vector<std::pair<WPARAM, LPARAM>> g_wifiControls;
-
-// The shell window, as far as the system messages reach it.
-LRESULT CALLBACK FakeShellProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_WIFI_CONTROL) {
-        g_wifiControls.push_back({wParam, lParam});
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 class ShellPopupsTest : public popuptest::PopupDevice {
 protected:
     void SetUp() override {
         PopupDevice::SetUp();
         g_boxes.clear();
-        g_wifiControls.clear();
         g_answer = 0;
         m_savedHolder = g_msgBoxHolder;
         m_holder.msgBox = RecordBox;
         g_msgBoxHolder = &m_holder;
 
         UnregisterClassW(kShellWindowClass, Instance());  // another test's shell class
-        WNDCLASSW shellClass{};
-        shellClass.lpfnWndProc = FakeShellProc;
-        shellClass.hInstance = Instance();
-        shellClass.lpszClassName = kShellWindowClass;
-        ASSERT_NE(RegisterClassW(&shellClass), 0);
-        m_shell = CreateWindowExW(0, kShellWindowClass, u"", 0, 0, 0, 0, 0, nullptr, nullptr,
-                                  Instance(), nullptr);
-        ASSERT_NE(m_shell, nullptr);
+        m_shell = std::make_unique<nemar::testing::RecordingWindow>(kShellWindowClass, u"", 0);
+        ASSERT_NE(m_shell->Hwnd(), nullptr);
         m_popups.Create(Instance());
     }
     void TearDown() override {
         m_popups.Destroy();
-        DestroyWindow(m_shell);
-        UnregisterClassW(kShellWindowClass, Instance());
+        m_shell.reset();
         g_msgBoxHolder = m_savedHolder;
         PopupDevice::TearDown();
     }
 
+    // What the system messages sent the shell window: WM_WIFI_CONTROL's (wParam, lParam).
+    std::vector<std::pair<WPARAM, LPARAM>> WifiControls() const {
+        std::vector<std::pair<WPARAM, LPARAM>> controls;
+        for (const nemar::testing::Received& r : m_shell->Of(WM_WIFI_CONTROL))
+            controls.push_back({r.wParam, r.lParam});
+        return controls;
+    }
+
     MsgBoxHolder m_holder;
     MsgBoxHolder* m_savedHolder = nullptr;
-    HWND m_shell = nullptr;
+    std::unique_ptr<nemar::testing::RecordingWindow> m_shell;
     FakeVolume m_volume;
     RecordingTimers m_timers;
     ShellPopups m_popups{&m_volume, &m_timers};
@@ -223,7 +214,7 @@ TEST_F(ShellPopupsTest, SystemMessageShowsTheLanguageStringInATimedNotice) {
         EXPECT_EQ(g_boxes[0].menuLocked, 1);
         EXPECT_EQ(g_shellState->menuLocked, 0);
     }
-    EXPECT_TRUE(g_wifiControls.empty());
+    EXPECT_TRUE(WifiControls().empty());
 }
 
 TEST_F(ShellPopupsTest, WiFiQuestionsTellTheShellOnlyOnYes) {
@@ -240,10 +231,10 @@ TEST_F(ShellPopupsTest, WiFiQuestionsTellTheShellOnlyOnYes) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.id << " answered " << c.answer);
-        g_wifiControls.clear();
+        m_shell->Log().Clear();
         g_answer = c.answer;
         m_popups.ShowSystemMessage(c.id);
-        EXPECT_EQ(g_wifiControls, c.expected);
+        EXPECT_EQ(WifiControls(), c.expected);
     }
 }
 

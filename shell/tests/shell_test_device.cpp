@@ -5,13 +5,8 @@
 
 #include <tlhelp32.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 namespace shelltest {
 
-namespace fs = std::filesystem;
 using nemar::testing::kLongWaitMs;
 
 namespace {
@@ -54,12 +49,8 @@ void ShellDevice::TearDown() {
 }
 
 void ShellDevice::InstallStandin(std::u16string_view devicePath) {
-    fs::path to = HostPath(Narrow(devicePath));
-    std::error_code ec;
-    fs::create_directories(to.parent_path(), ec);
-    fs::path from = fs::path(NEMAR_BUILD_TEST_IMAGE_DIR) / "Windows" / "shell_standin.exe";
-    ASSERT_TRUE(fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec))
-        << to << ": " << ec.message();
+    ASSERT_TRUE(InstallFromImageAs("Windows/shell_standin.exe", Narrow(devicePath)))
+        << Narrow(devicePath);
 }
 
 HWND ShellDevice::StartStandin(std::u16string_view devicePath, const WCHAR* windowClass,
@@ -82,10 +73,7 @@ std::string MessageLinePrefix(UINT message) {
 }
 
 std::string ShellDevice::StandinLog(std::string_view fileName) const {
-    std::ifstream in(HostPath("\\NAND\\standin\\" + std::string(fileName) + ".log"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return DeviceFileText("\\NAND\\standin\\" + std::string(fileName) + ".log");
 }
 
 bool ShellDevice::WaitForLog(std::string_view fileName, std::string_view text) const {

@@ -6,11 +6,10 @@
 
 #include "device/registry_helpers.h"
 
-#include "host/hardware_client.h"
-
 #include <mmsystem.h>
 #include <nemar/driver_contract.h>
 #include <nemar/testing.h>
+#include <nemar/testing/device_hardware.h>
 
 #include <gtest/gtest.h>
 
@@ -38,14 +37,14 @@ DWORD Stored(const WCHAR* name) {
 
 DWORD SpeakerRoute() {
     nemar::host::HardwareReply reply{};
-    nemar::host::ReadHardwareState(&reply);
+    nemar::testing::ReadHardware(&reply);
     return reply.speakerRoute;
 }
 
 void PlugEarphone(bool in) {
-    ASSERT_EQ(
-        nemar::host::ControlHardware(nemar::host::HardwareOp::Plug, KEYSTATUS_EARPHONE, in ? 1 : 0),
-        0u);
+    ASSERT_EQ(nemar::testing::ControlHardware(nemar::host::HardwareOp::Plug, KEYSTATUS_EARPHONE,
+                                              in ? 1 : 0),
+              0u);
 }
 
 class VolumeModelTest : public nemar::testing::DeviceTest {

@@ -3,6 +3,7 @@
 #include "demo_screen.h"
 
 #include <nemar/testing.h>
+#include <nemar/testing/posted_input.h>
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,7 @@ protected:
         UpdateWindow(m_screen->Window());
     }
     void Tap(int x, int y) {
-        PostMessageW(m_screen->Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-        PostMessageW(m_screen->Window(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        nemar::testing::PostTap(m_screen->Window(), x, y);
         Pump();
     }
     COLORREF At(int x, int y) {

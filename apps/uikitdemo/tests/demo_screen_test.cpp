@@ -1,13 +1,13 @@
 // The demonstration screen painted into a memory DC, and its command handling.
 #include "demo_screen.h"
 
-#include "gdi/tests/gdi_test_support.h"
+#include <nemar/testing/dib_dc.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using nemar::gdi::testing::DibDc;
+using nemar::testing::DibDc;
 
 TEST(DemoScreenTest, PaintsEveryKindOfControl) {
     uikitdemo::DemoScreen screen;

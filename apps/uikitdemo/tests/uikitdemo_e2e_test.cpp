@@ -2,9 +2,10 @@
 // from this process, and taps on the panel through devicectl. The window title tells what the
 // screen did ("uikitdemo: #n text", n counting the commands the screen has had); screenshots
 // show it.
-#include "user/tests/panel_probe.h"
-
 #include <nemar/testing.h>
+#include <nemar/testing/devicectl.h>
+#include <nemar/testing/posted_input.h>
+#include <nemar/testing/screenshot.h>
 #include <nemar/utf.h>
 
 #include <windows.h>
@@ -15,15 +16,10 @@
 namespace {
 
 using nemar::testing::DeviceTest;
+using nemar::testing::Pen;
+using nemar::testing::PenStep;
 
 constexpr char16_t kProgram[] = u"\\Program Files\\NemarApp\\uikitdemo.exe";
-
-enum class Touch { Down, Move, Up, DoubleTap };
-
-struct Step {
-    Touch touch;
-    int x, y;
-};
 
 class UikitDemoE2e : public DeviceTest {
 protected:
@@ -57,33 +53,13 @@ protected:
         }
         return check();
     }
-
-    static void Send(HWND hwnd, const std::vector<Step>& steps) {
-        for (const Step& step : steps) {
-            LPARAM at = MAKELPARAM(step.x, step.y);
-            switch (step.touch) {
-                case Touch::Down:
-                    PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-                    break;
-                case Touch::Move:
-                    PostMessageW(hwnd, WM_MOUSEMOVE, MK_LBUTTON, at);
-                    break;
-                case Touch::Up:
-                    PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
-                    break;
-                case Touch::DoubleTap:
-                    PostMessageW(hwnd, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-                    break;
-            }
-        }
-    }
 };
 
 TEST_F(UikitDemoE2e, TouchesReachTheControls) {
-    using enum Touch;
+    using enum Pen;
     struct Case {
         const char* name;
-        std::vector<Step> steps;
+        std::vector<PenStep> steps;
         const char16_t* title;
     };
     // Play (40, 76) 160 x 56; Disabled (220, 76); radio B at (160, 156); slider thumb at
@@ -109,7 +85,7 @@ TEST_F(UikitDemoE2e, TouchesReachTheControls) {
         nemar::testing::UniqueHandle process;
         HWND window = Start(&process);
         ASSERT_NE(window, nullptr);
-        Send(window, c.steps);
+        nemar::testing::PostPen(window, c.steps);
         std::u16string expected = c.title;
         bool reached = WaitFor([&] { return Title(window) == expected; });
         EXPECT_TRUE(reached) << nemar::Utf16ToUtf8(Title(window));
@@ -119,8 +95,7 @@ TEST_F(UikitDemoE2e, TouchesReachTheControls) {
 }
 
 TEST_F(UikitDemoE2e, PanelTapsPressAndReleaseAndTheScreenshotShowsThem) {
-    using nemar::user::testing::ReadPng;
-    using nemar::user::testing::RunDevicectl;
+    using nemar::testing::RunDevicectl;
     nemar::testing::UniqueHandle process;
     HWND window = Start(&process);
     ASSERT_NE(window, nullptr);
@@ -136,7 +111,7 @@ TEST_F(UikitDemoE2e, PanelTapsPressAndReleaseAndTheScreenshotShowsThem) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "tap " << c.x << "," << c.y);
-        auto tap = RunDevicectl(Root(), "tap " + std::to_string(c.x) + " " + std::to_string(c.y));
+        auto tap = RunDevicectl(Root(), {"tap", std::to_string(c.x), std::to_string(c.y)});
         ASSERT_EQ(tap.exitCode, 0) << tap.output;
         std::u16string expected = c.title;
         EXPECT_TRUE(WaitFor([&] { return Title(window) == expected; }))
@@ -144,11 +119,8 @@ TEST_F(UikitDemoE2e, PanelTapsPressAndReleaseAndTheScreenshotShowsThem) {
     }
     // The screen has painted the last change once the panel shows the new status; the toggle
     // is on (green) and radio B is the one selected (blue dot).
-    std::string shot = Root() + "/shot.png";
-    auto picture = WaitFor([&]() -> std::optional<nemar::user::testing::Picture> {
-        if (RunDevicectl(Root(), "screenshot " + shot).exitCode != 0)
-            return std::nullopt;
-        auto read = ReadPng(shot);
+    auto picture = WaitFor([&]() -> std::optional<nemar::testing::Picture> {
+        auto read = nemar::testing::TakeScreenshot(Root());
         if (!read || read->width != 800 || read->At(618, 104) != 0x32B45A)
             return std::nullopt;
         return read;
@@ -164,7 +136,7 @@ TEST_F(UikitDemoE2e, ExitButtonEndsTheProgram) {
     nemar::testing::UniqueHandle process;
     HWND window = Start(&process);
     ASSERT_NE(window, nullptr);
-    Send(window, {{Touch::Down, 700, 428}, {Touch::Up, 700, 428}});
+    nemar::testing::PostTap(window, 700, 428);
     EXPECT_EQ(WaitExit(process.get()), std::optional<DWORD>(0));
 }
 

@@ -3,10 +3,9 @@
 #include "device/device_drivers.h"
 #include "device/registry_helpers.h"
 
-#include "../../../platform/registry/tests/temp_device_root.h"
-
 #include <nemar/driver_contract.h>
 #include <nemar/driver_fake.h>
+#include <nemar/testing/temp_device_root.h>
 #include <pkfuncs.h>
 
 #include <gtest/gtest.h>
@@ -71,7 +70,7 @@ TEST(DeviceDriversTest, BrightnessContrastColourAndTvTables) {
 }
 
 TEST(DeviceDriversTest, ModelIdFromTheUsbProductId) {
-    nemar::testing_support::TempDeviceRoot root;
+    nemar::testing::TempDeviceRoot root;
     const WCHAR kKey[] = u"Drivers\\USB\\FunctionDrivers\\Mass_Storage_Class";
     EXPECT_EQ(GetModelID(), 4103u);  // missing: 8707 is written and maps to K1
     DWORD written = 0;

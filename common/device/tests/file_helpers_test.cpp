@@ -2,7 +2,7 @@
 // folder paths, and the whole-file writes.
 #include "device/file_helpers.h"
 
-#include "../../../platform/registry/tests/temp_device_root.h"
+#include <nemar/testing/temp_device_root.h>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ protected:
         return std::filesystem::is_directory(m_root.Path() + "/" + name);
     }
 
-    nemar::testing_support::TempDeviceRoot m_root;
+    nemar::testing::TempDeviceRoot m_root;
 };
 
 TEST_F(FileHelpersTest, ReadFileToUnicodeDecidesTheEncoding) {

@@ -5,7 +5,7 @@
 #include "device/firmware_verify.h"
 #include "device/package_source.h"
 
-#include "../../../platform/registry/tests/temp_device_root.h"
+#include <nemar/testing/temp_device_root.h>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-using nemar::testing_support::TempDeviceRoot;
+using nemar::testing::TempDeviceRoot;
 
 void WriteHostFile(const std::filesystem::path& path, const std::vector<BYTE>& bytes) {
     std::filesystem::create_directories(path.parent_path());

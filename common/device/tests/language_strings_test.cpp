@@ -4,7 +4,7 @@
 #include "device/message_box.h"
 #include "device/registry_helpers.h"
 
-#include "../../../platform/registry/tests/temp_device_root.h"
+#include <nemar/testing/temp_device_root.h>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ protected:
                       fs::path(m_root.Path()) / "Windows" / "NM_MSGBOX.dll");
     }
 
-    nemar::testing_support::TempDeviceRoot m_root;
+    nemar::testing::TempDeviceRoot m_root;
 };
 
 TEST_F(LanguageAndMessageTest, StringDllLoadsByLanguage) {

@@ -4,8 +4,7 @@
 #include "device/registry_helpers.h"
 #include "device/settings_registry.h"
 
-#include "../../../platform/registry/tests/temp_device_root.h"
-
+#include <nemar/testing/temp_device_root.h>
 #include <nemar/device_env.h>
 
 #include <gtest/gtest.h>
@@ -15,7 +14,7 @@
 
 namespace {
 
-using nemar::testing_support::TempDeviceRoot;
+using nemar::testing::TempDeviceRoot;
 
 const WCHAR kKey[] = u"NEMAR\\CONFIG\\TEST";
 const WCHAR kName[] = u"Value";

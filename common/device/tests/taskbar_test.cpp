@@ -4,36 +4,33 @@
 #include "device/shell_link.h"
 #include "device/taskbar.h"
 
-#include "../../../platform/registry/tests/temp_device_root.h"
+#include <nemar/testing/recording_window.h>
+#include <nemar/testing/temp_device_root.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
 
-struct Received {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-std::vector<Received> g_received;
+using nemar::testing::RecordingWindow;
 
-LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SETTINGCHANGE || message >= WM_USER) {
-        g_received.push_back({message, wParam, lParam});
-        return 1;
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+// What reached the stand-in windows (the task bar, the shell, the button sound), in order.
+nemar::testing::MessageLog g_log;
+
+std::vector<nemar::testing::Received> Log() {
+    return g_log.All();
 }
 
-HWND MakeWindow(const WCHAR* className, const WCHAR* title) {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = RecordingProc;
-    wc.lpszClassName = className;
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, className, title, 0, 0, 454, 800, 26, nullptr, nullptr, nullptr,
-                           nullptr);
+// A stand-in window that records WM_SETTINGCHANGE and the messages from WM_USER up, and answers
+// them with 1.
+std::unique_ptr<RecordingWindow> MakeWindow(const WCHAR* className, const WCHAR* title) {
+    auto window =
+        std::make_unique<RecordingWindow>(className, title, 0, RECT{0, 454, 800, 480}, &g_log);
+    window->StandIn(1,
+                    [](UINT message) { return message == WM_SETTINGCHANGE || message >= WM_USER; });
+    return window;
 }
 
 void Pump() {
@@ -50,14 +47,14 @@ DWORD Read(LPCWSTR key, LPCWSTR name) {
 class TaskBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_received.clear();
+        g_log.Clear();
         m_bar = MakeWindow(u"HHTaskBar", u"");
     }
-    void TearDown() override { DestroyWindow(m_bar); }
+    void TearDown() override { m_bar.reset(); }
 
     RECT BarRect() {
         RECT r;
-        GetWindowRect(m_bar, &r);
+        GetWindowRect(m_bar->Hwnd(), &r);
         return r;
     }
     RECT WorkArea() {
@@ -66,8 +63,8 @@ protected:
         return r;
     }
 
-    nemar::testing_support::TempDeviceRoot m_root;
-    HWND m_bar = nullptr;
+    nemar::testing::TempDeviceRoot m_root;
+    std::unique_ptr<RecordingWindow> m_bar;
 };
 
 TEST_F(TaskBarTest, ShowAndHidePlaceTheBarAndTheWorkArea) {
@@ -78,9 +75,9 @@ TEST_F(TaskBarTest, ShowAndHidePlaceTheBarAndTheWorkArea) {
     EXPECT_EQ(BarRect().bottom, 480);
     EXPECT_EQ(WorkArea().right, 800);
     EXPECT_EQ(WorkArea().bottom, 470);
-    ASSERT_FALSE(g_received.empty());
-    EXPECT_EQ(g_received.back().message, static_cast<UINT>(WM_SETTINGCHANGE));
-    EXPECT_EQ(g_received.back().lParam, 5000);
+    ASSERT_FALSE(Log().empty());
+    EXPECT_EQ(Log().back().message, static_cast<UINT>(WM_SETTINGCHANGE));
+    EXPECT_EQ(Log().back().lParam, 5000);
 
     SetTaskBarVisible(FALSE, 2);
     EXPECT_EQ(BarRect().top, 576);
@@ -106,26 +103,25 @@ TEST_F(TaskBarTest, HidingTwiceKeepsTheUsersAutoHide) {
 }
 
 TEST(ShellLinkTest, MessagesReachTheShellAndTheSoundWindow) {
-    g_received.clear();
+    g_log.Clear();
     PostWaitWindow(1, 3000);  // no shell: nothing happens
     PlayClickSound();
     EXPECT_EQ(SendToShell(WM_USER + 7, 1, 2), 0);
     Pump();
-    EXPECT_TRUE(g_received.empty());
+    EXPECT_TRUE(Log().empty());
 
-    HWND shell = MakeWindow(kShellWindowClass, u"hubcore");
-    HWND sound = MakeWindow(u"ButtonSound", kButtonSoundWindowName);
+    auto shell = MakeWindow(kShellWindowClass, u"hubcore");
+    auto sound = MakeWindow(u"ButtonSound", kButtonSoundWindowName);
     PostWaitWindow(1, 3000);
     PlayClickSound();
     EXPECT_EQ(SendToShell(WM_USER + 7, 1, 2), 1);
     Pump();
-    ASSERT_EQ(g_received.size(), 3u);
-    EXPECT_EQ(g_received[0].message, static_cast<UINT>(WM_USER + 7));  // sent, so handled first
-    EXPECT_EQ(g_received[1].message, static_cast<UINT>(WM_SHOW_WAIT_WINDOW));
-    EXPECT_EQ(g_received[1].lParam, 3000);
-    EXPECT_EQ(g_received[2].message, static_cast<UINT>(WM_BUTTON_SOUND_PLAY));
-    DestroyWindow(shell);
-    DestroyWindow(sound);
+    std::vector<nemar::testing::Received> received = Log();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].message, static_cast<UINT>(WM_USER + 7));  // sent, so handled first
+    EXPECT_EQ(received[1].message, static_cast<UINT>(WM_SHOW_WAIT_WINDOW));
+    EXPECT_EQ(received[1].lParam, 3000);
+    EXPECT_EQ(received[2].message, static_cast<UINT>(WM_BUTTON_SOUND_PLAY));
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 #include "device/updater_unpack.h"
 #include "device/usb_function.h"
 
-#include "../../../platform/registry/tests/temp_device_root.h"
-
 #include <nemar/driver_contract.h>
 #include <nemar/driver_fake.h>
+#include <nemar/testing/temp_device_root.h>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +45,7 @@ protected:
     }
     bool OutputExists() { return std::filesystem::exists(m_root.Path() + "/updater.exe"); }
 
-    nemar::testing_support::TempDeviceRoot m_root;
+    nemar::testing::TempDeviceRoot m_root;
 };
 
 TEST_F(UpdaterUnpackTest, GoodPackageYieldsTheUpdaterByteForByte) {

@@ -3,18 +3,17 @@
 #include "device/usb_function.h"
 #include "device/usb_host.h"
 
-#include "host/hardware_client.h"
-
 #include <nemar/driver_contract.h>
 #include <nemar/testing.h>
+#include <nemar/testing/device_hardware.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using nemar::host::ControlHardware;
 using nemar::host::HardwareOp;
 using nemar::host::UsbHostKind;
+using nemar::testing::ControlHardware;
 
 using UsbHostOnDevice = nemar::testing::DeviceTest;
 

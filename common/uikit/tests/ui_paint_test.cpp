@@ -8,7 +8,7 @@
 
 #include <string>
 
-using nemar::gdi::testing::DibDc;
+using nemar::testing::DibDc;
 using uikit::testing::SolidBitmap;
 using uikit::testing::TestBitmap;
 
@@ -401,7 +401,7 @@ TEST(UiPaintTest, FontAttributeReusesOneFontAcrossPaints) {
 }
 
 TEST(UiPaintTest, SkinTextOnWindowPaintsTheTableIntoTheTarget) {
-    nemar::testing_support::TempDeviceRoot root;
+    nemar::testing::TempDeviceRoot root;
     HWND window = uikit::testing::MakeRecordingWindow(u"pane");
     ASSERT_NE(window, nullptr);
     UICTRL table[] = {Rec(kUiColorFill, RGB(255, 0, 0), 0, 0, 20, 20), kEnd};

@@ -117,7 +117,7 @@ protected:
         return clicks;
     }
 
-    nemar::testing_support::TempDeviceRoot m_root;
+    nemar::testing::TempDeviceRoot m_root;
     HWND m_window = nullptr;
     HWND m_sound = nullptr;
     CUIToolkit m_toolkit;

@@ -5,8 +5,7 @@
 #include "uikit/ui_feedback.h"
 #include "uikit/ui_registry.h"
 
-#include "registry/tests/temp_device_root.h"
-
+#include <nemar/testing/temp_device_root.h>
 #include <nemar/utf.h>
 
 #include <gtest/gtest.h>
@@ -61,7 +60,7 @@ std::u16string Take(WCHAR* text) {
 
 class UiSettingsTest : public ::testing::Test {
 protected:
-    nemar::testing_support::TempDeviceRoot m_root;
+    nemar::testing::TempDeviceRoot m_root;
 };
 
 TEST_F(UiSettingsTest, RegReadDwordTakesFourBytesAndWritesNothing) {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-using nemar::gdi::testing::DibDc;
+using nemar::testing::DibDc;
 
 namespace {
 

@@ -35,7 +35,7 @@ protected:
         return r;
     }
 
-    nemar::testing_support::TempDeviceRoot m_root;
+    nemar::testing::TempDeviceRoot m_root;
     HWND m_window = nullptr;
     CUIToolkit m_toolkit;
 };

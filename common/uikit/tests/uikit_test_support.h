@@ -4,9 +4,8 @@
 
 #include "uikit/ui_toolkit.h"
 
-#include "gdi/tests/gdi_test_support.h"
-#include "registry/tests/temp_device_root.h"
-
+#include <nemar/testing/dib_dc.h>
+#include <nemar/testing/temp_device_root.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -98,7 +97,7 @@ public:
     }
 
 private:
-    nemar::gdi::testing::DibInfo m_info;
+    nemar::testing::DibInfo m_info;
     UIBITMAP m_holder{};
 };
 

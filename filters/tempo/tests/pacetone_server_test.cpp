@@ -3,7 +3,7 @@
 #include "media/tempo_pitch.h"
 
 #include <nemar/com_ptr.h>
-#include <nemar/com_test_root.h>
+#include <nemar/testing/com_test_root.h>
 #include <nemar/device_registry.h>
 #include <streams.h>
 
@@ -38,7 +38,7 @@ protected:
         return function ? function() : E_NOTIMPL;
     }
 
-    nemar::testing_support::ComTestRoot m_root;
+    nemar::testing::ComTestRoot m_root;
     void* m_module = nullptr;
 };
 

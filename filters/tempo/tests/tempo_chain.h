@@ -5,7 +5,7 @@
 #include "tempo_pitch_filter.h"
 
 #include <nemar/com_ptr.h>
-#include <nemar/dshow_test_filters.h>
+#include <nemar/testing/dshow_test_filters.h>
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 namespace pacetone::testing {
 
 using nemar::ComPtr;
-using nemar::dshow_testing::PushedSample;
-using nemar::dshow_testing::TestSink;
-using nemar::dshow_testing::TestSource;
+using nemar::testing::PushedSample;
+using nemar::testing::TestSink;
+using nemar::testing::TestSource;
 
 inline ComPtr<IBaseFilter> MakeTempoFilter() {
     HRESULT hr = S_OK;
@@ -88,10 +88,10 @@ public:
     TestSource& Source() { return *m_source.Get(); }
     TestSink& Sink() { return *m_sink.Get(); }
     IBaseFilter* Tempo() { return m_tempo.Get(); }
-    nemar::dshow_testing::EventRecorder& Events() { return m_events; }
+    nemar::testing::EventRecorder& Events() { return m_events; }
 
 private:
-    nemar::dshow_testing::EventRecorder m_events;
+    nemar::testing::EventRecorder m_events;
     ComPtr<TestSource> m_source;
     ComPtr<TestSink> m_sink;
     ComPtr<IBaseFilter> m_tempo;

@@ -3,7 +3,7 @@
 // changes in the middle of a stream.
 #include "tempo_chain.h"
 
-#include <nemar/dshow_test_filters.h>
+#include <nemar/testing/dshow_test_filters.h>
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 namespace pacetone::testing {
 namespace {
 
-using nemar::dshow_testing::PcmType;
-using nemar::dshow_testing::ReceivedSample;
-using nemar::dshow_testing::WaveFormatOf;
+using nemar::testing::PcmType;
+using nemar::testing::ReceivedSample;
+using nemar::testing::WaveFormatOf;
 
 TEST(TempoFilter, AnswersItsInterfacesAndPins) {
     ComPtr<IBaseFilter> filter = MakeTempoFilter();
@@ -380,7 +380,7 @@ TEST(TempoFilter, RefusedTypeChangeAbortsTheStream) {
     EXPECT_EQ(chain.Push(Tone(256, 2, 440, 44100), &surround), VFW_E_INVALIDMEDIATYPE);
     EXPECT_TRUE(chain.Sink().Received().empty());
     EXPECT_EQ(chain.Sink().EndOfStreams(), 1);
-    std::vector<nemar::dshow_testing::RecordedEvent> events = chain.Events().Events();
+    std::vector<nemar::testing::RecordedEvent> events = chain.Events().Events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].code, EC_ERRORABORT);
     EXPECT_EQ(events[0].param1, VFW_E_TYPE_NOT_ACCEPTED);

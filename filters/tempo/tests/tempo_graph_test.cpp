@@ -4,7 +4,7 @@
 #include "media/tempo_pitch.h"
 
 #include <nemar/com_ptr.h>
-#include <nemar/media_fixtures.h>
+#include <nemar/testing/media_fixtures.h>
 
 #include <dshow.h>
 
@@ -17,10 +17,10 @@
 namespace {
 
 using nemar::ComPtr;
-using nemar::dshow_testing::MakeTone;
-using nemar::dshow_testing::MediaTestRoot;
-using nemar::dshow_testing::ReadWav;
-using nemar::dshow_testing::WavContents;
+using nemar::testing::MakeTone;
+using nemar::testing::MediaTestRoot;
+using nemar::testing::ReadWav;
+using nemar::testing::WavContents;
 
 class TempoGraph : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 // The COM library: apartments and how a class id is looked up, with each way the lookup fails.
-#include <nemar/com_test_root.h>
+#include <nemar/testing/com_test_root.h>
 #include "counter_interface.h"
 
 #include <nemar/com_registration.h>
@@ -12,8 +12,8 @@
 
 namespace {
 
-using nemar::testing_support::ComTestRoot;
-using nemar::testing_support::TempDeviceRoot;
+using nemar::testing::ComTestRoot;
+using nemar::testing::TempDeviceRoot;
 
 TEST(ComApartment, SecondCallIsHarmlessAndEachIsBalanced) {
     EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);

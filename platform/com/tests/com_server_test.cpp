@@ -1,7 +1,7 @@
 // A server DLL built from the kit, in a device root: registration writes what CoCreateInstance
 // follows, objects count their references, aggregation delegates to the outer object, and the
 // DLL unloads only when nothing of it is alive.
-#include <nemar/com_test_root.h>
+#include <nemar/testing/com_test_root.h>
 #include "counter_interface.h"
 
 #include <nemar/com_object.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-using nemar::testing_support::ComTestRoot;
+using nemar::testing::ComTestRoot;
 
 const char kClassKey[] = "HKCR\\CLSID\\{6A1C0E52-3B7D-4E1A-9C5B-2F0D8E4A7B11}";
 

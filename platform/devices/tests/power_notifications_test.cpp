@@ -1,10 +1,9 @@
 // The power manager's notifications as hubcore's power thread reads them: a message queue,
 // RequestPowerNotifications, and "useridle" once the activity timer of the registry runs out.
-#include "host/hardware_client.h"
-
 #include <nemar/device_registry.h>
 #include <nemar/driver_contract.h>
 #include <nemar/testing.h>
+#include <nemar/testing/device_hardware.h>
 
 #include <errhandlingapi.h>
 #include <handleapi.h>
@@ -68,7 +67,7 @@ void SetUserIdle(const char* seconds) {
 
 nemar::host::DevicePowerState PowerState() {
     nemar::host::HardwareReply state{};
-    EXPECT_EQ(nemar::host::ReadHardwareState(&state), 0u);
+    EXPECT_EQ(nemar::testing::ReadHardware(&state), 0u);
     return static_cast<nemar::host::DevicePowerState>(state.powerState);
 }
 
@@ -111,7 +110,7 @@ TEST_F(PowerNotifications, ActivityTurnsTheDeviceOnAndRestartsTheTimer) {
         {"key press",
          [] {
              ASSERT_EQ(
-                 nemar::host::ControlHardware(nemar::host::HardwareOp::PressKey, KEYCODE_VOLUP),
+                 nemar::testing::ControlHardware(nemar::host::HardwareOp::PressKey, KEYCODE_VOLUP),
                  0u);
          }},
     };

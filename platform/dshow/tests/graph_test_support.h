@@ -2,7 +2,7 @@
 #pragma once
 
 #include <nemar/com_ptr.h>
-#include <nemar/media_fixtures.h>
+#include <nemar/testing/media_fixtures.h>
 
 #include <control.h>
 #include <dshow.h>
@@ -14,6 +14,12 @@
 #include <string>
 
 namespace nemar::dshow_testing {
+
+// The test library's media fixtures, under the names the graph tests use.
+using nemar::testing::MakeTone;
+using nemar::testing::MediaTestRoot;
+using nemar::testing::ReadWav;
+using nemar::testing::WavContents;
 
 // Points the audio renderer at a WAV file, unpaced, for the life of the object.
 class WavOutput {

@@ -1,8 +1,7 @@
 // The master volume is the device's: full until set, and what one process sets another reads.
 #include <mmsystem.h>
 #include <nemar/device_env.h>
-
-#include "registry/tests/temp_device_root.h"
+#include <nemar/testing/temp_device_root.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +10,7 @@
 
 namespace {
 
-using nemar::testing_support::TempDeviceRoot;
+using nemar::testing::TempDeviceRoot;
 
 TEST(MasterVolume, FullUntilSetAndRoundTrips) {
     TempDeviceRoot root;

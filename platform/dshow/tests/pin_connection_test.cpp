@@ -1,19 +1,19 @@
 // Connecting pins: agreeing on a type, the refusals, what a connected pin reports, and the
 // streaming checks of an input pin.
 #include <nemar/com_ptr.h>
-#include <nemar/dshow_test_filters.h>
+#include <nemar/testing/dshow_test_filters.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using nemar::ComPtr;
-using nemar::dshow_testing::EventRecorder;
-using nemar::dshow_testing::PcmType;
-using nemar::dshow_testing::PushedSample;
-using nemar::dshow_testing::TestSink;
-using nemar::dshow_testing::TestSource;
-using nemar::dshow_testing::WaveFormatOf;
+using nemar::testing::EventRecorder;
+using nemar::testing::PcmType;
+using nemar::testing::PushedSample;
+using nemar::testing::TestSink;
+using nemar::testing::TestSource;
+using nemar::testing::WaveFormatOf;
 
 TEST(PinConnection, AgreesOnTheFirstTypeBothAccept) {
     CMediaType videoType(&MEDIATYPE_Video);

@@ -1,8 +1,8 @@
 // Colour keys (TransparentBlt, TransparentImage) and AlphaBlend on memory DCs.
-#include "gdi/tests/gdi_test_support.h"
+#include <nemar/testing/dib_dc.h>
 
-using nemar::gdi::testing::DibDc;
-using nemar::gdi::testing::MakeInfo;
+using nemar::testing::DibDc;
+using nemar::testing::MakeInfo;
 
 namespace {
 

@@ -1,12 +1,12 @@
 // BitBlt, PatBlt and StretchBlt on memory DCs: layouts, raster operations, monochrome
 // mapping, overlap, clipping to the source, stretching and mirroring.
-#include "gdi/tests/gdi_test_support.h"
+#include <nemar/testing/dib_dc.h>
 
 #include <string>
 
-using nemar::gdi::testing::DibDc;
-using nemar::gdi::testing::DibInfo;
-using nemar::gdi::testing::MakeInfo;
+using nemar::testing::DibDc;
+using nemar::testing::DibInfo;
+using nemar::testing::MakeInfo;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Regions and clipping: CombineRgn's modes, the DC's clip region built from regions and
 // rectangles, GetClipBox, the viewport origin, and drawing that stays inside the clip.
-#include "gdi/tests/gdi_test_support.h"
+#include <nemar/testing/dib_dc.h>
 
-using nemar::gdi::testing::DibDc;
+using nemar::testing::DibDc;
 
 namespace {
 

@@ -1,16 +1,16 @@
 // SetDIBitsToDevice and StretchDIBits with the device's scan-line numbering: rows count from
 // the bottom of a bottom-up DIB.
-#include "gdi/tests/gdi_test_support.h"
+#include <nemar/testing/dib_dc.h>
 
-using nemar::gdi::testing::DibDc;
-using nemar::gdi::testing::MakeInfo;
+using nemar::testing::DibDc;
+using nemar::testing::MakeInfo;
 
 namespace {
 
 // A bottom-up 1x4 32-bit DIB whose rows, bottom first in memory, hold 1, 2, 3, 4: on screen
 // the top row shows 4.
 struct FourRows {
-    nemar::gdi::testing::DibInfo info = MakeInfo(1, 4, 32);
+    nemar::testing::DibInfo info = MakeInfo(1, 4, 32);
     std::uint32_t bits[4] = {1, 2, 3, 4};
 };
 

@@ -1,10 +1,10 @@
 // GDI objects and DCs: stock objects, selection, deletion while selected, stale handles,
 // GetObject for bitmaps and DIB sections, compatible bitmaps, saved DC states.
-#include "gdi/tests/gdi_test_support.h"
+#include <nemar/testing/dib_dc.h>
 
-using nemar::gdi::testing::DibDc;
-using nemar::gdi::testing::DibInfo;
-using nemar::gdi::testing::MakeInfo;
+using nemar::testing::DibDc;
+using nemar::testing::DibInfo;
+using nemar::testing::MakeInfo;
 
 namespace {
 

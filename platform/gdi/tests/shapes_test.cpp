@@ -1,9 +1,9 @@
 // Pixels, lines and shapes: end points, outlines and fills, ROP2 modes, styled pens, 16-bit
 // rounding of SetPixel/GetPixel.
-#include "gdi/tests/gdi_test_support.h"
+#include <nemar/testing/dib_dc.h>
 
-using nemar::gdi::testing::DibDc;
-using nemar::gdi::testing::MakeInfo;
+using nemar::testing::DibDc;
+using nemar::testing::MakeInfo;
 
 namespace {
 

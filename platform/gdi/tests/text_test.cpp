@@ -1,15 +1,15 @@
 // Text on memory DCs: glyph coverage across scripts (through fallback faces), metrics, the
 // extent calls, ExtTextOut's options and alignment, DrawText's flags, and fonts added at run
 // time. With no device root set the fonts come from the host's /usr/share/fonts.
-#include "gdi/tests/gdi_test_support.h"
+#include <nemar/testing/dib_dc.h>
+#include <nemar/testing/temp_device_root.h>
 
-#include <nemar/device_env.h>
 #include <nemar/utf.h>
 
 #include <filesystem>
 #include <string>
 
-using nemar::gdi::testing::DibDc;
+using nemar::testing::DibDc;
 
 namespace {
 
@@ -346,14 +346,12 @@ TEST(FontTest, FontsOfTheRootAndAddedFonts) {
     const std::string serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
     if (!std::filesystem::exists(mono) || !std::filesystem::exists(serif))
         GTEST_SKIP() << "fonts-dejavu-core is not installed";
-    std::string pattern = (std::filesystem::temp_directory_path() / "nemar-gdi-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    std::filesystem::create_directories(pattern + "/Windows");
-    std::filesystem::create_directories(pattern + "/NAND/Fonts");
-    std::filesystem::copy_file(mono, pattern + "/Windows/mono.ttf");
-    std::filesystem::copy_file(serif, pattern + "/NAND/Fonts/Serif.TTF");
-    std::string oldRoot = nemar::DeviceRoot(), oldHost = nemar::HostSocketPath();
-    nemar::SetDeviceEnvironment(pattern, "");
+    nemar::testing::TempDeviceRoot root("nemar-gdi");
+    ASSERT_FALSE(root.Path().empty());
+    std::filesystem::create_directories(root.HostPath("\\Windows"));
+    std::filesystem::create_directories(root.HostPath("\\NAND\\Fonts"));
+    std::filesystem::copy_file(mono, root.HostPath("\\Windows\\mono.ttf"));
+    std::filesystem::copy_file(serif, root.HostPath("\\NAND\\Fonts\\Serif.TTF"));
     {
         TextDc dc(4, 4, -16, u"Arial");  // only the monospaced face is installed
         EXPECT_EQ(dc.Extent(u"iiii").cx, dc.Extent(u"WWWW").cx);
@@ -369,8 +367,6 @@ TEST(FontTest, FontsOfTheRootAndAddedFonts) {
         TextDc after(4, 4, -16, u"DejaVu Serif");
         EXPECT_EQ(after.Extent(u"iiii").cx, after.Extent(u"WWWW").cx);
     }
-    nemar::SetDeviceEnvironment(oldRoot, oldHost);
-    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

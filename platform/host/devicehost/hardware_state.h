@@ -4,7 +4,7 @@
 // read and change it.
 #pragma once
 
-#include "host/hardware_control.h"
+#include <nemar/hardware_control.h>
 
 #include <nemar/driver_contract.h>
 #include <windef.h>

@@ -15,8 +15,8 @@
 #pragma once
 
 #include "host/devicehost/object_table.h"
-#include "host/hardware_control.h"
 
+#include <nemar/hardware_control.h>
 #include <windef.h>
 
 #include <chrono>

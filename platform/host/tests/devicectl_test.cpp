@@ -1,158 +1,155 @@
 // devicectl end to end, as a user types it: lay a root, start a devicehost process for it,
 // list processes, read the model's registry, start a missing program, stop.
+#include <nemar/testing/devicectl.h>
+#include <nemar/testing/temp_folder.h>
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int exitCode;
-    std::string output;  // stdout and stderr
-};
+using Arguments = std::vector<std::string>;
+using nemar::testing::ProgramResult;
 
 class Devicectl : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "nemar-ctl-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern + "/device";
+        ASSERT_FALSE(m_folder.Path().empty());
+        m_root = m_folder.Join("device");
     }
     void TearDown() override {
-        Run("stop");  // in case a test failed with devicehost running
-        std::error_code ignored;
-        fs::remove_all(fs::path(m_root).parent_path(), ignored);
+        Run({"stop"});  // in case a test failed with devicehost running
     }
 
-    Result Run(const std::string& arguments) {
-        std::string command =
-            std::string(NEMAR_DEVICECTL) + " --root '" + m_root + "' " + arguments + " 2>&1";
-        Result result{-1, {}};
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return result;
-        std::array<char, 512> buffer;
-        while (std::fgets(buffer.data(), buffer.size(), pipe))
-            result.output += buffer.data();
-        int status = ::pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+    ProgramResult Run(const Arguments& arguments) {
+        return nemar::testing::RunDevicectl(m_root, arguments);
     }
 
+    nemar::testing::TempFolder m_folder{"nemar-ctl"};
     std::string m_root;
 };
 
 TEST_F(Devicectl, InitStartPsRegAndStop) {
-    Result init = Run("init --model K1 --locale ko");
+    ProgramResult init = Run({"init", "--model", "K1", "--locale", "ko"});
     ASSERT_EQ(init.exitCode, 0) << init.output;
     for (const char* folder : {"Windows", "NAND", "Temp", "Program Files/NemarApp", "run"})
         EXPECT_TRUE(fs::is_directory(m_root + "/" + folder)) << folder;
 
-    Result start = Run("start --headless");
+    ProgramResult start = Run({"start", "--headless"});
     ASSERT_EQ(start.exitCode, 0) << start.output;
-    Result again = Run("start --headless");
+    ProgramResult again = Run({"start", "--headless"});
     EXPECT_EQ(again.exitCode, 0) << again.output;  // already running is not an error
 
-    Result ps = Run("ps");
+    ProgramResult ps = Run({"ps"});
     EXPECT_EQ(ps.exitCode, 0) << ps.output;
     EXPECT_EQ(ps.output.find("PID"), ps.output.find_first_not_of(' ')) << ps.output;
 
     struct Case {
-        const char* arguments;
+        Arguments arguments;
         int exitCode;
         const char* output;
     };
     const Case kCases[] = {
-        {R"(reg get "HKLM\Drivers\USB\FunctionDrivers\Mass_Storage_Class" idProduct)", 0,
+        {{"reg", "get", R"(HKLM\Drivers\USB\FunctionDrivers\Mass_Storage_Class)", "idProduct"},
+         0,
          "dword:00002201\n"},
-        {R"(reg get "HKLM\System\CurrentControlSet\Control\Nls\CodePage" ACP)", 0, "\"949\"\n"},
-        {R"(reg set "HKLM\Software\NemarTest" Level dword 0x2a)", 0, ""},
-        {R"(reg get "HKLM\Software\NemarTest" Level)", 0, "dword:0000002a\n"},
-        {R"(reg delete "HKLM\Software\NemarTest" Level)", 0, ""},
-        {R"(reg get "HKLM\Software\NemarTest" Level)", 1, "devicectl: reg get: not found\n"},
-        {R"(run "\Windows\nothere.exe")", 1,
-         "devicectl: run failed: file not found (2)\n"},
-        {"frobnicate", 2, nullptr},
+        {{"reg", "get", R"(HKLM\System\CurrentControlSet\Control\Nls\CodePage)", "ACP"},
+         0,
+         "\"949\"\n"},
+        {{"reg", "set", R"(HKLM\Software\NemarTest)", "Level", "dword", "0x2a"}, 0, ""},
+        {{"reg", "get", R"(HKLM\Software\NemarTest)", "Level"}, 0, "dword:0000002a\n"},
+        {{"reg", "delete", R"(HKLM\Software\NemarTest)", "Level"}, 0, ""},
+        {{"reg", "get", R"(HKLM\Software\NemarTest)", "Level"},
+         1,
+         "devicectl: reg get: not found\n"},
+        {{"run", R"(\Windows\nothere.exe)"}, 1, "devicectl: run failed: file not found (2)\n"},
+        {{"frobnicate"}, 2, nullptr},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.arguments);
-        Result result = Run(c.arguments);
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        ProgramResult result = Run(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         if (c.output) {
             EXPECT_EQ(result.output, c.output);
         }
     }
 
-    Result stop = Run("stop");
+    ProgramResult stop = Run({"stop"});
     EXPECT_EQ(stop.exitCode, 0) << stop.output;
     EXPECT_FALSE(fs::exists(m_root + "/run/devicehost.sock"));
-    EXPECT_EQ(Run("ps").exitCode, 1);
+    EXPECT_EQ(Run({"ps"}).exitCode, 1);
 }
 
 TEST_F(Devicectl, RunPassesQuotedArgumentsAsWritten) {
-    ASSERT_EQ(Run("init").exitCode, 0);
-    ASSERT_EQ(Run("start --headless").exitCode, 0);
+    ASSERT_EQ(Run({"init"}).exitCode, 0);
+    ASSERT_EQ(Run({"start", "--headless"}).exitCode, 0);
     fs::copy_file(NEMAR_TEST_CHILD, m_root + "/Windows/nemar_test_child.exe");
     struct Case {
-        const char* arguments;
+        Arguments arguments;  // after the program's path
         const char* recorded;
     };
     const Case kCases[] = {
-        {R"('record VIDEO "\NAND\a b.mp4"')", R"(recorded [record VIDEO "\NAND\a b.mp4"])"},
-        {R"(record 'a b' c)", R"(recorded [record "a b" c])"},
+        {{R"(record VIDEO "\NAND\a b.mp4")"}, R"(recorded [record VIDEO "\NAND\a b.mp4"])"},
+        {{"record", "a b", "c"}, R"(recorded [record "a b" c])"},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.arguments);
-        Result run =
-            Run(std::string(R"(run --wait '\Windows\nemar_test_child.exe' )") + c.arguments);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        Result log = Run("log nemar_test_child");
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        Arguments run = {"run", "--wait", R"(\Windows\nemar_test_child.exe)"};
+        run.insert(run.end(), c.arguments.begin(), c.arguments.end());
+        ProgramResult result = Run(run);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        ProgramResult log = Run({"log", "nemar_test_child"});
         EXPECT_NE(log.output.find(c.recorded), std::string::npos) << log.output;
     }
 }
 
 TEST_F(Devicectl, InitRefusesUnknownModelsAndLocales) {
-    EXPECT_EQ(Run("init --model K9").exitCode, 1);
-    EXPECT_EQ(Run("init --locale xx").exitCode, 1);
+    EXPECT_EQ(Run({"init", "--model", "K9"}).exitCode, 1);
+    EXPECT_EQ(Run({"init", "--locale", "xx"}).exitCode, 1);
     EXPECT_FALSE(fs::exists(m_root + "/registry.db"));
-    EXPECT_EQ(Run("start --headless").exitCode, 1);  // not a root yet
+    EXPECT_EQ(Run({"start", "--headless"}).exitCode, 1);  // not a root yet
 }
 
 TEST_F(Devicectl, HardwareCommandsChangeWhatTheDeviceSees) {
-    ASSERT_EQ(Run("init").exitCode, 0);
-    ASSERT_EQ(Run("start --headless").exitCode, 0);
+    ASSERT_EQ(Run({"init"}).exitCode, 0);
+    ASSERT_EQ(Run({"start", "--headless"}).exitCode, 0);
 
     struct Case {
-        const char* arguments;
+        Arguments arguments;
         int exitCode;
     };
     const Case kCases[] = {
-        {"plug usb on", 0},          {"usbhost mass-storage", 0},
-        {"battery 3 --ac", 0},       {"hold on", 0},
-        {"plug sd on", 0},           {"key volup --hold 60000", 0},
-        {"display hdmi --edid builtin-hdmi-tv", 0},
-        {"plug firewire on", 1},     {"plug usb maybe", 1},
-        {"battery 101", 1},          {"battery 50 --dc", 1},
-        {"key menu", 1},             {"key power --hold soon", 1},
-        {"usbhost printer", 1},      {"display hdmi --edid builtin-projector", 1},
-        {"display hdmi --edid /nonexistent.bin", 1},
+        {{"plug", "usb", "on"}, 0},
+        {{"usbhost", "mass-storage"}, 0},
+        {{"battery", "3", "--ac"}, 0},
+        {{"hold", "on"}, 0},
+        {{"plug", "sd", "on"}, 0},
+        {{"key", "volup", "--hold", "60000"}, 0},
+        {{"display", "hdmi", "--edid", "builtin-hdmi-tv"}, 0},
+        {{"plug", "firewire", "on"}, 1},
+        {{"plug", "usb", "maybe"}, 1},
+        {{"battery", "101"}, 1},
+        {{"battery", "50", "--dc"}, 1},
+        {{"key", "menu"}, 1},
+        {{"key", "power", "--hold", "soon"}, 1},
+        {{"usbhost", "printer"}, 1},
+        {{"display", "hdmi", "--edid", "builtin-projector"}, 1},
+        {{"display", "hdmi", "--edid", "/nonexistent.bin"}, 1},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.arguments);
-        Result result = Run(c.arguments);
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        ProgramResult result = Run(c.arguments);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
     }
     EXPECT_TRUE(fs::is_directory(m_root + "/SD Card"));
 
-    Result state = Run("state");
+    ProgramResult state = Run({"state"});
     ASSERT_EQ(state.exitCode, 0) << state.output;
     for (const char* line : {"key: 3  hold: on\n", "usb: on  earphone: off  tv: off  hdmi: on  sd: on\n",
                              "usbhost: mass-storage\n", "battery: 3% ac\n",
@@ -160,14 +157,14 @@ TEST_F(Devicectl, HardwareCommandsChangeWhatTheDeviceSees) {
         EXPECT_NE(state.output.find(line), std::string::npos) << line << state.output;
 
     // A display EDID from a file: whole blocks only.
-    std::string edidFile = fs::path(m_root).parent_path().string() + "/short.bin";
+    std::string edidFile = m_folder.Join("short.bin");
     std::ofstream(edidFile) << std::string(100, 'x');
-    EXPECT_EQ(Run("display hdmi --edid '" + edidFile + "'").exitCode, 1);
+    EXPECT_EQ(Run({"display", "hdmi", "--edid", edidFile}).exitCode, 1);
 
-    ASSERT_EQ(Run("plug sd off").exitCode, 0);
+    ASSERT_EQ(Run({"plug", "sd", "off"}).exitCode, 0);
     EXPECT_FALSE(fs::exists(m_root + "/SD Card"));
-    EXPECT_EQ(Run("stop").exitCode, 0);
-    EXPECT_EQ(Run("battery 50").exitCode, 1);  // no device runs
+    EXPECT_EQ(Run({"stop"}).exitCode, 0);
+    EXPECT_EQ(Run({"battery", "50"}).exitCode, 1);  // no device runs
 }
 
 }  // namespace

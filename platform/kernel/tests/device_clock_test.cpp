@@ -9,6 +9,7 @@
 #include <sysinfoapi.h>
 #include <winerror.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 class DeviceClock : public ::testing::Test {
 protected:
-    std::string ClockFile() const { return m_root.path() + "/clock.dat"; }
+    std::string ClockFile() const { return m_root.Path() + "/clock.dat"; }
     void WriteClockFile(const std::string& text) const {
         // Written beside and renamed, as another process's write would arrive.
         std::string temporary = ClockFile() + ".other";
@@ -49,7 +50,7 @@ TEST_F(DeviceClock, SetLocalTimePersistsInTheRootAcrossAReboot) {
     EXPECT_EQ(now.wDayOfWeek, 0);  // a Sunday
 
     // A new start of the device (the process meets the same root afresh).
-    SetDeviceEnvironment(m_root.path(), "");
+    SetDeviceEnvironment(m_root.Path(), "");
     GetLocalTime(&now);
     ExpectAbout(now, 2017, 1, 1, 0, 0);
     GetSystemTime(&now);  // no bias set: UTC reads the same
@@ -140,7 +141,7 @@ TEST_F(DeviceClock, FailedWriteReportsAnErrorAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(SetLocalTime(&set));
     EXPECT_NE(GetLastError(), ERROR_SUCCESS);
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_root.path()))
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_root.Path()))
         ++entries;
     EXPECT_EQ(entries, 1u);  // only the folder
     SYSTEMTIME now{};
@@ -167,9 +168,9 @@ TEST_F(DeviceClock, TickCountFollowsTheBootRecordAndWraps) {
 }
 
 TEST_F(DeviceClock, DamagedBootRecordCountsFromTheProcessStart) {
-    mkdir((m_root.path() + "/run").c_str(), 0755);
-    std::ofstream(m_root.path() + "/run/boot_tick") << "not a number\n";
-    SetDeviceEnvironment(m_root.path(), "");
+    mkdir((m_root.Path() + "/run").c_str(), 0755);
+    std::ofstream(m_root.Path() + "/run/boot_tick") << "not a number\n";
+    SetDeviceEnvironment(m_root.Path(), "");
     DWORD first = GetTickCount();
     EXPECT_LE(first, GetTickCount());
 }

@@ -2,8 +2,7 @@
 // inside the root, forbidden characters, and the way back from a host path.
 #include "kernel/device_path.h"
 
-#include "registry/tests/temp_device_root.h"
-
+#include <nemar/testing/temp_device_root.h>
 #include <nemar/utf.h>
 #include <winerror.h>
 
@@ -27,7 +26,7 @@ protected:
     }
     std::string Host(const std::string& relative) const { return m_root.Path() + "/" + relative; }
 
-    nemar::testing_support::TempDeviceRoot m_root;
+    nemar::testing::TempDeviceRoot m_root;
 };
 
 TEST_F(DevicePathTest, MapsComponentsWithoutRegardToCase) {

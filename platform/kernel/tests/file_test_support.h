@@ -2,11 +2,11 @@
 // the host side, and a file handle that closes itself.
 #pragma once
 
-#include "registry/tests/temp_device_root.h"
-
 #include <errhandlingapi.h>
 #include <fileapi.h>
 #include <handleapi.h>
+#include <nemar/device_env.h>
+#include <nemar/testing/temp_device_root.h>
 #include <nemar/utf.h>
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ protected:
         return std::filesystem::exists(std::filesystem::symlink_status(Host(relative)));
     }
 
-    nemar::testing_support::TempDeviceRoot m_root;
+    nemar::testing::TempDeviceRoot m_root;
 };
 
 }  // namespace nemar::kernel::testing

@@ -1,7 +1,8 @@
 // The ANSI code page comes from the device's registry, is read at first use, and is read again
 // when the process is pointed at another device; anything malformed falls back to 1252.
 #include "kernel/tests/registry_values.h"
-#include "registry/tests/temp_device_root.h"
+
+#include <nemar/testing/temp_device_root.h>
 
 #include <winnls.h>
 
@@ -32,7 +33,7 @@ TEST(LocaleSettings, AnsiCodePageFromTheRegistry) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        nemar::testing_support::TempDeviceRoot root;
+        nemar::testing::TempDeviceRoot root;
         SetMachineValue(kCodePageKey, u"ACP", c.type, c.text.c_str(),
                         static_cast<DWORD>((c.text.size() + 1) * sizeof(char16_t)));
         EXPECT_EQ(GetACP(), c.expected);
@@ -40,13 +41,13 @@ TEST(LocaleSettings, AnsiCodePageFromTheRegistry) {
 }
 
 TEST(LocaleSettings, ReadAgainForAnotherDevice) {
-    auto korean = std::make_unique<nemar::testing_support::TempDeviceRoot>();
+    auto korean = std::make_unique<nemar::testing::TempDeviceRoot>();
     SetMachineString(kCodePageKey, u"ACP", u"949");
     EXPECT_EQ(GetACP(), 949u);
     EXPECT_EQ(GetOEMCP(), 949u);
     korean.reset();
 
-    nemar::testing_support::TempDeviceRoot plain;  // no value at all
+    nemar::testing::TempDeviceRoot plain;  // no value at all
     EXPECT_EQ(GetACP(), 1252u);
 }
 

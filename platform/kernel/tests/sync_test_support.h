@@ -9,14 +9,13 @@
 #include <handleapi.h>
 #include <nemar/device_env.h>
 #include <nemar/testing.h>
+#include <nemar/testing/temp_device_root.h>
 #include <nemar/thread_api.h>
 #include <synchapi.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -26,6 +25,7 @@ namespace nemar::kernel::testing {
 inline constexpr DWORD kLongMs = nemar::testing::kLongWaitMs;
 
 using nemar::testing::Eventually;
+using nemar::testing::TempDeviceRoot;
 using nemar::testing::UniqueHandle;
 
 // A thread running body(); its return value is the thread's exit code.
@@ -55,27 +55,5 @@ inline bool WaitForWaiters(HANDLE handle, std::size_t count) {
     auto object = ReferenceHandle(handle);
     return object && Eventually([&] { return WaitingThreadCount(*object) == count; });
 }
-
-// A fresh, empty device root for the test, without a devicehost; removed afterwards.
-class TempDeviceRoot {
-public:
-    TempDeviceRoot() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "nemar-kernel-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-        SetDeviceEnvironment(m_path, "");
-    }
-    ~TempDeviceRoot() {
-        SetDeviceEnvironment("", "");
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 }  // namespace nemar::kernel::testing

@@ -1,7 +1,6 @@
 // REGEDIT4 import and export, and devicectl's text access: what a text leaves in the registry,
 // that a bad text leaves nothing, and that an export imports back to the same bytes.
-#include "temp_device_root.h"
-
+#include <nemar/testing/temp_device_root.h>
 #include <nemar/device_registry.h>
 #include <winerror.h>
 #include <winreg.h>
@@ -13,7 +12,7 @@
 
 namespace {
 
-using nemar::testing_support::TempDeviceRoot;
+using nemar::testing::TempDeviceRoot;
 
 // One expected value: its printable form, or "" when it must not exist.
 struct Check {

@@ -1,7 +1,6 @@
 // The Win32 registry calls on a fresh device root: names, types and bytes, buffer rules,
 // deletion, enumeration, handles, and sharing between processes.
-#include "temp_device_root.h"
-
+#include <nemar/testing/temp_device_root.h>
 #include <nemar/device_env.h>
 #include <nemar/utf.h>
 #include <winerror.h>
@@ -21,7 +20,7 @@
 
 namespace {
 
-using nemar::testing_support::TempDeviceRoot;
+using nemar::testing::TempDeviceRoot;
 
 // An open key that closes itself.
 class Key {

@@ -2,8 +2,7 @@
 // or truncate, once or from then on; the test raises N until no fault fires. Every run must end
 // in success or an error code, and a fresh connection afterwards must find the registry whole:
 // a write reported as done is there, a failed import left nothing half-done.
-#include "temp_device_root.h"
-
+#include <nemar/testing/temp_device_root.h>
 #include <nemar/device_env.h>
 #include <nemar/device_registry.h>
 #include <winerror.h>
@@ -17,7 +16,7 @@
 
 namespace {
 
-using nemar::testing_support::TempDeviceRoot;
+using nemar::testing::TempDeviceRoot;
 
 // A VFS that forwards to the default one and fails chosen calls with SQLITE_IOERR.
 class FaultVfs {

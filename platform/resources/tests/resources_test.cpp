@@ -1,6 +1,6 @@
 // Resources embedded in this test program and in a test DLL: lookups by id, name and type,
 // strings, bitmaps in three layouts, icons, and the per-module separation.
-#include <nemar/device_env.h>
+#include <nemar/testing/temp_device_root.h>
 
 #include <windows.h>
 
@@ -214,15 +214,13 @@ TEST(ResourceTest, EachModuleHasItsOwnResources) {
 }
 
 TEST(ResourceTest, ShLoadDibitmapReadsBmpFiles) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "nemar-res-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    std::filesystem::create_directories(pattern + "/NAND");
-    std::filesystem::copy_file(NEMAR_TEST_ART "/rgb24.bmp", pattern + "/NAND/Theme.bmp");
+    nemar::testing::TempDeviceRoot root("nemar-res");
+    ASSERT_FALSE(root.Path().empty());
+    std::filesystem::create_directories(root.HostPath("\\NAND"));
+    std::filesystem::copy_file(NEMAR_TEST_ART "/rgb24.bmp", root.HostPath("\\NAND\\Theme.bmp"));
     // A file cut short in its pixels.
-    std::filesystem::copy_file(NEMAR_TEST_ART "/rgb24.bmp", pattern + "/NAND/cut.bmp");
-    std::filesystem::resize_file(pattern + "/NAND/cut.bmp", 60);
-    std::string oldRoot = nemar::DeviceRoot(), oldHost = nemar::HostSocketPath();
-    nemar::SetDeviceEnvironment(pattern, "");
+    std::filesystem::copy_file(NEMAR_TEST_ART "/rgb24.bmp", root.HostPath("\\NAND\\cut.bmp"));
+    std::filesystem::resize_file(root.HostPath("\\NAND\\cut.bmp"), 60);
     HBITMAP theme = SHLoadDIBitmap(u"\\NAND\\theme.BMP");
     ASSERT_NE(theme, nullptr);
     EXPECT_EQ(PixelOf(theme, 2, 0), RGB(0, 0, 255));
@@ -232,8 +230,6 @@ TEST(ResourceTest, ShLoadDibitmapReadsBmpFiles) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
     EXPECT_EQ(SHLoadDIBitmap(u"\\NAND\\none.bmp"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    nemar::SetDeviceEnvironment(oldRoot, oldHost);
-    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

@@ -1,14 +1,16 @@
 // Messages between programs on one device: finding each other by class and name, posts, sends
 // with answers, WM_COPYDATA, WM_SETTEXT and WM_GETTEXT copies, registered broadcasts, sends both
 // ways at once, and programs that die.
-#include "peer_process.h"
 #include "user_test_support.h"
 
 #include <nemar/testing.h>
+#include <nemar/testing/window_peer.h>
 
 namespace nemar::user::testing {
 namespace {
 
+using nemar::testing::HexHandle;
+using nemar::testing::PeerProcess;
 using CrossProcessMessages = nemar::testing::DeviceTest;
 
 constexpr UINT kPost = WM_USER + 1;

@@ -1,16 +1,24 @@
 // The panel end to end: programs paint their windows, devicehost composites them in stacking
 // order into the framebuffer that `devicectl screenshot` writes, `devicectl tap` reaches the
 // window under the point, and `devicectl windows` lists them.
-#include "panel_probe.h"
-#include "peer_process.h"
-
 #include "host/client/host_connection.h"
 
 #include <nemar/testing.h>
+#include <nemar/testing/devicectl.h>
+#include <nemar/testing/panel_probe.h>
+#include <nemar/testing/window_peer.h>
+
+#include <winerror.h>
 
 namespace nemar::user::testing {
 namespace {
 
+using nemar::testing::HexHandle;
+using nemar::testing::PanelShows;
+using nemar::testing::PeerProcess;
+using nemar::testing::Probe;
+using nemar::testing::ProgramResult;
+using nemar::testing::RunDevicectl;
 using PanelTest = nemar::testing::DeviceTest;
 
 constexpr std::uint32_t kRed = 0xFF0000;
@@ -99,15 +107,14 @@ TEST_F(PanelTest, TapReachesTheWindowUnderThePointInClientCoordinates) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
-        CtlResult tap =
-            RunDevicectl(Root(), "tap " + std::to_string(c.x) + " " + std::to_string(c.y));
+        ProgramResult tap = RunDevicectl(Root(), {"tap", std::to_string(c.x), std::to_string(c.y)});
         ASSERT_EQ(tap.exitCode, 0) << tap.output;
         if (!c.target)
             continue;  // a stray report would show as the next case's first line
         EXPECT_EQ(c.target->ReadLine(), c.down);
         EXPECT_EQ(c.target->ReadLine(), std::string("up") + (c.down + 4));
     }
-    EXPECT_NE(RunDevicectl(Root(), "tap 1").exitCode, 0);
+    EXPECT_NE(RunDevicectl(Root(), {"tap", "1"}).exitCode, 0);
 }
 
 TEST_F(PanelTest, KeysFromThePanelGoToTheFocusWindow) {
@@ -143,7 +150,7 @@ TEST_F(PanelTest, DevicectlListsWindowsAndRefusesABadScreenshotPath) {
     PeerProcess peer("B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4", "플레이어");
     peer.Command("show 10 20 300 200 00ff00");
     ASSERT_EQ(peer.ReadLine(), "shown");
-    CtlResult list = RunDevicectl(Root(), "windows");
+    ProgramResult list = RunDevicectl(Root(), {"windows"});
     ASSERT_EQ(list.exitCode, 0) << list.output;
     std::string line;
     for (std::size_t start = 0, end; start < list.output.size(); start = end + 1) {
@@ -157,7 +164,7 @@ TEST_F(PanelTest, DevicectlListsWindowsAndRefusesABadScreenshotPath) {
           std::string("B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4"), std::string("플레이어")})
         EXPECT_NE(line.find(part), std::string::npos) << part << " in:\n" << list.output;
 
-    CtlResult shot = RunDevicectl(Root(), "screenshot " + Root() + "/no/such/folder/out.png");
+    ProgramResult shot = RunDevicectl(Root(), {"screenshot", Root() + "/no/such/folder/out.png"});
     EXPECT_EQ(shot.exitCode, 1) << shot.output;
 }
 

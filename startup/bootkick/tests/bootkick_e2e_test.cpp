@@ -7,10 +7,11 @@
 
 #include "device/firmware_builder.h"
 #include "device/usb_function.h"
-#include "host/hardware_client.h"
 
 #include <nemar/driver_contract.h>
 #include <nemar/testing.h>
+#include <nemar/testing/device_hardware.h>
+#include <nemar/testing/posted_input.h>
 
 #include <windows.h>
 
@@ -19,19 +20,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace bootkick {
 namespace {
 
 namespace fs = std::filesystem;
-using nemar::host::ControlHardware;
 using nemar::host::HardwareOp;
 using nemar::host::HardwareReply;
 using nemar::host::UsbHostKind;
+using nemar::testing::ControlHardware;
 using nemar::testing::Eventually;
 
-constexpr char kStandin[] = "/Windows/shell_standin.exe";
+constexpr char kStandin[] = "Windows/shell_standin.exe";
 
 class Bootkick : public nemar::testing::DeviceTest {
 protected:
@@ -49,23 +49,18 @@ protected:
     }
 
     void InstallStandin(const std::string& devicePath) {
-        fs::path to = HostPath(devicePath);
-        fs::create_directories(to.parent_path());
-        fs::copy_file(std::string(NEMAR_BUILD_TEST_IMAGE_DIR) + kStandin, to,
-                      fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(InstallFromImageAs(kStandin, devicePath)) << devicePath;
     }
     std::string StandinLog(const std::string& fileName) const {
-        std::ifstream in(HostPath("\\NAND\\standin\\" + fileName + ".log"));
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return DeviceFileText("\\NAND\\standin\\" + fileName + ".log");
     }
     bool WaitForLog(const std::string& fileName, const std::string& text) const {
         return Eventually([&] { return StandinLog(fileName).find(text) != std::string::npos; });
     }
 
     void WritePackage(DWORD sectionWordFlags) {
-        std::ifstream in(std::string(NEMAR_BUILD_TEST_IMAGE_DIR) + kStandin, std::ios::binary);
+        std::ifstream in(std::string(NEMAR_BUILD_TEST_IMAGE_DIR) + "/" + kStandin,
+                         std::ios::binary);
         FirmwarePackageSpec spec;
         spec.modelName = u"NEMAR K1";
         spec.versionText = u"1.02";
@@ -108,7 +103,7 @@ protected:
     }
     static DWORD PowerState() {
         HardwareReply state{};
-        nemar::host::ReadHardwareState(&state);
+        nemar::testing::ReadHardware(&state);
         return state.powerState;
     }
 
@@ -179,8 +174,7 @@ TEST_F(Bootkick, WithNothingToStartTheMessageShowsUntilOkIsTapped) {
     EXPECT_EQ(rect.bottom - rect.top, 107);
     EXPECT_TRUE(fs::is_directory(HostPath("\\Program Files\\NemarApp")));
 
-    PostMessageW(message, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 80));
-    PostMessageW(message, WM_LBUTTONUP, 0, MAKELPARAM(200, 80));
+    nemar::testing::PostTap(message, 200, 80);
     EXPECT_EQ(LauncherExit(), 0u);
 }
 

@@ -4,38 +4,32 @@
 #include "powerdown_window.h"
 
 #include "device/shell_link.h"
-#include "host/hardware_client.h"
 
 #include <nemar/testing.h>
+#include <nemar/testing/device_hardware.h>
+#include <nemar/testing/posted_input.h>
+#include <nemar/testing/recording_window.h>
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace powerdown {
 namespace {
 
 using nemar::testing::Eventually;
+using nemar::testing::Pen;
 
 constexpr DWORD kPowerOff = 3;
-
-std::vector<std::pair<WPARAM, LPARAM>> g_shellReceived;
-
-LRESULT CALLBACK FakeShellProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SYSTEMOFF_SELECT) {
-        g_shellReceived.emplace_back(wParam, lParam);
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
 
 class Powerdown : public nemar::testing::DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        g_shellReceived.clear();
         ASSERT_TRUE(InstallFromImage("Windows/libnemar_platform.so"));
         ASSERT_TRUE(InstallFromImage("Program Files/NemarApp/powerdown.exe"));
     }
@@ -44,28 +38,33 @@ protected:
             TerminateProcess(m_popup, 0);
             CloseHandle(m_popup);
         }
-        if (m_shell)
-            DestroyWindow(m_shell);
+        m_shell.reset();
         DeviceTest::TearDown();
     }
 
     // A hidden window of the shell's class in the test process, which records the choice.
     void StartFakeShell() {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = FakeShellProc;
-        windowClass.lpszClassName = kShellWindowClass;
-        RegisterClassW(&windowClass);
-        m_shell = CreateWindowExW(0, kShellWindowClass, nullptr, WS_POPUP, 0, 0, 1, 1, nullptr,
-                                  nullptr, nullptr, nullptr);
-        ASSERT_NE(m_shell, nullptr);
+        m_shell = std::make_unique<nemar::testing::RecordingWindow>(kShellWindowClass, nullptr,
+                                                                    WS_POPUP, RECT{0, 0, 1, 1});
+        ASSERT_NE(m_shell->Hwnd(), nullptr);
+    }
+    // The choices (wParam, lParam) the shell window received.
+    std::vector<std::pair<WPARAM, LPARAM>> ShellChoices() const {
+        std::vector<std::pair<WPARAM, LPARAM>> choices;
+        if (m_shell) {
+            for (const nemar::testing::Received& r : m_shell->Of(WM_SYSTEMOFF_SELECT))
+                choices.emplace_back(r.wParam, r.lParam);
+        }
+        return choices;
     }
     bool ShellReceives(WPARAM choice) {
         return Eventually([&] {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-                DispatchMessageW(&msg);
-            return !g_shellReceived.empty();
-        }) && g_shellReceived.front() == std::pair<WPARAM, LPARAM>(choice, 0);
+                   MSG msg;
+                   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                       DispatchMessageW(&msg);
+                   return !ShellChoices().empty();
+               }) &&
+               ShellChoices().front() == std::pair<WPARAM, LPARAM>(choice, 0);
     }
     HWND StartPopup() {
         m_popup = StartProgram(u"\\Program Files\\NemarApp\\powerdown.exe");
@@ -83,18 +82,14 @@ protected:
         m_popup = nullptr;
         return code;
     }
-    static void Tap(HWND window, int x, int y) {
-        PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-        PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-    }
     static DWORD PowerState() {
         nemar::host::HardwareReply state{};
-        nemar::host::ReadHardwareState(&state);
+        nemar::testing::ReadHardware(&state);
         return state.powerState;
     }
 
     HANDLE m_popup = nullptr;
-    HWND m_shell = nullptr;
+    std::unique_ptr<nemar::testing::RecordingWindow> m_shell;
 };
 
 TEST_F(Powerdown, PowerOffWithTheShellRunningHandsTheChoiceToTheShell) {
@@ -105,7 +100,7 @@ TEST_F(Powerdown, PowerOffWithTheShellRunningHandsTheChoiceToTheShell) {
     GetWindowRect(popup, &rect);
     EXPECT_EQ(rect.left, 282);
     EXPECT_EQ(rect.top, 140);
-    Tap(popup, 100, 75);
+    nemar::testing::PostTap(popup, 100, 75);
     EXPECT_TRUE(ShellReceives(1));
     EXPECT_EQ(PopupExit(), 0u);
     EXPECT_NE(PowerState(), kPowerOff);
@@ -115,7 +110,7 @@ TEST_F(Powerdown, SleepWithTheShellRunningHandsTheChoiceToTheShell) {
     StartFakeShell();
     HWND popup = StartPopup();
     ASSERT_NE(popup, nullptr);
-    Tap(popup, 100, 130);
+    nemar::testing::PostTap(popup, 100, 130);
     EXPECT_TRUE(ShellReceives(2));
     EXPECT_EQ(PopupExit(), 0u);
 }
@@ -123,7 +118,7 @@ TEST_F(Powerdown, SleepWithTheShellRunningHandsTheChoiceToTheShell) {
 TEST_F(Powerdown, WithoutTheShellAChoicePowersTheDeviceOff) {
     HWND popup = StartPopup();
     ASSERT_NE(popup, nullptr);
-    Tap(popup, 100, 130);
+    nemar::testing::PostTap(popup, 100, 130);
     EXPECT_TRUE(Eventually([] { return PowerState() == kPowerOff; }));
 }
 
@@ -131,16 +126,15 @@ TEST_F(Powerdown, SlidingOffTheButtonBeforeTheReleaseChoosesNothing) {
     StartFakeShell();
     HWND popup = StartPopup();
     ASSERT_NE(popup, nullptr);
-    PostMessageW(popup, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 130));
-    PostMessageW(popup, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 180));
-    PostMessageW(popup, WM_LBUTTONUP, 0, MAKELPARAM(100, 180));
+    nemar::testing::PostPen(popup,
+                            {{Pen::Down, 100, 130}, {Pen::Move, 100, 180}, {Pen::Up, 100, 180}});
     // The close button then ends it without a choice.
-    Tap(popup, 210, 20);
+    nemar::testing::PostTap(popup, 210, 20);
     EXPECT_EQ(PopupExit(), 0u);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&msg);
-    EXPECT_TRUE(g_shellReceived.empty());
+    EXPECT_TRUE(ShellChoices().empty());
     EXPECT_NE(PowerState(), kPowerOff);
 }
 
@@ -160,7 +154,7 @@ TEST_F(Powerdown, RequestExitClosesItWithoutAChoice) {
     ASSERT_NE(popup, nullptr);
     PostMessageW(popup, WM_REQUEST_EXIT, 0, 0);
     EXPECT_EQ(PopupExit(), 0u);
-    EXPECT_TRUE(g_shellReceived.empty());
+    EXPECT_TRUE(ShellChoices().empty());
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // goes the settings come back and the device powers off; the corner exit leaves it on.
 #include "tether_window.h"
 
-#include "host/hardware_client.h"
-
 #include <nemar/device_registry.h>
 #include <nemar/driver_contract.h>
 #include <nemar/testing.h>
+#include <nemar/testing/device_hardware.h>
+#include <nemar/testing/posted_input.h>
 
 #include <windows.h>
 
@@ -15,10 +15,10 @@
 namespace tethermode {
 namespace {
 
-using nemar::host::ControlHardware;
 using nemar::host::HardwareOp;
 using nemar::host::HardwareReply;
 using nemar::host::UsbHostKind;
+using nemar::testing::ControlHardware;
 using nemar::testing::Eventually;
 
 constexpr char kTimeouts[] = "HKLM\\System\\CurrentControlSet\\Control\\Power\\TimeOuts";
@@ -59,7 +59,7 @@ protected:
     }
     static DWORD PowerState() {
         HardwareReply state{};
-        nemar::host::ReadHardwareState(&state);
+        nemar::testing::ReadHardware(&state);
         return state.powerState;
     }
 
@@ -105,7 +105,7 @@ TEST_F(Tethermode, TheCornerExitLeavesTheDeviceOnWithoutRestoring) {
         [&] { return RegRead(kTimeouts, "BattSystemIdle") == "dword:00000000"; }));
     const POINT kCorners[] = {{5, 5}, {790, 5}, {790, 470}, {5, 470}};
     for (POINT p : kCorners)
-        PostMessageW(screen, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        nemar::testing::PostPen(screen, nemar::testing::Pen::Down, p.x, p.y);
     EXPECT_EQ(WaitExit(m_screen), 0u);
     CloseHandle(m_screen);
     m_screen = nullptr;

@@ -8,14 +8,15 @@
 
 #include "zip/testing/zip_maker.h"
 
+#include <nemar/testing/child_process.h>
+#include <nemar/testing/temp_folder.h>
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -24,13 +25,8 @@ namespace fs = std::filesystem;
 class FwpackTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fwpack-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        m_dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
+        ASSERT_FALSE(m_folder.Path().empty());
+        m_dir = m_folder.Path();
     }
 
     std::string File(const std::string& name, const std::vector<BYTE>& bytes) {
@@ -79,6 +75,7 @@ protected:
         return out;
     }
 
+    nemar::testing::TempFolder m_folder{"fwpack"};
     fs::path m_dir;
     std::ostringstream m_out, m_err;
 };
@@ -183,17 +180,15 @@ TEST_F(FwpackTest, BadCommandLines) {
 
 TEST_F(FwpackTest, InstalledToolVerifies) {
     std::string package = BuildFull();
-    std::string command = std::string("'") + FWPACK_TOOL + "' verify '" + package + "' >/dev/null";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    nemar::testing::ProgramResult verified =
+        nemar::testing::RunProgram({FWPACK_TOOL, "verify", package});
+    ASSERT_GE(verified.exitCode, 0) << "fwpack did not end by exit";
+    EXPECT_EQ(verified.exitCode, 0) << verified.output;
     std::vector<BYTE> bytes = Read(package);
     bytes.back() ^= 1;
-    command =
-        std::string("'") + FWPACK_TOOL + "' verify '" + File("bad.bin", bytes) + "' >/dev/null";
-    status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    verified = nemar::testing::RunProgram({FWPACK_TOOL, "verify", File("bad.bin", bytes)});
+    ASSERT_GE(verified.exitCode, 0) << "fwpack did not end by exit";
+    EXPECT_EQ(verified.exitCode, 1) << verified.output;
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The message box on a test device, answered by taps on the panel as a user answers it: the
 // touch goes through devicehost to the box's window, whose buttons lie where it draws them.
 #include <nemar/testing.h>
+#include <nemar/testing/devicectl.h>
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -36,9 +36,8 @@ protected:
     }
 
     int Tap(int x, int y) const {
-        std::string command = std::string(NEMAR_DEVICECTL) + " --root '" + Root() + "' tap " +
-                              std::to_string(x) + " " + std::to_string(y);
-        return std::system(command.c_str());
+        return nemar::testing::RunDevicectl(Root(), {"tap", std::to_string(x), std::to_string(y)})
+            .exitCode;
     }
 
     HMODULE m_library = nullptr;

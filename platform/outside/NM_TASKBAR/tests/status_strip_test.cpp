@@ -5,17 +5,16 @@
 
 #include "../strip_painter.h"
 
-#include "host/hardware_client.h"
-
 #include <mmsystem.h>
 #include <nemar/testing.h>
+#include <nemar/testing/device_hardware.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using nemar::host::ControlHardware;
 using nemar::host::HardwareOp;
+using nemar::testing::ControlHardware;
 using namespace nm_taskbar;
 
 constexpr UINT_PTR kStatusTimer = 2101;

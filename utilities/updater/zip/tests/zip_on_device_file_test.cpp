@@ -8,7 +8,7 @@
 
 #include "zip/testing/zip_maker.h"
 
-#include "../../../../platform/registry/tests/temp_device_root.h"
+#include <nemar/testing/temp_device_root.h>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-using nemar::testing_support::TempDeviceRoot;
+using nemar::testing::TempDeviceRoot;
 
 void WriteHostFile(const std::filesystem::path& path, const std::vector<BYTE>& bytes) {
     std::filesystem::create_directories(path.parent_path());

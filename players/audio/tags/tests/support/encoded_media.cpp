@@ -1,6 +1,8 @@
 // Running ffmpeg for test media, and the temporary folder the files pass through.
 #include "support/encoded_media.h"
 
+#include <nemar/testing/temp_folder.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,34 +10,16 @@
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 
 namespace tunora::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tunora-tags-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data()))
-            m_path = made;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ignored);
-    }
-    const fs::path& Path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
-
-TempFolder& Temp() {
-    static TempFolder folder;
-    return folder;
+// One folder for the whole run: the tones are made once and kept in memory.
+fs::path Temp() {
+    static nemar::testing::TempFolder folder("tunora-tags");
+    return folder.Path();
 }
 
 std::optional<Bytes> ReadAll(const fs::path& path) {
@@ -61,7 +45,7 @@ std::optional<Bytes> EncodeTone(double durationSec, const std::string& options,
     if (auto it = made.find(key); it != made.end())
         return it->second;
 
-    fs::path out = Temp().Path() / ("tone" + std::to_string(made.size()) + "." + extension);
+    fs::path out = Temp() / ("tone" + std::to_string(made.size()) + "." + extension);
     std::string command = "ffmpeg -nostdin -hide_banner -loglevel error -y -f lavfi -i "
                           "sine=frequency=440:sample_rate=44100:duration=" +
                           std::to_string(durationSec) + " " + options + " '" + out.string() +
@@ -75,7 +59,7 @@ std::optional<Bytes> EncodeTone(double durationSec, const std::string& options,
 }
 
 std::string WriteTempFile(const Bytes& bytes, const std::string& name) {
-    fs::path path = Temp().Path() / name;
+    fs::path path = Temp() / name;
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path.string();

@@ -1,5 +1,5 @@
-// Helpers for GDI pixel tests: memory DCs over DIB sections whose bits the test reads and
-// writes directly, as a program of the device would.
+// GDI pixel helpers for tests (folder: platform/testing): memory DCs over DIB sections whose
+// bits the test reads and writes directly, as a program of the device would.
 #pragma once
 
 #include <windows.h>
@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
-namespace nemar::gdi::testing {
+namespace nemar::testing {
 
 // A BITMAPINFO with room for bit-field masks or a 256-entry colour table.
 struct DibInfo {
@@ -44,8 +46,7 @@ public:
         m_old = SelectObject(m_dc, m_bitmap);
     }
     // A top-down 32-bit DIB of the given size, filled with `fill` (0x00RRGGBB).
-    DibDc(int width, int height, std::uint32_t fill = 0)
-        : DibDc(MakeInfo(width, -height, 32)) {
+    DibDc(int width, int height, std::uint32_t fill = 0) : DibDc(MakeInfo(width, -height, 32)) {
         for (int i = 0; i < width * height; ++i)
             Pixels32()[i] = fill;
     }
@@ -104,4 +105,4 @@ private:
     void* m_bits = nullptr;
 };
 
-}  // namespace nemar::gdi::testing
+}  // namespace nemar::testing

@@ -1,4 +1,4 @@
-// Filters for tests of DirectShow filters (folder: platform/dshow/testing): a source that
+// Filters for tests of DirectShow filters (folder: platform/testing): a source that
 // pushes samples the test makes, and a sink that records what reaches it, each with one pin and
 // an event sink that records the events the filters raise.
 #pragma once
@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace nemar::dshow_testing {
+namespace nemar::testing {
 
 // What a test source pushes in one sample.
 struct PushedSample {
@@ -118,4 +118,4 @@ CMediaType PcmType(WORD channels, DWORD sampleRate, WORD bitsPerSample = 16);
 // The format block of a type as a WAVEFORMATEX (zeroed when absent or short).
 WAVEFORMATEX WaveFormatOf(const AM_MEDIA_TYPE& type);
 
-}  // namespace nemar::dshow_testing
+}  // namespace nemar::testing

@@ -1,9 +1,9 @@
 // The test source, sink and event recorder of dshow_test_filters.h.
-#include <nemar/dshow_test_filters.h>
+#include <nemar/testing/dshow_test_filters.h>
 
 #include <cstring>
 
-namespace nemar::dshow_testing {
+namespace nemar::testing {
 
 // {7C3E1B90-5A2D-4F61-8E4C-1D2B3A4F5E60}, {7C3E1B91-...}: class ids of the test filters.
 DEFINE_GUID(CLSID_TestSource, 0x7C3E1B90, 0x5A2D, 0x4F61, 0x8E, 0x4C, 0x1D, 0x2B, 0x3A, 0x4F, 0x5E,
@@ -231,4 +231,4 @@ WAVEFORMATEX WaveFormatOf(const AM_MEDIA_TYPE& type) {
     return format;
 }
 
-}  // namespace nemar::dshow_testing
+}  // namespace nemar::testing

@@ -1,19 +1,19 @@
-// Media for tests (folder: platform/dshow/testing): tone files made by the ffmpeg command at
+// Media for tests (folder: platform/testing): tone files made by the ffmpeg command at
 // test time, a reader for the WAV files the audio renderer writes, and a device root laid with
 // the model registry and the platform's media library, in which graphs can be built.
 #pragma once
 
-#include <nemar/com_test_root.h>
+#include <nemar/testing/com_test_root.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace nemar::dshow_testing {
+namespace nemar::testing {
 
 // Writes a sine tone of the given frequency and length with ffmpeg; encoderArgs choose the
-// codec ("-c:a libmp3lame -b:a 128k"), the extension of hostPath the container. False when
-// ffmpeg fails.
+// codec ("-c:a libmp3lame -b:a 128k", ffmpeg's arguments parted by spaces), the extension of
+// hostPath the container. False when ffmpeg fails (its messages go to stderr).
 bool MakeTone(const std::string& hostPath, const std::string& encoderArgs, double seconds,
               double hz = 440.0, int channels = 2, int sampleRate = 44100);
 
@@ -47,7 +47,7 @@ public:
     static std::u16string MediaDevicePath(const std::string& name);
 
 private:
-    nemar::testing_support::ComTestRoot m_root;
+    ComTestRoot m_root;
 };
 
-}  // namespace nemar::dshow_testing
+}  // namespace nemar::testing

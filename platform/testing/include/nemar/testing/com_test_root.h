@@ -1,9 +1,9 @@
-// A fresh device root for tests of COM servers (folder: platform/com/testing), with COM
+// A fresh device root for tests of COM servers (folder: platform/testing), with COM
 // initialised on the test's thread and the DLLs the test installs in \Windows. Leaves nothing
 // loaded behind: it unloads every server whose objects are gone.
 #pragma once
 
-#include "registry/tests/temp_device_root.h"
+#include <nemar/testing/temp_device_root.h>
 
 #include <objbase.h>
 
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-namespace nemar::testing_support {
+namespace nemar::testing {
 
 class ComTestRoot {
 public:
@@ -38,4 +38,4 @@ private:
     TempDeviceRoot m_root;
 };
 
-}  // namespace nemar::testing_support
+}  // namespace nemar::testing

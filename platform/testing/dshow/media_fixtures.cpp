@@ -1,5 +1,7 @@
 // Tone files, WAV reading and the media test root of media_fixtures.h.
-#include <nemar/media_fixtures.h>
+#include <nemar/testing/media_fixtures.h>
+
+#include <nemar/testing/child_process.h>
 
 #include <nemar/device_registry.h>
 #include <nemar/utf.h>
@@ -14,15 +16,24 @@
 #include <fstream>
 #include <sstream>
 
-namespace nemar::dshow_testing {
+namespace nemar::testing {
 
 bool MakeTone(const std::string& hostPath, const std::string& encoderArgs, double seconds,
               double hz, int channels, int sampleRate) {
-    std::ostringstream command;
-    command << "ffmpeg -nostdin -v error -y -f lavfi -i \"sine=frequency=" << hz
-            << ":sample_rate=" << sampleRate << ":duration=" << seconds << "\" -ac " << channels
-            << " " << encoderArgs << " \"" << hostPath << "\"";
-    return std::system(command.str().c_str()) == 0;
+    std::ostringstream sine;
+    sine << "sine=frequency=" << hz << ":sample_rate=" << sampleRate << ":duration=" << seconds;
+    std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i"};
+    argv.push_back(sine.str());
+    argv.push_back("-ac");
+    argv.push_back(std::to_string(channels));
+    std::istringstream encoder(encoderArgs);
+    for (std::string word; encoder >> word;)
+        argv.push_back(word);
+    argv.push_back(hostPath);
+    ProgramResult made = RunProgram(argv);
+    if (made.exitCode != 0)
+        std::fprintf(stderr, "ffmpeg: %s", made.output.c_str());
+    return made.exitCode == 0;
 }
 
 namespace {
@@ -120,4 +131,4 @@ std::u16string MediaTestRoot::MediaDevicePath(const std::string& name) {
     return u"\\NAND\\Media\\" + Utf8ToUtf16(name);
 }
 
-}  // namespace nemar::dshow_testing
+}  // namespace nemar::testing

@@ -1,6 +1,7 @@
-// A second program for the tests of messages between programs. It creates a hidden 0x0 window
-// of the class and name its arguments give (as the shell does), reports what reaches the window
-// on stdout, and carries out the commands it reads on stdin, one per line:
+// A second program for the tests of messages between programs and the benchmarks (driven by
+// nemar::testing::PeerProcess, window_peer.h). It creates a hidden 0x0 window of the class and
+// name its arguments give (as the shell does), reports what reaches the window on stdout, and
+// carries out the commands it reads on stdin, one per line:
 //   find CLASS NAME            -> "found HWND" (either may be "-" for none)
 //   send HWND MSG W L          -> "result R"
 //   post HWND MSG W L          -> "posted 0|1"

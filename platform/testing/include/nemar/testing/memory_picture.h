@@ -1,5 +1,6 @@
-// A memory DC with a bitmap of a given size, made like the window surfaces: for tests that draw
-// and read pixels back, and benchmarks that draw off screen.
+// A memory DC with a bitmap of a given size, made like the window surfaces (folder:
+// platform/testing): for tests that draw and read pixels back, and benchmarks that draw off
+// screen.
 #pragma once
 
 #include <windows.h>

@@ -1,0 +1,18 @@
+// Running the build's devicectl (see devicectl.h); the build names its folder in
+// NEMAR_BUILD_TOOL_DIR.
+#include <nemar/testing/devicectl.h>
+
+namespace nemar::testing {
+
+std::string DevicectlPath() {
+    return std::string(NEMAR_BUILD_TOOL_DIR) + "/devicectl";
+}
+
+ProgramResult RunDevicectl(const std::string& root, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment) {
+    std::vector<std::string> argv = {DevicectlPath(), "--root", root};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return RunProgram(argv, environment);
+}
+
+}  // namespace nemar::testing

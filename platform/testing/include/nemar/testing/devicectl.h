@@ -1,0 +1,21 @@
+// devicectl of the build, run as a tester types it (folder: platform/testing): on the device of
+// a root, with its arguments as a vector (no shell between, so nothing needs quoting), its
+// output and exit code kept.
+#pragma once
+
+#include <nemar/testing/child_process.h>
+
+#include <string>
+#include <vector>
+
+namespace nemar::testing {
+
+// The build's devicectl.
+std::string DevicectlPath();
+
+// `devicectl --root ROOT arguments...`, with `environment` ("DISPLAY=:5") on top of this
+// process's variables; waits for its end.
+ProgramResult RunDevicectl(const std::string& root, const std::vector<std::string>& arguments,
+                           const std::vector<std::string>& environment = {});
+
+}  // namespace nemar::testing

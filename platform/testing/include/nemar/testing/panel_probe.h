@@ -1,0 +1,24 @@
+// What the panel shows at a few points (folder: platform/testing), as a GoogleTest assertion
+// over the device's screenshots.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace nemar::testing {
+
+struct Probe {
+    int x;
+    int y;
+    std::uint32_t color;  // 0x00RRGGBB
+};
+
+// Takes screenshots of the panel of the device of `root` until every probe matches (programs
+// paint and report damage on their own time), for 10 s at the most; the last screenshot's
+// mismatches otherwise.
+::testing::AssertionResult PanelShows(const std::string& root, const std::vector<Probe>& probes);
+
+}  // namespace nemar::testing
