@@ -7,22 +7,16 @@
 #include "host/wire.h"
 
 #include <nemar/testing.h>
+#include <nemar/testing/child_process.h>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fcntl.h>
-#include <cstdio>
 #include <cstring>
-#include <spawn.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace nemar::host::testing {
 
@@ -32,60 +26,15 @@ using nemar::testing::UniqueHandle;
 // CloseInput, and it ends soon after.
 class Peer {
 public:
-    Peer(const char* command, const char* name) {
-        int toChild[2], fromChild[2];
-        if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-        char* argv[] = {const_cast<char*>(NEMAR_HOST_PEER), const_cast<char*>(command),
-                        const_cast<char*>(name), nullptr};
-        if (posix_spawn(&m_pid, NEMAR_HOST_PEER, &actions, nullptr, argv, environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(toChild[0]);
-        ::close(fromChild[1]);
-        m_input = toChild[1];
-        m_output = ::fdopen(fromChild[0], "r");
-    }
-    ~Peer() {
-        CloseInput();
-        Reap();
-        if (m_output)
-            std::fclose(m_output);
-    }
+    Peer(const char* command, const char* name) : m_child({NEMAR_HOST_PEER, command, name}) {}
 
     // The peer's report line, without the newline ("" when it ended without one).
-    std::string ReadLine() {
-        char line[256];
-        if (!m_output || !std::fgets(line, sizeof line, m_output))
-            return {};
-        std::string text = line;
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
-    }
-    void CloseInput() {
-        if (m_input >= 0)
-            ::close(m_input);
-        m_input = -1;
-    }
-    void Kill() {
-        if (m_pid > 0)
-            ::kill(m_pid, SIGKILL);
-    }
-    void Reap() {
-        if (m_pid > 0)
-            ::waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
+    std::string ReadLine() { return m_child.ReadLine(); }
+    void CloseInput() { m_child.CloseInput(); }
+    void Kill() { m_child.Kill(); }
 
 private:
-    pid_t m_pid = -1;
-    int m_input = -1;
-    FILE* m_output = nullptr;
+    nemar::testing::ChildProcess m_child;
 };
 
 // A connection that speaks the protocol directly, for tests of devicehost's own defences.
