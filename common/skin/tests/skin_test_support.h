@@ -5,6 +5,7 @@
 #include "skin/skin_parser.h"
 #include "skin/skin_store.h"
 
+#include <nemar/testing/dib_dc.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -24,42 +25,7 @@ inline bool AddLine(CSkinStore& store, std::u16string_view line, bool firstPass 
 }
 
 // A top-down 32-bit DIB selected into a memory DC, filled with a colour (0x00RRGGBB).
-class PixelDc {
-public:
-    PixelDc(int width, int height, std::uint32_t fill = 0) : m_width(width) {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        m_dc = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_bits = static_cast<std::uint32_t*>(bits);
-        m_old = SelectObject(m_dc, m_bitmap);
-        for (int i = 0; i < width * height; ++i)
-            m_bits[i] = fill;
-    }
-    ~PixelDc() {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    PixelDc(const PixelDc&) = delete;
-    PixelDc& operator=(const PixelDc&) = delete;
-
-    HDC Dc() const { return m_dc; }
-    // 0x00RRGGBB of a pixel.
-    std::uint32_t At(int x, int y) const { return m_bits[y * m_width + x] & 0xFFFFFF; }
-
-private:
-    int m_width;
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-    std::uint32_t* m_bits = nullptr;
-};
+using PixelDc = nemar::testing::DibDc;
 
 inline constexpr std::uint32_t kRed = 0xFF0000;
 inline constexpr std::uint32_t kBlue = 0x0000FF;
