@@ -2,7 +2,7 @@
 // threads that are initialised. There is one multithreaded apartment per process, so a thread
 // that never called CoInitializeEx may still create objects while another thread keeps COM up
 // (the implicit multithreaded apartment), as on the device.
-#include "com/apartment.h"
+#include "apartment.h"
 
 #include <nemar/trace.h>
 #include <objbase.h>

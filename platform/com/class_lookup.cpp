@@ -1,7 +1,7 @@
 // CoCreateInstance and CoGetClassObject: a class id leads through the registry
 // (HKCR\CLSID\{clsid}\InprocServer32) to a DLL and its DllGetClassObject.
-#include "com/apartment.h"
-#include "com/server_modules.h"
+#include "apartment.h"
+#include "server_modules.h"
 
 #include <nemar/com_registration.h>
 #include <nemar/trace.h>

@@ -1,6 +1,6 @@
 // Loading in-process servers (see server_modules.h). A DLL's exports are looked up once and the
 // module is kept in a table, so creating many objects of a class loads its DLL once.
-#include "com/server_modules.h"
+#include "server_modules.h"
 
 #include <errhandlingapi.h>
 #include <libloaderapi.h>

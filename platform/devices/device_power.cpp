@@ -2,7 +2,7 @@
 // to the power manager's recorder ("PM"), when one listens, as the state word followed by the
 // device's name in UTF-16, and succeeds. Power requirements go to the same place; devicehost
 // keeps them for the process that made them (the backlight stays on while one holds BKL1:).
-#include "devices/stream_driver.h"
+#include "stream_driver.h"
 
 #include <errhandlingapi.h>
 #include <nemar/crt_wide.h>

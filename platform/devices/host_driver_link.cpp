@@ -1,8 +1,9 @@
 // The drivers devicehost plays: an open there per CreateFile, each DeviceIoControl carried as
 // (code, input bytes, output size) and answered with (error, output bytes), and a close when
 // the handle goes. Without a devicehost the device has no such driver.
-#include "devices/stream_driver.h"
-#include "host/client/host_connection.h"
+#include "stream_driver.h"
+
+#include "host/host_connection.h"
 
 #include <winerror.h>
 

@@ -1,7 +1,7 @@
 // Message queues: CreateMsgQueue, ReadMsgQueue and CloseMsgQueue. The queue lives in
 // devicehost, where the power manager writes to it; the handle is a host::RemoteObject, so a
 // wait on it is devicehost's wait (signalled while a message waits).
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 #include "host/host_objects.h"
 #include "kernel/kernel_object.h"
 

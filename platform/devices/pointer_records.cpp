@@ -1,4 +1,4 @@
-#include "devices/pointer_records.h"
+#include "pointer_records.h"
 
 #include <nemar/driver_contract.h>
 #include <winerror.h>

@@ -1,6 +1,6 @@
 // RequestPowerNotifications and StopPowerNotifications: devicehost's power manager writes
 // into the queue until the registration's handle is stopped (or the process ends).
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 #include "host/host_objects.h"
 #include "kernel/kernel_object.h"
 

@@ -2,7 +2,7 @@
 // read at every call: devicehost ends the device's programs (power off), or pauses them until
 // a wake and then returns (suspend).
 #include "devices/power_settings.h"
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 
 #include <nemar/trace.h>
 #include <pm.h>

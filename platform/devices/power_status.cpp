@@ -1,5 +1,5 @@
 // GetSystemPowerStatusEx: the simulated battery, asked of the power manager ("PM").
-#include "devices/stream_driver.h"
+#include "stream_driver.h"
 
 #include <errhandlingapi.h>
 #include <nemar/driver_contract.h>

@@ -1,6 +1,7 @@
-#include "devices/stream_driver.h"
+#include "stream_driver.h"
 
-#include "devices/pointer_records.h"
+#include "pointer_records.h"
+
 #include "kernel/kernel_object.h"
 
 #include <nemar/driver_fake.h>

@@ -2,7 +2,7 @@
 // CeGetUserNotificationHandles and CeGetUserNotification, over devicehost's store. A
 // notification's HANDLE is its device-wide number, not an entry of the process's handle
 // table, as on the device, where the handles outlive the process that set them.
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 #include "host/wire.h"
 
 #include <errhandlingapi.h>

@@ -5,9 +5,9 @@
 //
 // The state lives in the control's state slot as the BM_GETSTATE bits: the check in the low two
 // bits, BST_PUSHED and BST_FOCUS.
-#include "dialogs/control_look.h"
-#include "dialogs/dialog_state.h"
-#include "dialogs/standard_controls.h"
+#include "control_look.h"
+#include "dialog_state.h"
+#include "standard_controls.h"
 
 #include <nemar/dialog_api.h>
 

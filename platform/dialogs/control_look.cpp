@@ -1,5 +1,5 @@
 // The standard controls' shared colours, fonts and notifications.
-#include "dialogs/control_look.h"
+#include "control_look.h"
 
 namespace nemar::dialogs {
 

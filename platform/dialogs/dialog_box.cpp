@@ -1,6 +1,6 @@
 // DialogBoxParamW with its modal loop, CreateDialogParamW and EndDialog.
-#include "dialogs/dialog_state.h"
-#include "dialogs/dialog_window.h"
+#include "dialog_state.h"
+#include "dialog_window.h"
 
 #include "kernel/guarded_call.h"
 

@@ -1,5 +1,5 @@
 // The calls on a dialog's controls by id, and MapDialogRect.
-#include "dialogs/dialog_state.h"
+#include "dialog_state.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // The table of the process's dialogs.
-#include "dialogs/dialog_state.h"
+#include "dialog_state.h"
 
 #include <algorithm>
 #include <map>

@@ -2,7 +2,7 @@
 // modal dialog ends. Looked up by window handle from any thread of the process.
 #pragma once
 
-#include "dialogs/dialog_units.h"
+#include "dialog_units.h"
 
 #include <memory>
 #include <mutex>

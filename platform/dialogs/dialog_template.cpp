@@ -1,6 +1,6 @@
 // Reading DIALOG and DIALOGEX templates. Resource data carries no alignment promise, so every
 // value is copied out byte by byte through a bounds-checked cursor.
-#include "dialogs/dialog_template.h"
+#include "dialog_template.h"
 
 #include <nemar/dialog_api.h>
 

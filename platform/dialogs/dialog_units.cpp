@@ -1,5 +1,5 @@
 // Dialog fonts and dialog units.
-#include "dialogs/dialog_units.h"
+#include "dialog_units.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // font's average character width, a vertical unit an eighth of its height.
 #pragma once
 
-#include "dialogs/dialog_template.h"
+#include "dialog_template.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
 // Dialog windows from templates, and the dialog class's procedure (DefDlgProcW).
-#include "dialogs/dialog_window.h"
+#include "dialog_window.h"
 
-#include "dialogs/control_look.h"
-#include "dialogs/dialog_state.h"
+#include "control_look.h"
+#include "dialog_state.h"
 
 #include <nemar/trace.h>
 

@@ -2,7 +2,7 @@
 // own class), its controls in template order, the font, and WM_INITDIALOG.
 #pragma once
 
-#include "dialogs/dialog_template.h"
+#include "dialog_template.h"
 
 #include <windows.h>
 

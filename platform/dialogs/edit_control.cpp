@@ -5,8 +5,8 @@
 // The parent hears EN_CHANGE after every change of the text (SetWindowText included),
 // EN_SETFOCUS and EN_KILLFOCUS, and EN_MAXTEXT when typing would pass the limit. The text itself
 // is the window text; ES_AUTOHSCROLL scrolls to keep the caret in view.
-#include "dialogs/control_look.h"
-#include "dialogs/standard_controls.h"
+#include "control_look.h"
+#include "standard_controls.h"
 
 #include <nemar/dialog_api.h>
 

@@ -1,7 +1,7 @@
 // MessageBoxW: the platform's own modal box. It is an ordinary dialog made from a template
 // built in memory (a text and one to three push buttons), so it shares the dialogs' modal loop
 // and keys; its size follows the text, measured with the dialog's font when it opens.
-#include "dialogs/dialog_window.h"
+#include "dialog_window.h"
 
 #include "kernel/guarded_call.h"
 

@@ -1,10 +1,10 @@
 // Registers the dialog class and the standard control classes in every process, as the device
 // has them before a program starts.
-#include "dialogs/control_look.h"
-#include "dialogs/dialog_window.h"
-#include "dialogs/standard_controls.h"
+#include "control_look.h"
+#include "dialog_window.h"
+#include "standard_controls.h"
 
-#include "user/window_class.h"
+#include <winuser.h>
 
 namespace nemar::dialogs {
 namespace {
@@ -29,7 +29,7 @@ bool RegisterStandardClasses() {
         wc.lpfnWndProc = cls.proc;
         wc.cbWndExtra = cls.extraBytes;
         wc.lpszClassName = cls.name;
-        nemar::user::RegisterWindowClass(wc);
+        RegisterClassW(&wc);
     }
     return true;
 }

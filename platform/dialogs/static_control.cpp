@@ -1,8 +1,8 @@
 // STATIC: a label (left, centred or right, wrapped unless SS_LEFTNOWORDWRAP), a filled
 // rectangle (SS_BLACKRECT, SS_GRAYRECT, SS_WHITERECT) or an icon (STM_SETICON). SS_NOTIFY
 // reports taps as STN_CLICKED.
-#include "dialogs/control_look.h"
-#include "dialogs/standard_controls.h"
+#include "control_look.h"
+#include "standard_controls.h"
 
 #include <nemar/dialog_api.h>
 

@@ -1,9 +1,9 @@
 // AudioDecoder: compressed packets in, 16-bit PCM out. Output times continue from one frame to
 // the next (a frame's own time is used when it has one); PCM before the segment start (what a
 // seek to a key frame decodes first) is dropped, so playback starts exactly at the position.
-#include "dshow/audio_decoder.h"
+#include "audio_decoder.h"
 
-#include "dshow/stream_types.h"
+#include "stream_types.h"
 
 #include <nemar/trace.h>
 

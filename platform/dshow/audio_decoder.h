@@ -5,7 +5,7 @@
 // samples.
 #pragma once
 
-#include "dshow/codec_filter.h"
+#include "codec_filter.h"
 
 #include <mmreg.h>
 #include <streams.h>

@@ -3,7 +3,7 @@
 // NEMAR_AUDIO_OUT=path.wav writes what would be played to that host file instead of a device.
 // NEMAR_AUDIO_PACE=none lets that file fill as fast as the graph decodes (tests and benchmarks);
 // by default every output takes PCM at the speed it would play, device or not.
-#include "dshow/audio_output.h"
+#include "audio_output.h"
 
 #include <nemar/master_volume.h>
 #include <nemar/trace.h>

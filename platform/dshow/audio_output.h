@@ -4,7 +4,7 @@
 // renderer's queue, applies the gains and tells the renderer once the queue has played out.
 #pragma once
 
-#include "dshow/pcm_queue.h"
+#include "pcm_queue.h"
 
 #include <mmreg.h>
 

@@ -1,6 +1,6 @@
 // AudioRenderer: the queue between the streaming thread and the output with what the state
 // changes do to it, format changes, volume and balance, and the position in media time.
-#include "dshow/audio_renderer.h"
+#include "audio_renderer.h"
 
 #include <nemar/trace.h>
 

@@ -6,11 +6,11 @@
 // (volume and balance) and IReferenceClock (a monotonic system clock).
 #pragma once
 
-#include "dshow/audio_output.h"
-#include "dshow/dispatch_stubs.h"
-#include "dshow/graph_internal.h"
-#include "dshow/pcm_queue.h"
-#include "dshow/renderer_filter.h"
+#include "audio_output.h"
+#include "dispatch_stubs.h"
+#include "graph_internal.h"
+#include "pcm_queue.h"
+#include "renderer_filter.h"
 
 #include <control.h>
 #include <mmreg.h>

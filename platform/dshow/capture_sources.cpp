@@ -1,9 +1,9 @@
 // The capture sources waveIn reads (wave/capture_source.h): the WAV file NEMAR_AUDIO_IN names,
 // converted once to the capture format by SDL2 (any WAV SDL reads: PCM, float, ADPCM), or the
 // microphone through SDL2's capture queue.
-#include "dshow/capture_sources.h"
+#include "capture_sources.h"
 
-#include "dshow/audio_output.h"
+#include "audio_output.h"
 
 #include <nemar/trace.h>
 

@@ -1,7 +1,7 @@
 // The media library's side of waveIn: opening the capture source (see wave/capture_source.h).
 #pragma once
 
-#include "dshow/wave/capture_source.h"
+#include "wave/capture_source.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // CodecFilter: packets in, decoded frames to the derived decoder.
-#include "dshow/codec_filter.h"
+#include "codec_filter.h"
 
-#include "dshow/stream_types.h"
+#include "stream_types.h"
 
 #include <nemar/trace.h>
 

@@ -4,7 +4,9 @@
 // Streaming thread: started by Pause from Stopped, ended by Stop and around each seek.
 // A seek while streaming: flush downstream (so a blocked delivery returns), join the thread,
 // end the flush, move the file, announce the new segment, start again.
-#include "dshow/ffmpeg_source.h"
+#include "ffmpeg_source.h"
+
+#include "packet_sample.h"
 
 #include "kernel/device_path.h"
 
@@ -16,8 +18,6 @@ extern "C" {
 
 #include <limits>
 #include <new>
-
-#include "dshow/packet_sample.h"
 
 NEMAR_TRACE_CHANNEL(dshow);
 

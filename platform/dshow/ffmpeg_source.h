@@ -3,8 +3,8 @@
 // downstream from the filter's streaming thread. Attached pictures (cover art) are not played.
 #pragma once
 
-#include "dshow/graph_internal.h"
-#include "dshow/stream_types.h"
+#include "graph_internal.h"
+#include "stream_types.h"
 
 #include <streams.h>
 

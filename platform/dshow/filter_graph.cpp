@@ -1,8 +1,8 @@
 // FilterGraph: creation, the interfaces it answers, and the filter list with its enumerator
 // and direct connections.
-#include "dshow/filter_graph.h"
+#include "filter_graph.h"
 
-#include "dshow/graph_internal.h"
+#include "graph_internal.h"
 
 #include <nemar/com_object.h>
 #include <nemar/trace.h>

@@ -8,8 +8,8 @@
 // graph_seeking.cpp (positions), graph_audio.cpp (volume), graph_video.cpp (the picture).
 #pragma once
 
-#include "dshow/dispatch_stubs.h"
-#include "dshow/graph_video_methods.h"
+#include "dispatch_stubs.h"
+#include "graph_video_methods.h"
 
 #include <control.h>
 #include <streams.h>

@@ -1,6 +1,6 @@
 // The graph's IBasicAudio: volume and balance handed to every audio renderer in the graph;
 // read back from the first one.
-#include "dshow/filter_graph.h"
+#include "filter_graph.h"
 
 #include <utility>
 

@@ -5,9 +5,9 @@
 //
 // Stopped -> Pause: the sources start at the start position -> Paused -> Run -> Running.
 // Running -> Pause -> Paused. Any -> Stop: the position reached becomes the start position.
-#include "dshow/filter_graph.h"
+#include "filter_graph.h"
 
-#include "dshow/graph_internal.h"
+#include "graph_internal.h"
 
 #include <nemar/trace.h>
 

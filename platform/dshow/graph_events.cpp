@@ -1,7 +1,7 @@
 // The graph's events: what filters raise is queued for GetEvent, with the notify window told
 // of each by a posted message. EC_COMPLETE is held back until every renderer has sent its own
 // (unless the program cancels that default handling), then queued once.
-#include "dshow/filter_graph.h"
+#include "filter_graph.h"
 
 #include <evcode.h>
 #include <nemar/trace.h>

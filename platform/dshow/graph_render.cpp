@@ -5,14 +5,14 @@
 // video renderer for RGB pictures); each
 // candidate's own outputs are rendered in turn, and a candidate whose chain cannot be finished
 // is disconnected (and removed, if it was added here) before the next is tried.
-#include "dshow/filter_graph.h"
+#include "filter_graph.h"
 
-#include "dshow/audio_decoder.h"
-#include "dshow/audio_renderer.h"
-#include "dshow/ffmpeg_source.h"
-#include "dshow/stream_types.h"
-#include "dshow/video_decoder.h"
-#include "dshow/video_renderer.h"
+#include "audio_decoder.h"
+#include "audio_renderer.h"
+#include "ffmpeg_source.h"
+#include "stream_types.h"
+#include "video_decoder.h"
+#include "video_renderer.h"
 
 #include <nemar/trace.h>
 

@@ -2,9 +2,9 @@
 // IMediaPosition. While the graph is stopped a new position is kept for the next start; while
 // it plays or pauses the sources move at once (flushing what is on the way). The current
 // position is what the renderers are playing out.
-#include "dshow/filter_graph.h"
+#include "filter_graph.h"
 
-#include "dshow/graph_internal.h"
+#include "graph_internal.h"
 
 #include <nemar/trace.h>
 

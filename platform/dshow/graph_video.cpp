@@ -1,6 +1,6 @@
 // The graph's IVideoWindow and IBasicVideo: each call goes to the first filter of the graph
 // that answers the interface (the video renderer); without one, E_NOINTERFACE.
-#include "dshow/filter_graph.h"
+#include "filter_graph.h"
 
 namespace nemar::dshow {
 

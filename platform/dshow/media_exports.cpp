@@ -1,10 +1,10 @@
 // The exports of libnemar_media.so, the in-process server of the platform's DirectShow
 // classes (the filter graph manager and the audio and video renderers), registered in every model's
 // default registry, and the opener of waveIn's capture sources.
-#include "dshow/audio_renderer.h"
-#include "dshow/capture_sources.h"
-#include "dshow/filter_graph.h"
-#include "dshow/video_renderer.h"
+#include "audio_renderer.h"
+#include "capture_sources.h"
+#include "filter_graph.h"
+#include "video_renderer.h"
 
 #include <streams.h>
 

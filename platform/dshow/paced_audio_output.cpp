@@ -1,8 +1,8 @@
 // The output without a device: a thread that takes PCM from the queue as fast as it would
 // play (or as fast as it comes, when not real-time) and writes it to a WAV file or drops it.
 // Underruns are not filled with silence: the WAV holds exactly what was played.
-#include "dshow/audio_output.h"
-#include "dshow/wav_file_writer.h"
+#include "audio_output.h"
+#include "wav_file_writer.h"
 
 #include <nemar/trace.h>
 

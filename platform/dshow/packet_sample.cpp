@@ -1,5 +1,5 @@
 // PacketSample: a demuxed packet as a media sample.
-#include "dshow/packet_sample.h"
+#include "packet_sample.h"
 
 #include <new>
 

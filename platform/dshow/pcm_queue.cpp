@@ -1,5 +1,5 @@
 // PcmQueue: a ring of bytes and the list of pieces still (partly) in it.
-#include "dshow/pcm_queue.h"
+#include "pcm_queue.h"
 
 #include <algorithm>
 #include <cstring>

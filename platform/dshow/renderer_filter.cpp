@@ -1,6 +1,6 @@
 // RendererFilter: the state changes, the stream clock, the sample wait and the completion of
 // a renderer with one input pin.
-#include "dshow/renderer_filter.h"
+#include "renderer_filter.h"
 
 #include <evcode.h>
 

@@ -13,7 +13,7 @@
 // a renderer may pace by another clock (StreamPosition).
 #pragma once
 
-#include "dshow/renderer_pin.h"
+#include "renderer_pin.h"
 
 #include <streams.h>
 

@@ -1,7 +1,7 @@
 // RendererInputPin: the renderers' input pin.
-#include "dshow/renderer_pin.h"
+#include "renderer_pin.h"
 
-#include "dshow/renderer_filter.h"
+#include "renderer_filter.h"
 
 namespace nemar::dshow {
 

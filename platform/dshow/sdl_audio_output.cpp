@@ -1,7 +1,7 @@
 // The sound device through SDL2: SDL's audio thread calls back for PCM, which comes from the
 // queue; when the queue runs dry the rest of the device buffer is silence (not counted as
 // played media).
-#include "dshow/audio_output.h"
+#include "audio_output.h"
 
 #include <nemar/trace.h>
 

@@ -1,5 +1,5 @@
 // Compressed stream types and their shared codec parameters.
-#include "dshow/stream_types.h"
+#include "stream_types.h"
 
 #include <uuids.h>
 

@@ -1,7 +1,7 @@
 // VideoDecoder: compressed packets in, RGB32 pictures out, one output sample each.
-#include "dshow/video_decoder.h"
+#include "video_decoder.h"
 
-#include "dshow/stream_types.h"
+#include "stream_types.h"
 
 #include <nemar/trace.h>
 

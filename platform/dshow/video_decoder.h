@@ -5,7 +5,7 @@
 // from a key frame to a seek position) are not delivered.
 #pragma once
 
-#include "dshow/codec_filter.h"
+#include "codec_filter.h"
 
 #include <amvideo.h>
 #include <streams.h>

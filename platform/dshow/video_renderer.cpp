@@ -1,6 +1,6 @@
 // VideoRenderer: the pace of the pictures (the graph's audio, else the stream clock), drawing
 // into the owner window, and the window and picture properties it answers.
-#include "dshow/video_renderer.h"
+#include "video_renderer.h"
 
 #include <evcode.h>
 #include <nemar/trace.h>

@@ -7,9 +7,9 @@
 // a start is drawn and EC_COMPLETE at the end of the stream.
 #pragma once
 
-#include "dshow/dispatch_stubs.h"
-#include "dshow/graph_internal.h"
-#include "dshow/renderer_filter.h"
+#include "dispatch_stubs.h"
+#include "graph_internal.h"
+#include "renderer_filter.h"
 
 #include <amvideo.h>
 #include <control.h>

@@ -1,6 +1,6 @@
 // VideoRenderer's IVideoWindow and IBasicVideo: the owner, the visible flag and the two
 // rectangles that place the picture, and what it tells about the video.
-#include "dshow/video_renderer.h"
+#include "video_renderer.h"
 
 #include <oleauto.h>
 

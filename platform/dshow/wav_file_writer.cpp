@@ -1,6 +1,6 @@
 // WavFileWriter: the canonical 44-byte PCM WAV header (RIFF, fmt with 16 bytes, data), written
 // little-endian field by field.
-#include "dshow/wav_file_writer.h"
+#include "wav_file_writer.h"
 
 #include <cstdint>
 

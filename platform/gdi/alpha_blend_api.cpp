@@ -1,10 +1,10 @@
 // AlphaBlend: the source over the destination with a constant alpha and, with AC_SRC_ALPHA,
 // the source's per-pixel alpha. Colours of a per-pixel-alpha source are premultiplied, so this
 // is pixman's OVER operator with the constant alpha as a solid mask.
-#include "gdi/api_guard.h"
-#include "gdi/blit.h"
-#include "gdi/device_context.h"
-#include "gdi/staging.h"
+#include "api_guard.h"
+#include "blit.h"
+#include "device_context.h"
+#include "staging.h"
 
 namespace nemar::gdi {
 

@@ -3,8 +3,9 @@
 // leaves the API.
 #pragma once
 
-#include "gdi/device_context.h"
-#include "gdi/gdi_object.h"
+#include "device_context.h"
+#include "gdi_object.h"
+
 #include "kernel/guarded_call.h"
 
 namespace nemar::gdi {

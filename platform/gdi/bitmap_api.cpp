@@ -1,8 +1,8 @@
 // Bitmap creation: DDBs (CreateBitmap, CreateCompatibleBitmap) and DIB sections, and the
 // colour tables of indexed DIB sections.
-#include "gdi/api_guard.h"
-#include "gdi/device_context.h"
-#include "gdi/dib_layout.h"
+#include "api_guard.h"
+#include "device_context.h"
+#include "dib_layout.h"
 
 #include <nemar/trace.h>
 

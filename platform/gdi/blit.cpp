@@ -1,7 +1,7 @@
 // The blit engine (see blit.h).
-#include "gdi/blit.h"
+#include "blit.h"
 
-#include "gdi/raster.h"
+#include "raster.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,9 +4,9 @@
 // both layouts, else row by row on raw pixel values.
 #pragma once
 
-#include "gdi/device_context.h"
-#include "gdi/region_data.h"
-#include "gdi/surface.h"
+#include "device_context.h"
+#include "region_data.h"
+#include "surface.h"
 
 #include <pixman.h>
 

@@ -1,9 +1,9 @@
 // BitBlt, StretchBlt, PatBlt and the DIB transfers SetDIBitsToDevice and StretchDIBits.
-#include "gdi/api_guard.h"
-#include "gdi/blit.h"
-#include "gdi/device_context.h"
-#include "gdi/dib_layout.h"
-#include "gdi/raster.h"
+#include "api_guard.h"
+#include "blit.h"
+#include "device_context.h"
+#include "dib_layout.h"
+#include "raster.h"
 
 #include <nemar/trace.h>
 

@@ -1,7 +1,7 @@
 // DC calls: memory DCs, saved states, the DC's colours and modes, its origin, and what the
 // display reports through GetDeviceCaps.
-#include "gdi/api_guard.h"
-#include "gdi/device_context.h"
+#include "api_guard.h"
+#include "device_context.h"
 
 namespace nemar::gdi {
 

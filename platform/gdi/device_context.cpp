@@ -1,6 +1,6 @@
 // Device contexts: targets, selected objects, clip regions and saved states (see
 // device_context.h).
-#include "gdi/device_context.h"
+#include "device_context.h"
 
 #include <cassert>
 

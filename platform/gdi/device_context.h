@@ -6,8 +6,9 @@
 // index the surface. Clip regions are kept in device coordinates.
 #pragma once
 
-#include "gdi/drawing_objects.h"
-#include "gdi/region_data.h"
+#include "drawing_objects.h"
+#include "region_data.h"
+
 #include "user/window_surface.h"
 
 #include <memory>

@@ -1,5 +1,7 @@
 // BITMAPINFO reading (see dib_layout.h).
-#include "gdi/dib_layout.h"
+#include "dib_layout.h"
+
+#include "gdi/dib_extent.h"
 
 #include <nemar/trace.h>
 
@@ -95,6 +97,13 @@ std::optional<DibLayout> ReadDibLayout(const BITMAPINFO* info, std::size_t infoB
     }
     layout.headerBytes = offset;
     return layout;
+}
+
+std::optional<DibExtent> ReadDibExtent(const BITMAPINFO* info, std::size_t infoBytes) {
+    std::optional<DibLayout> layout = ReadDibLayout(info, infoBytes);
+    if (!layout)
+        return std::nullopt;
+    return DibExtent{layout->width, layout->height, layout->headerBytes, layout->ImageBytes()};
 }
 
 std::shared_ptr<Surface> WrapDibBits(const DibLayout& layout, const void* bits,

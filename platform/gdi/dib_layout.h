@@ -1,9 +1,9 @@
 // Reading a BITMAPINFO: the size, orientation, pixel layout and colour table a DIB describes,
 // checked against what the caller says it holds. Shared by CreateDIBSection, SetDIBitsToDevice,
-// StretchDIBits and the bitmap resources.
+// StretchDIBits and, through ReadDibExtent (internal/gdi/dib_extent.h), the bitmap resources.
 #pragma once
 
-#include "gdi/surface.h"
+#include "surface.h"
 
 #include <cstddef>
 #include <optional>

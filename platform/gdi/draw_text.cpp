@@ -1,9 +1,9 @@
 // DrawText: prefix characters, line breaks at CR/LF and between words, ellipses, alignment in
 // the rectangle, DT_CALCRECT measuring, and drawing each line as ExtTextOut would.
-#include "gdi/api_guard.h"
-#include "gdi/font.h"
-#include "gdi/raster.h"
-#include "gdi/text_layout.h"
+#include "api_guard.h"
+#include "font.h"
+#include "raster.h"
+#include "text_layout.h"
 
 #include <nemar/crt_wide.h>
 

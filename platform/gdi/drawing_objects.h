@@ -2,9 +2,9 @@
 // the stock objects.
 #pragma once
 
-#include "gdi/gdi_object.h"
-#include "gdi/region_data.h"
-#include "gdi/surface.h"
+#include "gdi_object.h"
+#include "region_data.h"
+#include "surface.h"
 
 #include <memory>
 #include <optional>

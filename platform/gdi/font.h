@@ -2,8 +2,8 @@
 // last used (resolved again when fonts are added or removed).
 #pragma once
 
-#include "gdi/gdi_object.h"
-#include "gdi/text_layout.h"
+#include "gdi_object.h"
+#include "text_layout.h"
 
 #include <wingdi.h>
 

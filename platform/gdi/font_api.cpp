@@ -1,9 +1,10 @@
 // Font calls beyond drawing: AddFontResource and RemoveFontResource (for this process's
 // catalogue; the program broadcasts WM_FONTCHANGE itself, as on the device) and the family
 // enumeration.
-#include "gdi/api_guard.h"
-#include "gdi/font_catalog.h"
-#include "gdi/text_layout.h"
+#include "api_guard.h"
+#include "font_catalog.h"
+#include "text_layout.h"
+
 #include "kernel/device_path.h"
 
 #include <nemar/utf.h>

@@ -1,7 +1,7 @@
 // The installed fonts, face matching and glyph fallback (see font_catalog.h).
-#include "gdi/font_catalog.h"
+#include "font_catalog.h"
 
-#include "gdi/glyph_cache.h"
+#include "glyph_cache.h"
 
 #include <nemar/device_env.h>
 #include <nemar/trace.h>

@@ -4,7 +4,7 @@
 // in 32-bit fields as on the device lose nothing; with the top bit set, so a GDI handle never
 // looks like a small number or a kernel handle. The 7-bit serial is bumped when a slot is
 // freed, so a handle kept after DeleteObject does not reach the object that reuses the slot.
-#include "gdi/gdi_object.h"
+#include "gdi_object.h"
 
 #include <errhandlingapi.h>
 #include <winerror.h>

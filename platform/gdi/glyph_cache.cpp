@@ -1,5 +1,5 @@
 // Rendered glyphs and face metrics by size (see glyph_cache.h).
-#include "gdi/glyph_cache.h"
+#include "glyph_cache.h"
 
 #include <nemar/trace.h>
 

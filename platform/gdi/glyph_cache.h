@@ -4,7 +4,7 @@
 // such style of its own.
 #pragma once
 
-#include "gdi/font_catalog.h"
+#include "font_catalog.h"
 
 #include <cstdint>
 #include <map>

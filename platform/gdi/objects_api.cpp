@@ -1,9 +1,9 @@
 // Pens, brushes, fonts and the object calls shared by every kind: GetStockObject,
 // SelectObject, DeleteObject, GetObject, GetObjectType. Also the stock objects themselves.
-#include "gdi/api_guard.h"
-#include "gdi/device_context.h"
-#include "gdi/drawing_objects.h"
-#include "gdi/font.h"
+#include "api_guard.h"
+#include "device_context.h"
+#include "drawing_objects.h"
+#include "font.h"
 
 #include <nemar/trace.h>
 

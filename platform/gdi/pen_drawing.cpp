@@ -1,8 +1,8 @@
 // Pen and brush drawing in device coordinates (see pen_drawing.h).
-#include "gdi/pen_drawing.h"
+#include "pen_drawing.h"
 
-#include "gdi/blit.h"
-#include "gdi/raster.h"
+#include "blit.h"
+#include "raster.h"
 
 #include <algorithm>
 #include <climits>

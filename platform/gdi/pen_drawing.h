@@ -3,8 +3,8 @@
 // and binary raster operation.
 #pragma once
 
-#include "gdi/device_context.h"
-#include "gdi/region_data.h"
+#include "device_context.h"
+#include "region_data.h"
 
 #include <cstdint>
 #include <optional>

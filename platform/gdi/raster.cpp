@@ -1,5 +1,5 @@
 // Raster operations and solid fills (see raster.h).
-#include "gdi/raster.h"
+#include "raster.h"
 
 #include <algorithm>
 #include <vector>

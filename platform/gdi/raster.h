@@ -4,8 +4,8 @@
 // do, so R2_NOT and DSTINVERT invert every bit of a pixel in any layout.
 #pragma once
 
-#include "gdi/region_data.h"
-#include "gdi/surface.h"
+#include "region_data.h"
+#include "surface.h"
 
 #include <cstdint>
 

@@ -1,9 +1,11 @@
 // Regions (CreateRectRgn, CombineRgn, ...) and a DC's clip region (SelectClipRgn,
 // IntersectClipRect, ExcludeClipRect, GetClipBox, GetClipRgn). Region calls take logical
 // coordinates; a DC keeps its clip region in device coordinates.
-#include "gdi/api_guard.h"
-#include "gdi/device_context.h"
-#include "gdi/raster.h"
+#include "gdi/region_rects.h"
+
+#include "api_guard.h"
+#include "device_context.h"
+#include "raster.h"
 
 namespace nemar::gdi {
 
@@ -56,6 +58,18 @@ RegionData ToDevice(const DeviceContext& dc, const RegionData& logical) {
 }
 
 }  // namespace
+
+bool RegionRects(HRGN region, std::vector<RECT>* rects) {
+    auto object = FindRegion(region);
+    if (!object)
+        return false;
+    int count = 0;
+    const auto* boxes = object->Shape().Boxes(&count);
+    rects->clear();
+    for (int i = 0; i < count; ++i)
+        rects->push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+    return true;
+}
 
 }  // namespace nemar::gdi
 

@@ -1,10 +1,10 @@
 // Pixels, lines and shapes: SetPixel, GetPixel, MoveToEx, LineTo, Polyline, Polygon,
 // Rectangle, RoundRect, Ellipse, and the rectangle calls FillRect, FrameRect and InvertRect.
-#include "gdi/api_guard.h"
-#include "gdi/blit.h"
-#include "gdi/device_context.h"
-#include "gdi/pen_drawing.h"
-#include "gdi/raster.h"
+#include "api_guard.h"
+#include "blit.h"
+#include "device_context.h"
+#include "pen_drawing.h"
+#include "raster.h"
 
 #include <algorithm>
 #include <cmath>

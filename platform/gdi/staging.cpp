@@ -1,8 +1,8 @@
 // Drawing with pixman on layouts it does not read (see staging.h).
-#include "gdi/staging.h"
+#include "staging.h"
 
-#include "gdi/blit.h"
-#include "gdi/raster.h"
+#include "blit.h"
+#include "raster.h"
 
 #include <new>
 #include <vector>

@@ -3,8 +3,8 @@
 // clip afterwards. Used by the alpha blends and text, which need pixman's compositing.
 #pragma once
 
-#include "gdi/region_data.h"
-#include "gdi/surface.h"
+#include "region_data.h"
+#include "surface.h"
 
 #include <pixman.h>
 

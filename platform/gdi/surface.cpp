@@ -1,6 +1,6 @@
 // Pixel memory in the layouts of DIBs and DDBs, with row conversion to 32-bit ARGB and pixman
 // images over the layouts pixman knows (see surface.h).
-#include "gdi/surface.h"
+#include "surface.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,9 +1,9 @@
 // Text output and measuring: ExtTextOut, TextOut, the extent calls, GetTextMetrics,
 // GetTextFace, GetCharWidth32 and the text alignment.
-#include "gdi/api_guard.h"
-#include "gdi/font.h"
-#include "gdi/raster.h"
-#include "gdi/text_layout.h"
+#include "api_guard.h"
+#include "font.h"
+#include "raster.h"
+#include "text_layout.h"
 
 #include <algorithm>
 #include <cstring>

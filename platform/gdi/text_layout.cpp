@@ -1,9 +1,9 @@
 // Font resolution, text layout with glyph fallback, and glyph drawing (see text_layout.h).
-#include "gdi/text_layout.h"
+#include "text_layout.h"
 
-#include "gdi/font.h"
-#include "gdi/font_catalog.h"
-#include "gdi/staging.h"
+#include "font.h"
+#include "font_catalog.h"
+#include "staging.h"
 
 #include FT_TRUETYPE_TABLES_H
 

@@ -3,9 +3,9 @@
 // and drawing a run of laid-out glyphs onto a surface in one colour.
 #pragma once
 
-#include "gdi/device_context.h"
-#include "gdi/glyph_cache.h"
-#include "gdi/region_data.h"
+#include "device_context.h"
+#include "glyph_cache.h"
+#include "region_data.h"
 
 #include <string_view>
 #include <vector>

@@ -1,10 +1,10 @@
 // Colour-keyed copies: TransparentBlt and the device's TransparentImage, whose source is a DC
 // or a bitmap. The source is stretched to the destination (nearest pixel) and its pixels of
 // the key colour are left out.
-#include "gdi/api_guard.h"
-#include "gdi/blit.h"
-#include "gdi/device_context.h"
-#include "gdi/raster.h"
+#include "api_guard.h"
+#include "blit.h"
+#include "device_context.h"
+#include "raster.h"
 
 #include <vector>
 

@@ -5,8 +5,9 @@
 //
 // GetDC(NULL), the screen, draws into a screen-sized surface of the process's own: programs
 // use it to make compatible bitmaps and DCs, not to draw on the panel.
-#include "gdi/api_guard.h"
-#include "gdi/device_context.h"
+#include "api_guard.h"
+#include "device_context.h"
+
 #include "user/window_surface.h"
 
 #include <nemar/trace.h>

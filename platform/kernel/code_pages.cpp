@@ -4,7 +4,7 @@
 //
 // Where iconv and the device differ, the device wins: code page 1252 maps its five unassigned
 // bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) to the C1 controls of the same value, both ways.
-#include "kernel/code_pages.h"
+#include "code_pages.h"
 
 #include <errhandlingapi.h>
 #include <stringapiset.h>

@@ -1,7 +1,7 @@
 // errno -> ERROR_* for every host call of the platform. ENOENT maps to ERROR_FILE_NOT_FOUND;
 // the file calls tell a missing folder on the way (ERROR_PATH_NOT_FOUND) before they reach
 // the host, as the device does.
-#include "kernel/errno_map.h"
+#include "errno_map.h"
 
 #include <errhandlingapi.h>
 #include <winerror.h>

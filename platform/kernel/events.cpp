@@ -1,9 +1,10 @@
 // Events: CreateEventW, OpenEventW and the three state changes, for process-local events and,
 // through devicehost, device-wide named ones.
-#include "kernel/sync_objects.h"
+#include "sync_objects.h"
+
+#include "named_objects.h"
 
 #include "host/host_objects.h"
-#include "kernel/named_objects.h"
 
 #include <errhandlingapi.h>
 #include <synchapi.h>

@@ -1,12 +1,13 @@
 // File handles: CreateFileW and the calls on an open file (read, write, position, size, flush,
 // end of file, times). Names are mapped by device_path, attributes by file_attributes; stream
 // device names ("BTN1:") go to the devices area's drivers.
-#include "devices/stream_driver.h"
+#include "errno_map.h"
+#include "file_attributes.h"
+#include "file_object.h"
+#include "file_times.h"
+
+#include "devices/stream_driver_open.h"
 #include "kernel/device_path.h"
-#include "kernel/errno_map.h"
-#include "kernel/file_attributes.h"
-#include "kernel/file_object.h"
-#include "kernel/file_times.h"
 #include "kernel/guarded_call.h"
 
 #include <errhandlingapi.h>

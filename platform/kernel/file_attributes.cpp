@@ -1,7 +1,7 @@
 // File attributes over host permissions and an extended attribute (see file_attributes.h).
-#include "kernel/file_attributes.h"
+#include "file_attributes.h"
 
-#include "kernel/errno_map.h"
+#include "errno_map.h"
 
 #include <fileapi.h>
 #include <nemar/device_env.h>

@@ -1,7 +1,8 @@
 // Calls on files by name: DeleteFileW, MoveFileW, CopyFileW and the attribute pair.
+#include "errno_map.h"
+#include "file_attributes.h"
+
 #include "kernel/device_path.h"
-#include "kernel/errno_map.h"
-#include "kernel/file_attributes.h"
 #include "kernel/guarded_call.h"
 
 #include <errhandlingapi.h>

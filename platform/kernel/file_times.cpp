@@ -1,5 +1,5 @@
 // Host time stamps <-> device FILETIMEs (see file_times.h).
-#include "kernel/file_times.h"
+#include "file_times.h"
 
 #include "kernel/device_clock.h"
 #include "kernel/time_conversion.h"

@@ -2,11 +2,12 @@
 // matching names once, at FindFirstFile, in the order of their case-folded names; each entry's
 // attributes, times and size are read when it is handed out, and an entry that has gone by
 // then is passed over.
+#include "errno_map.h"
+#include "file_attributes.h"
+#include "file_times.h"
+#include "find_pattern.h"
+
 #include "kernel/device_path.h"
-#include "kernel/errno_map.h"
-#include "kernel/file_attributes.h"
-#include "kernel/file_times.h"
-#include "kernel/find_pattern.h"
 #include "kernel/guarded_call.h"
 #include "kernel/kernel_object.h"
 

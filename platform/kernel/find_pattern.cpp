@@ -1,6 +1,6 @@
 // Wildcard matching for find (see find_pattern.h): the usual two-pointer match that retries
 // the last '*' one character further on each mismatch, linear in practice for file names.
-#include "kernel/find_pattern.h"
+#include "find_pattern.h"
 
 namespace nemar::kernel {
 

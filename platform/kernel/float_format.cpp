@@ -4,7 +4,7 @@
 // string work: rounding half up to the digits the conversion needs, then laying out %e, %f or
 // %g. Rounding the 17-digit string again is what the device's CRT does too, so ties and the
 // digits past the 17th come out as on the device.
-#include "kernel/float_format.h"
+#include "float_format.h"
 
 #include <cmath>
 #include <cstdint>

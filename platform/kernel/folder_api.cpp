@@ -1,7 +1,8 @@
 // Folders and volumes: CreateDirectoryW, RemoveDirectoryW and GetDiskFreeSpaceExW.
+#include "errno_map.h"
+#include "file_attributes.h"
+
 #include "kernel/device_path.h"
-#include "kernel/errno_map.h"
-#include "kernel/file_attributes.h"
 #include "kernel/guarded_call.h"
 
 #include <errhandlingapi.h>

@@ -1,6 +1,6 @@
 // The process heap over malloc. Live blocks are kept with the size asked for, so HeapSize can
 // answer and a block freed twice, or never allocated here, is refused.
-#include "kernel/errno_map.h"
+#include "errno_map.h"
 
 #include <errhandlingapi.h>
 #include <memoryapi.h>

@@ -1,7 +1,7 @@
 // Local (and global) memory over malloc. Every live block is kept by its handle, so handles
 // are checked; a moveable block's handle is its address with the low bit set, which no
 // malloc'd address has, so it never passes for a pointer (see memoryapi.h).
-#include "kernel/errno_map.h"
+#include "errno_map.h"
 
 #include <errhandlingapi.h>
 #include <memoryapi.h>

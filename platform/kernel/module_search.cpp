@@ -1,5 +1,5 @@
 // The DLL search of LoadLibraryW (see module_search.h).
-#include "kernel/module_search.h"
+#include "module_search.h"
 
 #include "kernel/device_path.h"
 

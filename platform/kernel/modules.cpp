@@ -2,10 +2,11 @@
 // dynamic loader. An HMODULE is the module's image base, as on the device; the process keeps
 // the modules it handed out with their loader handles and use counts, so a stale or foreign
 // HMODULE is refused instead of reaching dlclose or dlsym.
+#include "errno_map.h"
+#include "module_search.h"
+
 #include "kernel/device_path.h"
-#include "kernel/errno_map.h"
 #include "kernel/guarded_call.h"
-#include "kernel/module_search.h"
 
 #include <errhandlingapi.h>
 #include <libloaderapi.h>

@@ -1,10 +1,11 @@
 // Mutexes: CreateMutexW and ReleaseMutex for process-local mutexes (owned by a thread,
 // recursively, abandoned when the thread ends) and, through devicehost, device-wide named ones.
-#include "kernel/sync_objects.h"
+#include "sync_objects.h"
+
+#include "named_objects.h"
+#include "thread_object.h"
 
 #include "host/host_objects.h"
-#include "kernel/named_objects.h"
-#include "kernel/thread_object.h"
 
 #include <errhandlingapi.h>
 #include <synchapi.h>

@@ -2,7 +2,7 @@
 // object lives there (the handle holds a host::RemoteObject); without one, names live in a
 // process-local table of weak references, so a name is free again once the last handle to its
 // object is closed, as on the device.
-#include "kernel/named_objects.h"
+#include "named_objects.h"
 
 #include <errhandlingapi.h>
 #include <nemar/trace.h>

@@ -2,7 +2,7 @@
 // as OutputDebugStringW does, so tests can assert a program's traces verbatim.
 #include <debugapi.h>
 
-#include "kernel/wide_format.h"
+#include "wide_format.h"
 
 #include <nemar/trace.h>
 #include <nemar/utf.h>

@@ -4,9 +4,9 @@
 // Every thread ends through the destructor of its thread-local CurrentThread holder, which
 // runs after the routine returned or ExitThread unwound the stack: that is where owned mutexes
 // are abandoned and the handle becomes signalled, whichever way the thread went.
-#include "kernel/thread_object.h"
+#include "thread_object.h"
 
-#include "kernel/sync_objects.h"
+#include "sync_objects.h"
 
 #include <errhandlingapi.h>
 #include <nemar/thread_api.h>

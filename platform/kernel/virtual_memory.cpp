@@ -2,7 +2,7 @@
 // whose base is aligned to the device's 64 KiB allocation unit; committing changes the pages'
 // protection, decommitting drops their contents. The process keeps its regions, so a commit
 // or release can be checked against them instead of touching someone else's mapping.
-#include "kernel/errno_map.h"
+#include "errno_map.h"
 
 #include <errhandlingapi.h>
 #include <memoryapi.h>

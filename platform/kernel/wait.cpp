@@ -10,10 +10,10 @@
 // signalled, until ResumeThread (a wait that times out meanwhile reports the time-out then).
 #include "kernel/wait.h"
 
-#include "host/host_objects.h"
+#include "sync_objects.h"
+#include "thread_object.h"
 
-#include "kernel/sync_objects.h"
-#include "kernel/thread_object.h"
+#include "host/host_objects.h"
 
 #include <errhandlingapi.h>
 #include <nemar/trace.h>

@@ -1,9 +1,9 @@
 // The printf engine of the device's CRT, for wide and narrow output (see wide_format.h).
 // Integers and strings are laid out here; floating-point digits come from float_format.cpp.
-#include "kernel/wide_format.h"
+#include "wide_format.h"
 
-#include "kernel/code_pages.h"
-#include "kernel/float_format.h"
+#include "code_pages.h"
+#include "float_format.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // for a cut text as it does keeps callers that test the result working.
 #include <nemar/crt_wide.h>
 
-#include "kernel/wide_format.h"
+#include "wide_format.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,7 +3,7 @@
 // read with the same parser as wcstol, floats with wcstod, so a field reads as those calls do.
 #include <nemar/crt_wide.h>
 
-#include "kernel/code_pages.h"
+#include "code_pages.h"
 
 #include <cstdint>
 #include <cstring>

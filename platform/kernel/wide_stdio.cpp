@@ -2,8 +2,9 @@
 // reads. The streams are the C library's own, so fread, fseek, ftell and fclose need nothing
 // here; whether a stream was opened in text mode is remembered by its FILE pointer, set again
 // by every _wfopen that returns that pointer (a pointer reused after fclose starts afresh).
+#include "file_attributes.h"
+
 #include "kernel/device_path.h"
-#include "kernel/file_attributes.h"
 
 #include <nemar/crt_wide.h>
 #include <stringapiset.h>

@@ -2,8 +2,8 @@
 // nemar/device_registry.h): the embedded base and model .reg texts, and one table of locales.
 #include <nemar/device_registry.h>
 
-#include "registry/model_texts.h"
-#include "registry/reg_import.h"
+#include "model_texts.h"
+#include "reg_import.h"
 
 #include <winerror.h>
 #include <winreg.h>

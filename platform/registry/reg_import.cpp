@@ -7,10 +7,10 @@
 // digits, hex:bytes (REG_BINARY), hex(N):bytes (type N, e.g. hex(2) REG_EXPAND_SZ and hex(7)
 // REG_MULTI_SZ as UTF-16LE bytes) or - (delete the value); a line ending in "\" continues on
 // the next; ; starts a comment, on a line of its own or after a value.
-#include "registry/reg_import.h"
+#include "reg_import.h"
 
-#include "registry/reg_text_format.h"
-#include "registry/registry_store.h"
+#include "reg_text_format.h"
+#include "registry_store.h"
 
 #include <nemar/device_registry.h>
 #include <nemar/trace.h>

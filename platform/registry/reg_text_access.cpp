@@ -2,8 +2,8 @@
 // one from a type word and text, delete, and export a subtree (see nemar/device_registry.h).
 #include <nemar/device_registry.h>
 
-#include "registry/reg_text_format.h"
-#include "registry/registry_store.h"
+#include "reg_text_format.h"
+#include "registry_store.h"
 
 #include <nemar/utf.h>
 #include <winerror.h>

@@ -1,6 +1,6 @@
 // REGEDIT4 text pieces: root paths, quoted strings, hex lists and value data (see
 // reg_text_format.h).
-#include "registry/reg_text_format.h"
+#include "reg_text_format.h"
 
 #include <nemar/utf.h>
 #include <winreg.h>

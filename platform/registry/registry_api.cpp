@@ -2,8 +2,8 @@
 // store. Each call takes the registry lock once (WithStore) and is atomic.
 #include <winreg.h>
 
-#include "registry/registry_handles.h"
-#include "registry/registry_store.h"
+#include "registry_handles.h"
+#include "registry_store.h"
 
 #include <nemar/trace.h>
 #include <nemar/utf.h>

@@ -1,5 +1,5 @@
 // The store's read cache, emptied by any commit (see registry_cache.h).
-#include "registry/registry_cache.h"
+#include "registry_cache.h"
 
 #include <sqlite3.h>
 

@@ -1,6 +1,6 @@
 // Open registry keys in the kernel's handle table (see registry_handles.h). The registry calls
 // report through their results, so the table's last-error side effects are undone here.
-#include "registry/registry_handles.h"
+#include "registry_handles.h"
 
 #include "kernel/kernel_object.h"
 

@@ -3,7 +3,7 @@
 // never meet a file's or an event's, nor the predefined keys (which are not in the table).
 #pragma once
 
-#include "registry/registry_store.h"
+#include "registry_store.h"
 
 #include <windef.h>
 

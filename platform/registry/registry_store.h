@@ -26,7 +26,7 @@
 // writer that finds the database busy waits up to kBusyTimeoutMs, then the call is retried.
 #pragma once
 
-#include "registry/registry_cache.h"
+#include "registry_cache.h"
 
 #include <windef.h>
 #include <winerror.h>

@@ -1,9 +1,9 @@
 // The registry store's connection: opening the database of a device, the schema and its
 // predefined roots, the cached statements and transactions, checkpoints, and the one store of
 // the process. The key and value operations are in registry_store_keys_values.cpp.
-#include "registry/registry_store.h"
+#include "registry_store.h"
 
-#include "registry/registry_store_statements.h"
+#include "registry_store_statements.h"
 
 #include <nemar/device_env.h>
 #include <nemar/trace.h>

@@ -1,9 +1,9 @@
 // The registry store's keys and values: splitting and sizing what the API hands over, finding,
 // creating, enumerating and deleting keys, and reading, writing and enumerating their values,
 // each write in one transaction. The connection they run on is registry_store_connection.cpp's.
-#include "registry/registry_store.h"
+#include "registry_store.h"
 
-#include "registry/registry_store_statements.h"
+#include "registry_store_statements.h"
 
 #include <nemar/utf.h>
 #include <winreg.h>

@@ -4,7 +4,7 @@
 // of paths, texts and times.
 #pragma once
 
-#include "registry/registry_store.h"
+#include "registry_store.h"
 
 #include <sqlite3.h>
 

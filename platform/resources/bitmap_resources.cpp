@@ -1,10 +1,11 @@
 // LoadBitmap, LoadImage(IMAGE_BITMAP) and SHLoadDIBitmap: bitmap resources of a module and
 // .bmp files on device paths.
+#include "dib_loading.h"
+#include "icons.h"
+#include "module_table.h"
+
 #include "kernel/device_path.h"
 #include "kernel/guarded_call.h"
-#include "resources/dib_loading.h"
-#include "resources/icons.h"
-#include "resources/module_table.h"
 
 #include <nemar/trace.h>
 

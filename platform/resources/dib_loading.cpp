@@ -1,7 +1,7 @@
 // Bitmaps from packed DIBs and .bmp files (see dib_loading.h).
-#include "resources/dib_loading.h"
+#include "dib_loading.h"
 
-#include "gdi/dib_layout.h"
+#include "gdi/dib_extent.h"
 #include "kernel/guarded_call.h"
 
 #include <windows.h>
@@ -31,23 +31,23 @@ HBITMAP BitmapFromDib(const std::uint8_t* info, std::size_t infoBytes, const std
                       std::size_t bitsBytes, bool dibSection) {
     std::vector<std::uint32_t> header = AlignedInfo(info, infoBytes);
     auto* bitmapInfo = reinterpret_cast<const BITMAPINFO*>(header.data());
-    std::optional<gdi::DibLayout> layout = gdi::ReadDibLayout(bitmapInfo, infoBytes);
-    if (!layout)
+    std::optional<gdi::DibExtent> extent = gdi::ReadDibExtent(bitmapInfo, infoBytes);
+    if (!extent)
         return Fail();
     if (!bits) {
-        bits = info + layout->headerBytes;
-        bitsBytes = infoBytes - layout->headerBytes;
+        bits = info + extent->headerBytes;
+        bitsBytes = infoBytes - extent->headerBytes;
     }
-    if (bitsBytes < layout->ImageBytes())
+    if (bitsBytes < extent->imageBytes)
         return Fail();
     if (dibSection) {
         void* pixels = nullptr;
         HBITMAP bitmap = CreateDIBSection(nullptr, bitmapInfo, DIB_RGB_COLORS, &pixels, nullptr, 0);
         if (bitmap)
-            std::memcpy(pixels, bits, layout->ImageBytes());
+            std::memcpy(pixels, bits, extent->imageBytes);
         return bitmap;
     }
-    HBITMAP bitmap = CreateBitmap(layout->width, layout->height, 1, 32, nullptr);
+    HBITMAP bitmap = CreateBitmap(extent->width, extent->height, 1, 32, nullptr);
     HDC dc = CreateCompatibleDC(nullptr);
     if (!bitmap || !dc) {
         if (bitmap)
@@ -57,9 +57,9 @@ HBITMAP BitmapFromDib(const std::uint8_t* info, std::size_t infoBytes, const std
         return nullptr;
     }
     HGDIOBJ old = SelectObject(dc, bitmap);
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(layout->width),
-                      static_cast<DWORD>(layout->height), 0, 0, 0,
-                      static_cast<UINT>(layout->height), bits, bitmapInfo, DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(extent->width),
+                      static_cast<DWORD>(extent->height), 0, 0, 0,
+                      static_cast<UINT>(extent->height), bits, bitmapInfo, DIB_RGB_COLORS);
     SelectObject(dc, old);
     DeleteDC(dc);
     return bitmap;

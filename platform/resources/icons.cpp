@@ -1,10 +1,12 @@
 // Icons: LoadIcon, LoadImage(IMAGE_ICON), DrawIcon(Ex) and DestroyIcon. An icon is kept as a premultiplied 32-bit picture: the AND mask of older
 // icon formats becomes alpha, so drawing is one AlphaBlend.
+#include "icons.h"
+
+#include "dib_loading.h"
+#include "module_table.h"
+
+#include "gdi/dib_extent.h"
 #include "kernel/guarded_call.h"
-#include "gdi/dib_layout.h"
-#include "resources/dib_loading.h"
-#include "resources/icons.h"
-#include "resources/module_table.h"
 
 #include <nemar/trace.h>
 
@@ -112,9 +114,9 @@ std::unique_ptr<Icon> IconFromImage(const ResourceEntry& image) {
     auto* colorHeader = reinterpret_cast<BITMAPINFOHEADER*>(colorInfo.data());
     colorHeader->biHeight = height;
     colorHeader->biSizeImage = 0;
-    std::optional<gdi::DibLayout> layout = gdi::ReadDibLayout(
+    std::optional<gdi::DibExtent> extent = gdi::ReadDibExtent(
         reinterpret_cast<const BITMAPINFO*>(colorInfo.data()), colorInfo.size());
-    if (!layout || layout->headerBytes + layout->ImageBytes() > image.size)
+    if (!extent || extent->headerBytes + extent->imageBytes > image.size)
         return nullptr;
     HBITMAP color = BitmapFromPackedDib(colorInfo.data(), colorInfo.size(), true);
     if (!color)
@@ -122,7 +124,7 @@ std::unique_ptr<Icon> IconFromImage(const ResourceEntry& image) {
     // The AND mask follows the colour bits: 1 bit a pixel, rows padded to 32 bits. Some icons
     // leave it out.
     std::size_t maskStride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
-    std::size_t maskAt = layout->headerBytes + layout->ImageBytes();
+    std::size_t maskAt = extent->headerBytes + extent->imageBytes;
     const std::uint8_t* mask =
         maskAt + maskStride * height <= image.size ? image.data + maskAt : nullptr;
 

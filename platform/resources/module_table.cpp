@@ -1,6 +1,6 @@
 // The process's table of modules with embedded resources (see module_table.h and
 // nemar/module_resources.h).
-#include "resources/module_table.h"
+#include "module_table.h"
 
 #include <nemar/module_resources.h>
 #include <nemar/trace.h>

@@ -3,7 +3,7 @@
 // address (the hInstance WinMain gets), or by NULL for the program itself.
 #pragma once
 
-#include "resources/res_directory.h"
+#include "res_directory.h"
 
 #include <windef.h>
 

@@ -1,5 +1,5 @@
 // Reading compiled resource files (see res_directory.h).
-#include "resources/res_directory.h"
+#include "res_directory.h"
 
 #include <nemar/utf.h>
 

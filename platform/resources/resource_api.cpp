@@ -1,7 +1,8 @@
 // FindResource, LoadResource, LockResource, SizeofResource and LoadString over the modules'
 // embedded resources.
+#include "module_table.h"
+
 #include "kernel/guarded_call.h"
-#include "resources/module_table.h"
 
 #include <windows.h>
 

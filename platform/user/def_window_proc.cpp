@@ -1,8 +1,8 @@
 // DefWindowProcW and CallWindowProcW: what a window does with the messages its procedure leaves.
-#include "user/gdi_link.h"
-#include "user/window_class.h"
-#include "user/window_publish.h"
-#include "user/window_table.h"
+#include "gdi_link.h"
+#include "window_class.h"
+#include "window_publish.h"
+#include "window_table.h"
 
 #include <algorithm>
 

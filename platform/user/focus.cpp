@@ -1,10 +1,10 @@
 // Activation, foreground, focus and capture: which window is active, which takes the keys and
 // which takes the pointer while a button is held.
-#include "user/host_windows.h"
-#include "user/input_state.h"
-#include "user/message_dispatch.h"
-#include "user/window_publish.h"
-#include "user/window_table.h"
+#include "host_windows.h"
+#include "input_state.h"
+#include "message_dispatch.h"
+#include "window_publish.h"
+#include "window_table.h"
 
 #include "host/protocol.h"
 

@@ -1,9 +1,9 @@
 // GDI calls of the window system: the DC of BeginPaint and its release, the class brush fill of
-// WM_ERASEBKGND, and the rectangles of an HRGN, read from GDI's region object.
-#include "user/gdi_link.h"
+// WM_ERASEBKGND, and the rectangles of an HRGN. GDI's side of them is declared in
+// platform/internal (window_surface.h, region_rects.h).
+#include "gdi_link.h"
 
-#include "gdi/drawing_objects.h"
-#include "gdi/gdi_object.h"
+#include "gdi/region_rects.h"
 #include "user/window_surface.h"
 
 #include <wingdi.h>
@@ -23,16 +23,7 @@ bool FillWithBrush(HDC hdc, const RECT& rect, HBRUSH brush) {
 }
 
 bool RegionRects(HRGN region, std::vector<RECT>* rects) {
-    auto object = gdi::FindObjectAs<gdi::Region>(reinterpret_cast<HGDIOBJ>(region),
-                                                 gdi::ObjectKind::Region);
-    if (!object)
-        return false;
-    int count = 0;
-    const auto* boxes = object->Shape().Boxes(&count);
-    rects->clear();
-    for (int i = 0; i < count; ++i)
-        rects->push_back({boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
-    return true;
+    return gdi::RegionRects(region, rects);
 }
 
 }  // namespace nemar::user

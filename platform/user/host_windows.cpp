@@ -1,10 +1,11 @@
 // The window requests on the calling thread's devicehost connection.
-#include "user/host_windows.h"
+#include "host_windows.h"
 
-#include "host/client/host_connection.h"
+#include "window_table.h"
+
+#include "host/host_connection.h"
 #include "host/host_objects.h"
 #include "host/wire.h"
-#include "user/window_table.h"
 
 #include <nemar/thread_api.h>
 

@@ -1,6 +1,6 @@
 // Key state (GetKeyState, GetAsyncKeyState), key injection (keybd_event) and the translation of
 // key messages into characters (TranslateMessage, MapVirtualKey) on a US keyboard layout.
-#include "user/input_state.h"
+#include "input_state.h"
 
 #include <sysinfoapi.h>
 

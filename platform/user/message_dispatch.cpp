@@ -1,9 +1,9 @@
 // Calling window procedures, answering sends, and the internal messages behind them.
-#include "user/message_dispatch.h"
+#include "message_dispatch.h"
 
-#include "user/input_state.h"
-#include "user/message_port.h"
-#include "user/window_table.h"
+#include "input_state.h"
+#include "message_port.h"
+#include "window_table.h"
 
 #include <errhandlingapi.h>
 #include <nemar/thread_api.h>

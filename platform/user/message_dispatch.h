@@ -3,8 +3,9 @@
 // window's thread to act on it (another thread or program destroying it, for one).
 #pragma once
 
+#include "message_queue.h"
+
 #include "host/activation_rule.h"
-#include "user/message_queue.h"
 
 #include <winuser.h>
 

@@ -1,7 +1,7 @@
 // Message port marshalling: the copies of what a message's lParam points to.
-#include "user/message_port_marshal.h"
+#include "message_port_marshal.h"
 
-#include "user/message_queue.h"
+#include "message_queue.h"
 
 #include <dbt.h>
 

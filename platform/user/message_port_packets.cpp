@@ -1,7 +1,7 @@
 // Message port packets: building, writing and parsing them.
-#include "user/message_port_packets.h"
+#include "message_port_packets.h"
 
-#include "user/message_queue.h"
+#include "message_queue.h"
 
 #include <winerror.h>
 

@@ -1,14 +1,14 @@
 // Message ports, the receiving side: a listening SOCK_SEQPACKET socket per thread, read while the
 // thread waits. Posts join the thread's queue, sends and notifications join its sent messages
 // (a send's answer goes back on the same connection), pointer and key events are delivered.
-#include "user/message_port.h"
+#include "message_port.h"
 
 #include "host/protocol.h"
-#include "user/input_state.h"
-#include "user/message_port_marshal.h"
-#include "user/message_port_packets.h"
-#include "user/message_queue.h"
-#include "user/window_table.h"
+#include "input_state.h"
+#include "message_port_marshal.h"
+#include "message_port_packets.h"
+#include "message_queue.h"
+#include "window_table.h"
 
 #include <nemar/trace.h>
 

@@ -1,15 +1,15 @@
 // Message ports, the sending side: one connection per thread and target port, whose answers are
 // read while the sender waits, and the remote windows this process knows with their ports.
-#include "user/message_port.h"
+#include "message_port.h"
 
 #include "host/protocol.h"
-#include "user/host_windows.h"
-#include "user/input_state.h"
-#include "user/message_dispatch.h"
-#include "user/message_port_marshal.h"
-#include "user/message_port_packets.h"
-#include "user/message_queue.h"
-#include "user/window_table.h"
+#include "host_windows.h"
+#include "input_state.h"
+#include "message_dispatch.h"
+#include "message_port_marshal.h"
+#include "message_port_packets.h"
+#include "message_queue.h"
+#include "window_table.h"
 
 #include <errhandlingapi.h>
 #include <nemar/device_env.h>

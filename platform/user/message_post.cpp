@@ -1,10 +1,10 @@
 // PostMessage, PostThreadMessage, PostQuitMessage: messages that wait in a queue until the
 // owner takes them.
-#include "user/input_state.h"
-#include "user/message_port.h"
-#include "user/message_queue.h"
-#include "user/window_publish.h"
-#include "user/window_table.h"
+#include "input_state.h"
+#include "message_port.h"
+#include "message_queue.h"
+#include "window_publish.h"
+#include "window_table.h"
 
 #include <errhandlingapi.h>
 #include <nemar/thread_api.h>

@@ -1,5 +1,5 @@
 // MessageQueue: posted and sent messages, WM_QUIT, timers and the owner's wait.
-#include "user/message_queue.h"
+#include "message_queue.h"
 
 #include "host/host_objects.h"
 

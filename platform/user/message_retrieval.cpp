@@ -1,11 +1,12 @@
 // GetMessage, PeekMessage, WaitMessage, DispatchMessage and the queue queries: the owner side of
 // a thread's message queue.
-#include "user/input_state.h"
-#include "user/message_dispatch.h"
-#include "user/message_queue.h"
-#include "user/paint_state.h"
+#include "input_state.h"
+#include "message_dispatch.h"
+#include "message_queue.h"
+#include "paint_state.h"
+#include "window_table.h"
+
 #include "user/window_surface.h"
-#include "user/window_table.h"
 
 #include <errhandlingapi.h>
 #include <nemar/thread_api.h>

@@ -1,9 +1,9 @@
 // SendMessage, SendMessageTimeout and SendNotifyMessage: messages handled while the sender
 // waits (or, for notifications, without waiting).
-#include "user/message_dispatch.h"
-#include "user/message_port.h"
-#include "user/window_publish.h"
-#include "user/window_table.h"
+#include "message_dispatch.h"
+#include "message_port.h"
+#include "window_publish.h"
+#include "window_table.h"
 
 #include <errhandlingapi.h>
 #include <nemar/thread_api.h>

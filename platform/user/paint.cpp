@@ -1,8 +1,9 @@
 // Invalidation and painting: InvalidateRect, ValidateRect, UpdateWindow, RedrawWindow,
 // BeginPaint and EndPaint.
-#include "user/paint_state.h"
+#include "paint_state.h"
 
-#include "user/gdi_link.h"
+#include "gdi_link.h"
+
 #include "user/window_surface.h"
 
 #include <errhandlingapi.h>

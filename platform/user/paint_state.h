@@ -3,8 +3,8 @@
 // released (WakeQueues), so an owner sleeping in GetMessage comes to paint.
 #pragma once
 
-#include "user/message_queue.h"
-#include "user/window_table.h"
+#include "message_queue.h"
+#include "window_table.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 // Where flushed damage goes: a test's sink when one is set, devicehost otherwise.
-#include "user/panel_link.h"
+#include "panel_link.h"
 
-#include "user/host_windows.h"
+#include "host_windows.h"
 
 #include <mutex>
 

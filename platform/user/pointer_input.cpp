@@ -1,9 +1,9 @@
 // Touch delivery inside a process: from a point on a top-level window to the button message of
 // the window under it (or of the capture window), with double-clicks and click activation.
-#include "user/input_state.h"
-#include "user/message_queue.h"
-#include "user/window_class.h"
-#include "user/window_table.h"
+#include "input_state.h"
+#include "message_queue.h"
+#include "window_class.h"
+#include "window_table.h"
 
 #include <cstdlib>
 #include <mutex>

@@ -1,5 +1,5 @@
 // The rectangle helpers of the API: SetRect, IntersectRect, PtInRect and their kin.
-#include "user/rect_region.h"
+#include "rect_region.h"
 
 #include <winuser.h>
 

@@ -1,5 +1,5 @@
 // RectRegion: union, subtraction and intersection over lists of disjoint rectangles.
-#include "user/rect_region.h"
+#include "rect_region.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // RegisterWindowMessageW: one number from 0xC000 per name, the same in every program of the
 // device (devicehost hands them out) or, without a devicehost, in the process.
-#include "user/host_windows.h"
+#include "host_windows.h"
 
 #include <errhandlingapi.h>
 #include <nemar/crt_wide.h>

@@ -1,5 +1,5 @@
 // SurfaceBuffer over memfd_create and mmap.
-#include "user/surface_buffer.h"
+#include "surface_buffer.h"
 
 #include <nemar/trace.h>
 

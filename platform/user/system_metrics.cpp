@@ -1,7 +1,7 @@
 // GetSystemMetrics and SystemParametersInfoW: the panel's size and work area and the fixed
 // metrics of the device's UI.
-#include "user/host_windows.h"
-#include "user/window_table.h"
+#include "host_windows.h"
+#include "window_table.h"
 
 #include <errhandlingapi.h>
 #include <winerror.h>

@@ -1,8 +1,8 @@
 // SetTimer and KillTimer: timers live in the queue of the thread that owns the window (or of the
 // calling thread for timers without a window) and come out of it as WM_TIMER.
-#include "user/message_dispatch.h"
-#include "user/message_queue.h"
-#include "user/window_table.h"
+#include "message_dispatch.h"
+#include "message_queue.h"
+#include "window_table.h"
 
 #include <errhandlingapi.h>
 #include <synchapi.h>

@@ -1,7 +1,7 @@
 // RegisterClass(Ex)W, UnregisterClassW, GetClassInfoW and the class table behind them.
-#include "user/window_class.h"
+#include "window_class.h"
 
-#include "user/window_table.h"
+#include "window_table.h"
 
 #include <errhandlingapi.h>
 #include <nemar/crt_wide.h>

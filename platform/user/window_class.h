@@ -32,8 +32,7 @@ struct WindowClass {
 // with ERROR_CANNOT_FIND_WND_CLASS when there is none.
 std::shared_ptr<WindowClass> FindWindowClass(LPCWSTR nameOrAtom);
 
-// Registers a class the platform itself provides (the standard controls); same rules as
-// RegisterClassW.
+// Registers a class from its WNDCLASSW: the body of RegisterClassW and RegisterClassExW.
 ATOM RegisterWindowClass(const WNDCLASSW& wndClass);
 
 // Reads or changes class data (GetClassLong / SetClassLongPtr) under the class table's lock;

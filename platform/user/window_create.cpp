@@ -1,13 +1,13 @@
 // CreateWindowExW: a new window of a registered class, top-level or child.
-#include "user/host_windows.h"
-#include "user/input_state.h"
-#include "user/message_port.h"
-#include "user/message_dispatch.h"
-#include "user/message_queue.h"
-#include "user/panel_link.h"
-#include "user/window_class.h"
-#include "user/window_geometry.h"
-#include "user/window_table.h"
+#include "host_windows.h"
+#include "input_state.h"
+#include "message_dispatch.h"
+#include "message_port.h"
+#include "message_queue.h"
+#include "panel_link.h"
+#include "window_class.h"
+#include "window_geometry.h"
+#include "window_table.h"
 
 #include <errhandlingapi.h>
 #include <nemar/thread_api.h>

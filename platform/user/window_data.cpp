@@ -1,10 +1,10 @@
 // Window data and relations: Get/SetWindowLong(Ptr), class data, window text, GetParent,
 // GetWindow, GetDlgItem, EnableWindow and the other small queries on one window.
-#include "user/host_windows.h"
-#include "user/input_state.h"
-#include "user/window_class.h"
-#include "user/window_publish.h"
-#include "user/window_table.h"
+#include "host_windows.h"
+#include "input_state.h"
+#include "window_class.h"
+#include "window_publish.h"
+#include "window_table.h"
 
 #include "host/protocol.h"
 

@@ -1,10 +1,10 @@
 // DestroyWindow, and the silent removal of a thread's windows when the thread ends.
-#include "user/input_state.h"
-#include "user/message_dispatch.h"
-#include "user/window_class.h"
-#include "user/window_geometry.h"
-#include "user/window_publish.h"
-#include "user/window_table.h"
+#include "input_state.h"
+#include "message_dispatch.h"
+#include "window_class.h"
+#include "window_geometry.h"
+#include "window_publish.h"
+#include "window_table.h"
 
 #include <errhandlingapi.h>
 #include <nemar/thread_api.h>

@@ -1,10 +1,10 @@
 // Finding and listing windows: FindWindow(Ex), EnumWindows, EnumChildWindows and
 // GetWindowThreadProcessId.
-#include "user/host_windows.h"
-#include "user/message_port.h"
-#include "user/window_class.h"
-#include "user/window_publish.h"
-#include "user/window_table.h"
+#include "host_windows.h"
+#include "message_port.h"
+#include "window_class.h"
+#include "window_publish.h"
+#include "window_table.h"
 
 #include <errhandlingapi.h>
 #include <nemar/crt_wide.h>

@@ -1,14 +1,14 @@
 // SetWindowPos, MoveWindow, ShowWindow, BringWindowToTop and the coordinate calls.
-#include "user/window_geometry.h"
+#include "window_geometry.h"
 
-#include "user/host_windows.h"
-#include "user/input_state.h"
-#include "user/message_dispatch.h"
-#include "user/paint_state.h"
-#include "user/panel_link.h"
-#include "user/window_class.h"
-#include "user/window_publish.h"
-#include "user/window_table.h"
+#include "host_windows.h"
+#include "input_state.h"
+#include "message_dispatch.h"
+#include "paint_state.h"
+#include "panel_link.h"
+#include "window_class.h"
+#include "window_publish.h"
+#include "window_table.h"
 
 #include "host/protocol.h"
 

@@ -1,9 +1,10 @@
 // What devicehost is told about the process's windows.
-#include "user/window_publish.h"
+#include "window_publish.h"
+
+#include "host_windows.h"
+#include "window_table.h"
 
 #include "host/protocol.h"
-#include "user/host_windows.h"
-#include "user/window_table.h"
 
 namespace nemar::user {
 

@@ -2,10 +2,10 @@
 // surface, the surfaces themselves, and the damage GDI reports.
 #include "user/window_surface.h"
 
-#include "user/host_windows.h"
-#include "user/panel_link.h"
-#include "user/surface_buffer.h"
-#include "user/window_table.h"
+#include "host_windows.h"
+#include "panel_link.h"
+#include "surface_buffer.h"
+#include "window_table.h"
 
 #include <mutex>
 #include <unordered_map>

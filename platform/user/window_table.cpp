@@ -1,7 +1,8 @@
 // The window table of the process, the top-level order and the geometry helpers on it.
-#include "user/window_table.h"
+#include "window_table.h"
 
-#include "user/window_class.h"
+#include "window_class.h"
+
 #include "user/window_surface.h"
 
 #include <errhandlingapi.h>

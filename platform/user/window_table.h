@@ -4,7 +4,8 @@
 // procedures may call any window function and queues may ask about windows.
 #pragma once
 
-#include "user/rect_region.h"
+#include "rect_region.h"
+
 #include "user/z_order.h"
 
 #include <winuser.h>

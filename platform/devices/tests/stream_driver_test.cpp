@@ -1,4 +1,4 @@
-#include "devices/stream_driver.h"
+#include "stream_driver.h"
 
 #include <nemar/driver_contract.h>
 #include <nemar/driver_fake.h>

@@ -1,5 +1,5 @@
 // Reads arbitrary bytes as a dialog template: any input is refused or read within its bounds.
-#include "dialogs/dialog_template.h"
+#include "dialog_template.h"
 
 #include <cstddef>
 #include <cstdint>

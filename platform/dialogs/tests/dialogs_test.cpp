@@ -1,7 +1,7 @@
 // Dialogs from the test program's templates (dialogs_test.rc): reading both template forms,
 // the modal loop and how it ends, dialog units, and the standard controls' behaviour and
 // pixels.
-#include "dialogs/dialog_template.h"
+#include "dialog_template.h"
 
 #include <windows.h>
 

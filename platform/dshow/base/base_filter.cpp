@@ -1,7 +1,8 @@
 // CBaseFilter: a filter's state, clock, graph membership and pins, and the events it raises.
 #include <amfilter.h>
 
-#include "dshow/base/bounded_name.h"
+#include "base/bounded_name.h"
+
 #include <evcode.h>
 
 #include <new>

@@ -7,7 +7,7 @@
 // (CompleteConnect); a failure on the way undoes what was done.
 #include <amfilter.h>
 
-#include "dshow/base/bounded_name.h"
+#include "base/bounded_name.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 // The renderer's queue maps what has been played back to media time, also for audio the tempo
 // filter stretched or squeezed.
-#include "dshow/pcm_queue.h"
+#include "pcm_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // (capture_source.h) and hands each back, full, to the callback window. Handles are checked
 // against the open inputs, so a call on a closed input answers MMSYSERR_INVALHANDLE instead of
 // touching freed memory.
-#include "dshow/wave/capture_source.h"
+#include "wave/capture_source.h"
 
 #include <errhandlingapi.h>
 #include <libloaderapi.h>

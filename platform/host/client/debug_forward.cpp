@@ -2,7 +2,7 @@
 // a program that prints a lot never waits for devicehost.
 #include "host/host_debug.h"
 
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 
 #include <nemar/device_env.h>
 

@@ -2,7 +2,7 @@
 // connection.
 #include "host/hardware_client.h"
 
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 
 #include <winerror.h>
 

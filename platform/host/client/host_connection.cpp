@@ -4,7 +4,7 @@
 // a separate thread_local object closes it when the thread ends. Requests that come after that
 // (handles closed by static destructors at exit) find no connection and fail quietly: the
 // process is ending, and devicehost releases what it held.
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 
 #include "host/wire.h"
 

@@ -2,7 +2,7 @@
 // is one request on the calling thread's connection.
 #include "host/host_objects.h"
 
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 #include "host/wire.h"
 
 #include <nemar/device_env.h>

@@ -2,7 +2,7 @@
 // request to devicehost; the calling process itself is answered locally.
 #include <nemar/process_api.h>
 
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 #include "host/host_debug.h"
 #include "host/host_objects.h"
 #include "host/wire.h"

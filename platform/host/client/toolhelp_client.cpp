@@ -1,7 +1,7 @@
 // Toolhelp snapshots: a copy of devicehost's process list, walked with Process32First/Next.
 #include <tlhelp32.h>
 
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 #include "kernel/kernel_object.h"
 
 #include <errhandlingapi.h>

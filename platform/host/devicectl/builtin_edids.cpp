@@ -1,4 +1,4 @@
-#include "host/devicectl/builtin_edids.h"
+#include "devicectl/builtin_edids.h"
 
 #include <algorithm>
 #include <array>

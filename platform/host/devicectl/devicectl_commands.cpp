@@ -1,11 +1,11 @@
 // devicectl's commands (see devicectl_commands.h). Those that talk to the device point this
 // process at the root first; devicectl is a host tool, so toolhelp does not list it.
-#include "host/devicectl/devicectl_commands.h"
+#include "devicectl/devicectl_commands.h"
 
-#include "host/client/host_connection.h"
-#include "host/devicectl/host_control.h"
-#include "host/devicectl/root_layout.h"
+#include "devicectl/host_control.h"
+#include "devicectl/root_layout.h"
 #include "host/hardware_client.h"
+#include "host/host_connection.h"
 
 #include <errhandlingapi.h>
 #include <handleapi.h>

@@ -6,7 +6,7 @@
 //   devicectl --root DIR reg get PATH [NAME] | reg set PATH NAME TYPE VALUE | reg delete PATH [NAME]
 //   devicectl --root DIR screenshot OUT.png | tap X Y | windows
 // Output goes to stdout; errors to stderr with exit code 1 (2 for a usage error).
-#include "host/devicectl/devicectl_commands.h"
+#include "devicectl/devicectl_commands.h"
 
 #include <cstdio>
 #include <cstring>

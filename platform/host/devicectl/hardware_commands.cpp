@@ -1,7 +1,7 @@
 // devicectl's hardware commands: press keys, flip the hold switch, plug cables and the SD
 // card, attach a USB host or an HDMI display, set the battery, and show the hardware's state.
-#include "host/devicectl/builtin_edids.h"
-#include "host/devicectl/devicectl_commands.h"
+#include "devicectl/builtin_edids.h"
+#include "devicectl/devicectl_commands.h"
 #include "host/hardware_client.h"
 
 #include <nemar/driver_contract.h>

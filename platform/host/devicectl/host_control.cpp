@@ -1,7 +1,7 @@
 // Starting and stopping devicehost (see host_control.h).
-#include "host/devicectl/host_control.h"
+#include "devicectl/host_control.h"
 
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 #include "host/protocol.h"
 
 #include <nemar/device_env.h>

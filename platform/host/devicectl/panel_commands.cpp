@@ -1,8 +1,8 @@
 // devicectl's panel commands: write the panel as a PNG, touch it, and list the device's
 // top-level windows (what a tester needs to find where to tap).
-#include "host/devicectl/devicectl_commands.h"
+#include "devicectl/devicectl_commands.h"
 
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 
 #include <nemar/driver_contract.h>
 #include <nemar/utf.h>

@@ -1,5 +1,5 @@
 // Laying a device root (see root_layout.h).
-#include "host/devicectl/root_layout.h"
+#include "devicectl/root_layout.h"
 
 #include <nemar/device_env.h>
 #include <nemar/device_registry.h>

@@ -1,6 +1,6 @@
 // BKL1: the panel's backlight: brightness, on and off, power mode, colour trim and contrast.
-#include "host/devicehost/driver_io.h"
-#include "host/devicehost/hardware_state.h"
+#include "devicehost/driver_io.h"
+#include "devicehost/hardware_state.h"
 
 #include <nemar/driver_contract.h>
 

@@ -1,9 +1,9 @@
 // The backlight's time-out (see backlight_service.h).
-#include "host/devicehost/backlight_service.h"
+#include "devicehost/backlight_service.h"
 
+#include "devicehost/hardware_state.h"
+#include "devicehost/power_events.h"
 #include "devices/power_settings.h"
-#include "host/devicehost/hardware_state.h"
-#include "host/devicehost/power_events.h"
 
 #include <nemar/trace.h>
 

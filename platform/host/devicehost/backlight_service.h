@@ -9,7 +9,7 @@
 // program holds a power requirement on BKL1: the time-out does not switch it off.
 #pragma once
 
-#include "host/devicehost/object_table.h"
+#include "devicehost/object_table.h"
 
 #include <windef.h>
 

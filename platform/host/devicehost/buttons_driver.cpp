@@ -1,7 +1,7 @@
 // BTN1: the keys, the hold switch, the cable and card bits, the vibration motor and the busy
 // flag of key handling.
-#include "host/devicehost/driver_io.h"
-#include "host/devicehost/hardware_state.h"
+#include "devicehost/driver_io.h"
+#include "devicehost/hardware_state.h"
 
 #include <nemar/driver_contract.h>
 

@@ -1,5 +1,5 @@
 // The debug lines devicehost keeps per process (see debug_log.h).
-#include "host/devicehost/debug_log.h"
+#include "devicehost/debug_log.h"
 
 #include <algorithm>
 

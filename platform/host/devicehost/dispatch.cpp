@@ -1,6 +1,6 @@
 // devicehost's dispatch table, derived from NEMAR_HOST_REQUESTS: the request's record is copied
 // out of the body (so handlers never see unaligned data) and the rest passed on as trailing.
-#include "host/devicehost/handlers.h"
+#include "devicehost/handlers.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // The stream drivers' requests (open, DeviceIoControl, close) and the hardware controls of
 // devicectl and tests, served by the server's SimulatedDevice.
-#include "host/devicehost/handlers.h"
-#include "host/devicehost/host_server.h"
+#include "devicehost/handlers.h"
+#include "devicehost/host_server.h"
 #include "host/wire.h"
 
 #include <dbt.h>

@@ -6,7 +6,7 @@
 // the answer for later (a pending wait). Requests with a NoReply record are never answered.
 #pragma once
 
-#include "host/devicehost/session.h"
+#include "devicehost/session.h"
 #include "host/protocol.h"
 
 #include <cstddef>

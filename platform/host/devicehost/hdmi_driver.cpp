@@ -1,8 +1,8 @@
 // HDM1: the HDMI transmitter and the overlay plane. The transmitter keeps its power, started
 // state and the last value of every video and audio parameter; all of it needs the
 // transmitter powered up, else the call fails with ERROR_NOT_READY.
-#include "host/devicehost/driver_io.h"
-#include "host/devicehost/hardware_state.h"
+#include "devicehost/driver_io.h"
+#include "devicehost/hardware_state.h"
 
 #include <nemar/driver_contract.h>
 

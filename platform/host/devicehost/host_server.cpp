@@ -1,9 +1,9 @@
 // devicehost's event loop: the listening socket, the connections, the processes' pidfds and
 // the wait time-outs (see host_server.h).
-#include "host/devicehost/host_server.h"
+#include "devicehost/host_server.h"
 
-#include "host/devicehost/handlers.h"
-#include "host/devicehost/program_launch.h"
+#include "devicehost/handlers.h"
+#include "devicehost/program_launch.h"
 #include "host/activation_rule.h"
 
 #include <nemar/utf.h>

@@ -7,17 +7,17 @@
 // test process.
 #pragma once
 
-#include "host/devicehost/backlight_service.h"
-#include "host/devicehost/debug_log.h"
-#include "host/devicehost/object_table.h"
-#include "host/devicehost/panel.h"
-#include "host/devicehost/power_manager.h"
-#include "host/devicehost/power_switch.h"
-#include "host/devicehost/process_table.h"
-#include "host/devicehost/session.h"
-#include "host/devicehost/simulated_device.h"
-#include "host/devicehost/user_notifications.h"
-#include "host/devicehost/window_table.h"
+#include "devicehost/backlight_service.h"
+#include "devicehost/debug_log.h"
+#include "devicehost/object_table.h"
+#include "devicehost/panel.h"
+#include "devicehost/power_manager.h"
+#include "devicehost/power_switch.h"
+#include "devicehost/process_table.h"
+#include "devicehost/session.h"
+#include "devicehost/simulated_device.h"
+#include "devicehost/user_notifications.h"
+#include "devicehost/window_table.h"
 
 #include <windef.h>
 

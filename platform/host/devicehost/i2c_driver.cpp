@@ -2,8 +2,8 @@
 // the E-DDC segment pointer for blocks 2 and 3, and the HDMI PHY's bus (channel 5). Transfers
 // arrive in the flat form of nemar/driver_contract.h. A bus address nobody answers, or the DDC
 // with no display attached, fails as an unacknowledged transfer (ERROR_GEN_FAILURE).
-#include "host/devicehost/driver_io.h"
-#include "host/devicehost/hardware_state.h"
+#include "devicehost/driver_io.h"
+#include "devicehost/hardware_state.h"
 
 #include <nemar/driver_contract.h>
 

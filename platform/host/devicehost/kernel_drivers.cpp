@@ -1,8 +1,8 @@
 // The kernel's pseudo-devices: "HAL" answers KernelIoControl (the display clock request is
 // recorded and answered with a zeroed reply, which callers read as "on"), and "PM" takes the
 // power manager's device power requests (recorded) and answers the battery's status.
-#include "host/devicehost/driver_io.h"
-#include "host/devicehost/hardware_state.h"
+#include "devicehost/driver_io.h"
+#include "devicehost/hardware_state.h"
 
 #include <nemar/driver_contract.h>
 #include <pkfuncs.h>

@@ -6,7 +6,7 @@
 // runs it again whenever the power key switches it on after a power-off.
 // --ready-fd: a descriptor that receives one byte once the socket is listening, and is closed
 // (what `devicectl start` waits for).
-#include "host/devicehost/host_server.h"
+#include "devicehost/host_server.h"
 
 #include <nemar/device_env.h>
 

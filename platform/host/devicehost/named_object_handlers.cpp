@@ -1,7 +1,7 @@
 // Named events, mutexes and semaphores, and waits: the requests behind CreateEvent/CreateMutex/
 // CreateSemaphore with a name, their state changes, CloseHandle and the waits on them.
-#include "host/devicehost/handlers.h"
-#include "host/devicehost/host_server.h"
+#include "devicehost/handlers.h"
+#include "devicehost/host_server.h"
 #include "host/wire.h"
 
 #include <synchapi.h>

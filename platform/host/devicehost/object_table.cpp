@@ -1,5 +1,5 @@
 // devicehost's kernel objects, references and pending waits (see object_table.h).
-#include "host/devicehost/object_table.h"
+#include "devicehost/object_table.h"
 
 #include <nemar/utf.h>
 #include <synchapi.h>

@@ -1,8 +1,8 @@
 // Panel: routes surfaces, damage and input between the window table, the compositor and the
 // display.
-#include "host/devicehost/panel.h"
+#include "devicehost/panel.h"
 
-#include "host/devicehost/panel_screenshot.h"
+#include "devicehost/panel_screenshot.h"
 
 #include <nemar/driver_contract.h>
 #include <nemar/trace.h>

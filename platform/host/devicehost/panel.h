@@ -4,11 +4,11 @@
 // table, so a window moved, shown, hidden, restacked or gone is composited again at once.
 #pragma once
 
-#include "host/devicehost/panel_compositor.h"
-#include "host/devicehost/panel_display.h"
-#include "host/devicehost/panel_input.h"
-#include "host/devicehost/panel_surfaces.h"
-#include "host/devicehost/window_table.h"
+#include "devicehost/panel_compositor.h"
+#include "devicehost/panel_display.h"
+#include "devicehost/panel_input.h"
+#include "devicehost/panel_surfaces.h"
+#include "devicehost/window_table.h"
 #include "host/protocol.h"
 
 #include <windef.h>

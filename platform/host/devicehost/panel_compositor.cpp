@@ -1,5 +1,5 @@
 // PanelCompositor: one pass of pixman SRC copies per window over the changed area.
-#include "host/devicehost/panel_compositor.h"
+#include "devicehost/panel_compositor.h"
 
 #include <pixman.h>
 

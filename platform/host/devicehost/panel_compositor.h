@@ -2,8 +2,8 @@
 // surfaces, redone only where something changed. pixman does the copying.
 #pragma once
 
-#include "host/devicehost/panel_surfaces.h"
-#include "host/devicehost/window_table.h"
+#include "devicehost/panel_surfaces.h"
+#include "devicehost/window_table.h"
 
 #include <windef.h>
 

@@ -1,5 +1,5 @@
 // PanelDisplay over SDL2.
-#include "host/devicehost/panel_display.h"
+#include "devicehost/panel_display.h"
 
 #include <nemar/driver_contract.h>
 #include <nemar/trace.h>

@@ -4,7 +4,7 @@
 // through an eventfd, and frames go out whenever the compositor's version moves.
 #pragma once
 
-#include "host/devicehost/panel_compositor.h"
+#include "devicehost/panel_compositor.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,7 +1,7 @@
 // The panel requests: a window's surface and damage from its program, screenshots and input
 // from devicectl and tests.
-#include "host/devicehost/handlers.h"
-#include "host/devicehost/host_server.h"
+#include "devicehost/handlers.h"
+#include "devicehost/host_server.h"
 #include "host/wire.h"
 
 #include <winerror.h>

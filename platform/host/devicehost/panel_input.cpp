@@ -1,6 +1,6 @@
 // PanelInput: hit-testing top-level windows and writing input and notice packets to message
 // ports.
-#include "host/devicehost/panel_input.h"
+#include "devicehost/panel_input.h"
 
 #include "host/protocol.h"
 

@@ -6,7 +6,7 @@
 // notices to every top-level window (WM_DEVICECHANGE) travel the same way.
 #pragma once
 
-#include "host/devicehost/window_table.h"
+#include "devicehost/window_table.h"
 
 #include <nemar/driver_contract.h>
 #include <windef.h>

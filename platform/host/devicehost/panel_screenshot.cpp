@@ -1,5 +1,5 @@
 // WriteScreenshot over libpng's simplified API.
-#include "host/devicehost/panel_screenshot.h"
+#include "devicehost/panel_screenshot.h"
 
 #include <winerror.h>
 

@@ -1,7 +1,7 @@
 // The panel's framebuffer written as a PNG file (devicectl screenshot).
 #pragma once
 
-#include "host/devicehost/panel_compositor.h"
+#include "devicehost/panel_compositor.h"
 
 #include <windef.h>
 

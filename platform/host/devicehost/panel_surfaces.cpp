@@ -1,5 +1,5 @@
 // SurfaceMap: opening and mapping programs' surface memfds.
-#include "host/devicehost/panel_surfaces.h"
+#include "devicehost/panel_surfaces.h"
 
 #include <nemar/trace.h>
 #include <winerror.h>

@@ -1,7 +1,7 @@
 // Message queues and the power manager's requests: CreateMsgQueue and ReadMsgQueue,
 // RequestPowerNotifications and StopPowerNotifications, GwesPowerOffSystem.
-#include "host/devicehost/handlers.h"
-#include "host/devicehost/host_server.h"
+#include "devicehost/handlers.h"
+#include "devicehost/host_server.h"
 
 #include <winerror.h>
 

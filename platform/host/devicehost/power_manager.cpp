@@ -1,9 +1,9 @@
 // The activity timer and the power notifications (see power_manager.h).
-#include "host/devicehost/power_manager.h"
+#include "devicehost/power_manager.h"
 
+#include "devicehost/hardware_state.h"
+#include "devicehost/power_events.h"
 #include "devices/power_settings.h"
-#include "host/devicehost/hardware_state.h"
-#include "host/devicehost/power_events.h"
 
 #include <nemar/trace.h>
 #include <nemar/utf.h>

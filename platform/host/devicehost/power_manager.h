@@ -14,7 +14,7 @@
 // the system power state reaches the queues the same way.
 #pragma once
 
-#include "host/devicehost/object_table.h"
+#include "devicehost/object_table.h"
 
 #include <nemar/hardware_control.h>
 #include <windef.h>

@@ -1,10 +1,10 @@
 // Power-off, suspend and wake (see power_switch.h).
-#include "host/devicehost/power_switch.h"
+#include "devicehost/power_switch.h"
 
-#include "host/devicehost/backlight_service.h"
-#include "host/devicehost/hardware_state.h"
-#include "host/devicehost/power_manager.h"
-#include "host/devicehost/process_table.h"
+#include "devicehost/backlight_service.h"
+#include "devicehost/hardware_state.h"
+#include "devicehost/power_manager.h"
+#include "devicehost/process_table.h"
 
 #include <nemar/trace.h>
 

@@ -1,8 +1,8 @@
 // PMU1: the power management unit: boot reason, identity (serial, boot loader version), WiFi
 // power, the video decoder's clock, the stereo panel, HDMI detection power and the storage's
 // readiness for a USB host.
-#include "host/devicehost/driver_io.h"
-#include "host/devicehost/hardware_state.h"
+#include "devicehost/driver_io.h"
+#include "devicehost/hardware_state.h"
 
 #include <nemar/driver_contract.h>
 

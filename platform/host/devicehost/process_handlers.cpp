@@ -1,8 +1,8 @@
 // Processes: starting programs, opening, terminating and querying them, the exit code a program
 // reports as it ends, the process list behind toolhelp, debug text and ending the device.
-#include "host/devicehost/handlers.h"
-#include "host/devicehost/host_server.h"
-#include "host/devicehost/program_launch.h"
+#include "devicehost/handlers.h"
+#include "devicehost/host_server.h"
+#include "devicehost/program_launch.h"
 #include "host/wire.h"
 
 #include <nemar/thread_api.h>

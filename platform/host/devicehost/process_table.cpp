@@ -1,5 +1,5 @@
 // devicehost's process table (see process_table.h).
-#include "host/devicehost/process_table.h"
+#include "devicehost/process_table.h"
 
 #include <nemar/thread_api.h>
 

@@ -3,7 +3,7 @@
 // object that waits and gives the exit code, and a pidfd that tells devicehost when it ends.
 #pragma once
 
-#include "host/devicehost/object_table.h"
+#include "devicehost/object_table.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,5 +1,5 @@
 // Spawning the device's programs (see program_launch.h).
-#include "host/devicehost/program_launch.h"
+#include "devicehost/program_launch.h"
 
 #include "kernel/device_path.h"
 

@@ -1,7 +1,7 @@
 // Hello: the first request of every connection. It checks the protocol version and records the
 // caller's process in the table when devicehost did not start it.
-#include "host/devicehost/handlers.h"
-#include "host/devicehost/host_server.h"
+#include "devicehost/handlers.h"
+#include "devicehost/host_server.h"
 #include "host/wire.h"
 
 #include <nemar/trace.h>

@@ -1,4 +1,4 @@
-#include "host/devicehost/simulated_device.h"
+#include "devicehost/simulated_device.h"
 
 #include <nemar/driver_contract.h>
 #include <nemar/trace.h>

@@ -4,7 +4,7 @@
 // read to assert what a program sent.
 #pragma once
 
-#include "host/devicehost/hardware_state.h"
+#include "devicehost/hardware_state.h"
 #include "host/protocol.h"
 
 #include <windef.h>

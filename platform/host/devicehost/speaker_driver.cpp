@@ -1,7 +1,7 @@
 // SPK1: the speaker amplifier (route, S/PDIF, level, stereo widening), the microphone's gain
 // and input gate, and the amplifier's power-off before the device goes down.
-#include "host/devicehost/driver_io.h"
-#include "host/devicehost/hardware_state.h"
+#include "devicehost/driver_io.h"
+#include "devicehost/hardware_state.h"
 
 #include <nemar/driver_contract.h>
 

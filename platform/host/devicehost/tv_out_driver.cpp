@@ -1,6 +1,6 @@
 // TVO1: the composite TV output: mode, start and stop, picture brightness and contrast.
-#include "host/devicehost/driver_io.h"
-#include "host/devicehost/hardware_state.h"
+#include "devicehost/driver_io.h"
+#include "devicehost/hardware_state.h"
 
 #include <nemar/driver_contract.h>
 

@@ -1,8 +1,8 @@
 // UFN1: the USB function client: which client (mass storage, MTP, serial) serves a USB host,
 // the list of clients and the switch between them. The switch works with or without a host;
 // the current client is reported only while a host is attached through the cable.
-#include "host/devicehost/driver_io.h"
-#include "host/devicehost/hardware_state.h"
+#include "devicehost/driver_io.h"
+#include "devicehost/hardware_state.h"
 
 #include <nemar/driver_contract.h>
 

@@ -1,8 +1,8 @@
 // User notifications' requests (CeSetUserNotificationEx and the calls that read and clear the
 // store), and the firing of a due notification: the device wakes and the program starts.
-#include "host/devicehost/handlers.h"
-#include "host/devicehost/host_server.h"
-#include "host/devicehost/program_launch.h"
+#include "devicehost/handlers.h"
+#include "devicehost/host_server.h"
+#include "devicehost/program_launch.h"
 #include "host/wire.h"
 
 #include <nemar/trace.h>

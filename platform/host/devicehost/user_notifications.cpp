@@ -1,5 +1,5 @@
 // The store of user notifications (see user_notifications.h).
-#include "host/devicehost/user_notifications.h"
+#include "devicehost/user_notifications.h"
 
 #include "kernel/device_clock.h"
 #include "kernel/time_conversion.h"

@@ -1,7 +1,7 @@
 // The window requests: creating and dropping windows, their state and names, finding and
 // listing them, registered messages, the input windows and the work area.
-#include "host/devicehost/handlers.h"
-#include "host/devicehost/host_server.h"
+#include "devicehost/handlers.h"
+#include "devicehost/host_server.h"
 #include "host/wire.h"
 
 #include <winerror.h>

@@ -1,5 +1,5 @@
 // WindowTable: the device's windows as devicehost sees them.
-#include "host/devicehost/window_table.h"
+#include "devicehost/window_table.h"
 
 #include "host/activation_rule.h"
 

@@ -1,6 +1,6 @@
 // The debug lines devicehost keeps: text split into lines whatever pieces it arrives in, a
 // bounded number of lines per process, and the lines of ended processes kept for a while.
-#include "host/devicehost/debug_log.h"
+#include "devicehost/debug_log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // devicehost's side of a window's surface: it maps only the memfd the program named, whole and
 // sealed, and refuses anything else with an error rather than reading a file it did not expect.
-#include "host/devicehost/panel_surfaces.h"
+#include "devicehost/panel_surfaces.h"
 
 #include <winerror.h>
 

@@ -3,7 +3,7 @@
 // mutex abandoned by a program that is killed, and the debug lines devicehost keeps.
 #include "host_test_support.h"
 
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 
 #include <errhandlingapi.h>
 #include <nemar/testing.h>

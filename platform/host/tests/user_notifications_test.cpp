@@ -1,7 +1,7 @@
 // The alarm: CeSetUserNotificationEx stores a time notification; at the time devicehost wakes
 // the device (suspended or off) and starts the program with its arguments. The store is a
 // file of the root that a new devicehost reads back.
-#include "host/devicehost/user_notifications.h"
+#include "devicehost/user_notifications.h"
 #include "host/hardware_client.h"
 
 #include <nemar/device_registry.h>

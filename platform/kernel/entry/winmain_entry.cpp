@@ -2,7 +2,7 @@
 // joins the device (connects to devicehost, which lists the program from then on), rebuilds
 // the device's command line and calls the program's wWinMain or WinMain. The program's result
 // is its exit code, reported to devicehost in full (the host's exit status keeps 8 bits).
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 #include "host/protocol.h"
 #include "host/host_debug.h"
 

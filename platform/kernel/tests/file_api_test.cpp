@@ -1,8 +1,8 @@
 // CreateFileW's dispositions and access, and the calls on an open file: read, write, position
 // (with the high-part and last-error rules), size, end of file and times.
 #include "kernel/device_clock.h"
-#include "kernel/tests/file_test_support.h"
 #include "kernel/time_conversion.h"
+#include "tests/file_test_support.h"
 
 #include <nemar/driver_fake.h>
 #include <winerror.h>

@@ -1,6 +1,6 @@
 // Calls by name: attributes (with the volume folders), delete, move, copy, folders, disk space
 // and the object store's record.
-#include "kernel/tests/file_test_support.h"
+#include "tests/file_test_support.h"
 
 #include <windbase.h>
 #include <winerror.h>

@@ -1,7 +1,8 @@
 // FindFirstFile(Ex)W / FindNextFileW: case-insensitive patterns, no "." or "..", the errors of
 // an empty folder, a missing name and a missing folder, and what each entry carries.
-#include "kernel/find_pattern.h"
-#include "kernel/tests/file_test_support.h"
+#include "find_pattern.h"
+
+#include "tests/file_test_support.h"
 
 #include <winerror.h>
 

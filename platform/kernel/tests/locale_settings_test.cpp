@@ -1,6 +1,6 @@
 // The ANSI code page comes from the device's registry, is read at first use, and is read again
 // when the process is pointed at another device; anything malformed falls back to 1252.
-#include "kernel/tests/registry_values.h"
+#include "tests/registry_values.h"
 
 #include <nemar/testing/temp_device_root.h>
 

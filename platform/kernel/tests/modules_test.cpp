@@ -1,7 +1,8 @@
 // LoadLibraryW / GetProcAddress / FreeLibrary by device name, the search order of a bare name,
 // and GetModuleFileName of the program inside and outside the device root.
-#include "kernel/module_search.h"
-#include "kernel/tests/file_test_support.h"
+#include "module_search.h"
+
+#include "tests/file_test_support.h"
 
 #include <libloaderapi.h>
 #include <winerror.h>

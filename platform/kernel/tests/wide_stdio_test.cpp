@@ -1,7 +1,7 @@
 // _wfopen on device paths and fgetws: text mode through the device's ANSI code page with
 // "\r\n" read as "\n", binary mode as UTF-16LE units, and the line length limit.
-#include "kernel/tests/file_test_support.h"
-#include "kernel/tests/registry_values.h"
+#include "tests/file_test_support.h"
+#include "tests/registry_values.h"
 
 #include <nemar/crt_wide.h>
 

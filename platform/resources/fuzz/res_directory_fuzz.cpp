@@ -1,6 +1,6 @@
 // Fuzz target: any bytes read as a compiled resource file, then every entry looked up and
 // every string block walked, must stay inside the bytes.
-#include "resources/res_directory.h"
+#include "res_directory.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // characters, and activation, focus and stacking move as on the device.
 #include "user_test_support.h"
 
-#include "user/input_state.h"
+#include "input_state.h"
 
 namespace nemar::user::testing {
 namespace {

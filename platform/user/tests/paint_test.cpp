@@ -2,8 +2,9 @@
 // the pixels a paint DC may touch on the top level's surface (children and siblings clip).
 #include "user_test_support.h"
 
-#include "user/panel_link.h"
-#include "user/rect_region.h"
+#include "panel_link.h"
+#include "rect_region.h"
+
 #include "user/window_surface.h"
 
 namespace nemar::user::testing {

@@ -1,7 +1,7 @@
 // The panel end to end: programs paint their windows, devicehost composites them in stacking
 // order into the framebuffer that `devicectl screenshot` writes, `devicectl tap` reaches the
 // window under the point, and `devicectl windows` lists them.
-#include "host/client/host_connection.h"
+#include "host/host_connection.h"
 
 #include <nemar/testing.h>
 #include <nemar/testing/devicectl.h>

@@ -2,7 +2,7 @@
 // its truncation, and the rectangle calls.
 #include "user_test_support.h"
 
-#include "user/rect_region.h"
+#include "rect_region.h"
 
 namespace nemar::user::testing {
 namespace {
