@@ -25,12 +25,12 @@ protected:
 };
 
 TEST_F(MenuProgram, ASecondStartActivatesTheFirstThroughTheShellAndEnds) {
-    nemar::testing::UniqueHandle first(StartProgram(u"\\Program Files\\NemarApp\\portalfx.exe"));
+    nemar::UniqueHandle first(StartProgram(u"\\Program Files\\NemarApp\\portalfx.exe"));
     ASSERT_TRUE(first);
     HWND menu = WaitForMenu();
     ASSERT_NE(menu, nullptr);
 
-    nemar::testing::UniqueHandle second(StartProgram(u"\\Program Files\\NemarApp\\portalfx.exe"));
+    nemar::UniqueHandle second(StartProgram(u"\\Program Files\\NemarApp\\portalfx.exe"));
     ASSERT_TRUE(second);
     EXPECT_TRUE(WaitExit(second.get()).has_value());
     EXPECT_TRUE(Eventually([&] { return ShellReceived(WM_ACTIVATE_INSTANCE).size() == 1; }));

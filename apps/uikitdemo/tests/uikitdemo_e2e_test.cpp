@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(InstallFromImage("Program Files/NemarApp/uikitdemo.exe"));
     }
 
-    HWND Start(nemar::testing::UniqueHandle* process) {
+    HWND Start(nemar::UniqueHandle* process) {
         process->reset(StartProgram(kProgram));
         if (!*process)
             return nullptr;
@@ -82,7 +82,7 @@ TEST_F(UikitDemoE2e, TouchesReachTheControls) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        nemar::testing::UniqueHandle process;
+        nemar::UniqueHandle process;
         HWND window = Start(&process);
         ASSERT_NE(window, nullptr);
         nemar::testing::PostPen(window, c.steps);
@@ -96,7 +96,7 @@ TEST_F(UikitDemoE2e, TouchesReachTheControls) {
 
 TEST_F(UikitDemoE2e, PanelTapsPressAndReleaseAndTheScreenshotShowsThem) {
     using nemar::testing::RunDevicectl;
-    nemar::testing::UniqueHandle process;
+    nemar::UniqueHandle process;
     HWND window = Start(&process);
     ASSERT_NE(window, nullptr);
     struct Case {
@@ -133,7 +133,7 @@ TEST_F(UikitDemoE2e, PanelTapsPressAndReleaseAndTheScreenshotShowsThem) {
 }
 
 TEST_F(UikitDemoE2e, ExitButtonEndsTheProgram) {
-    nemar::testing::UniqueHandle process;
+    nemar::UniqueHandle process;
     HWND window = Start(&process);
     ASSERT_NE(window, nullptr);
     nemar::testing::PostTap(window, 700, 428);

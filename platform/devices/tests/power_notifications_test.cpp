@@ -20,7 +20,7 @@ namespace {
 
 using nemar::testing::DeviceTest;
 using nemar::testing::kLongWaitMs;
-using nemar::testing::UniqueHandle;
+using nemar::UniqueHandle;
 
 constexpr const char* kTimeOuts = "HKLM\\System\\CurrentControlSet\\Control\\Power\\TimeOuts";
 

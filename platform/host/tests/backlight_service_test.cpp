@@ -18,7 +18,7 @@ namespace {
 
 using nemar::testing::DeviceTest;
 using nemar::testing::Eventually;
-using nemar::testing::UniqueHandle;
+using nemar::UniqueHandle;
 
 using BacklightService = DeviceTest;
 

@@ -20,7 +20,7 @@
 
 namespace nemar::host::testing {
 
-using nemar::testing::UniqueHandle;
+using nemar::UniqueHandle;
 
 // host_peer running with the test's device environment; its stdin stays open until
 // CloseInput, and it ends soon after.

@@ -23,7 +23,7 @@ namespace {
 using nemar::testing::DeviceTest;
 using nemar::testing::Eventually;
 using nemar::testing::kLongWaitMs;
-using nemar::testing::UniqueHandle;
+using nemar::UniqueHandle;
 
 constexpr const char16_t* kChild = u"\\Windows\\nemar_test_child.exe";
 

@@ -27,7 +27,7 @@ namespace nemar::host::testing {
 namespace {
 
 using nemar::testing::DeviceTest;
-using nemar::testing::UniqueHandle;
+using nemar::UniqueHandle;
 using Bytes = std::vector<BYTE>;
 
 using SimulatedHardware = DeviceTest;

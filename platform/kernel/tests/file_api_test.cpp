@@ -50,7 +50,7 @@ TEST_F(FileApiTest, DispositionsOnMissingAndExistingFiles) {
         SetLastError(12345);
         FileHandle file(Open(u"\\NAND\\f.bin", GENERIC_READ | GENERIC_WRITE, c.disposition));
         EXPECT_EQ(GetLastError(), c.lastError);
-        EXPECT_EQ(file.valid(), c.opens);
+        EXPECT_EQ(static_cast<bool>(file), c.opens);
         if (c.after) {
             ASSERT_TRUE(HostExists("NAND/f.bin"));
             EXPECT_EQ(HostBytes("NAND/f.bin"), c.after);
@@ -63,14 +63,14 @@ TEST_F(FileApiTest, DispositionsOnMissingAndExistingFiles) {
 TEST_F(FileApiTest, PathsMapWithoutRegardToCaseAndStayInsideTheRoot) {
     MakeFile("NAND/Media/Song.MP3", "tune");
     FileHandle same(Open(u"\\nand\\MEDIA\\song.mp3", GENERIC_READ, OPEN_EXISTING));
-    EXPECT_TRUE(same.valid());
+    EXPECT_TRUE(static_cast<bool>(same));
 
     // A new file keeps the case it was given; a second spelling reaches the same file.
     FileHandle created(Open(u"\\NAND\\Media\\New.Mp3", GENERIC_WRITE, CREATE_NEW));
-    ASSERT_TRUE(created.valid());
+    ASSERT_TRUE(static_cast<bool>(created));
     EXPECT_TRUE(HostExists("NAND/Media/New.Mp3"));
     FileHandle again(Open(u"\\NAND\\MEDIA\\NEW.MP3", GENERIC_WRITE, CREATE_NEW));
-    EXPECT_FALSE(again.valid());
+    EXPECT_FALSE(static_cast<bool>(again));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
 
     struct Case {
@@ -86,7 +86,7 @@ TEST_F(FileApiTest, PathsMapWithoutRegardToCaseAndStayInsideTheRoot) {
     for (const Case& c : kFailures) {
         SCOPED_TRACE(Utf16ToUtf8(c.path));
         FileHandle file(Open(c.path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS));
-        EXPECT_FALSE(file.valid());
+        EXPECT_FALSE(static_cast<bool>(file));
         EXPECT_EQ(GetLastError(), c.error);
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_root.Path()).parent_path() /
@@ -96,7 +96,7 @@ TEST_F(FileApiTest, PathsMapWithoutRegardToCaseAndStayInsideTheRoot) {
 TEST_F(FileApiTest, ReadWriteAndPosition) {
     MakeFolder("NAND");
     FileHandle file(Open(u"\\NAND\\data.bin", GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS));
-    ASSERT_TRUE(file.valid());
+    ASSERT_TRUE(static_cast<bool>(file));
     DWORD done = 0;
     ASSERT_TRUE(WriteFile(file.get(), "hello world", 11, &done, nullptr));
     EXPECT_EQ(done, 11u);
@@ -132,7 +132,7 @@ TEST_F(FileApiTest, ReadWriteAndPosition) {
 TEST_F(FileApiTest, HighPartsAndTheLastErrorRule) {
     MakeFolder("NAND");
     FileHandle file(Open(u"\\NAND\\big.bin", GENERIC_READ | GENERIC_WRITE, CREATE_ALWAYS));
-    ASSERT_TRUE(file.valid());
+    ASSERT_TRUE(static_cast<bool>(file));
 
     // A size of exactly 0xFFFFFFFF reads as INVALID_FILE_SIZE with no error: a success.
     LONG high = 0;
@@ -169,7 +169,7 @@ TEST_F(FileApiTest, AccessOfTheHandleDecidesWhatItMayDo) {
     DWORD done = 7;
     {
         FileHandle readOnly(Open(u"\\NAND\\a.txt", GENERIC_READ, OPEN_EXISTING));
-        ASSERT_TRUE(readOnly.valid());
+        ASSERT_TRUE(static_cast<bool>(readOnly));
         EXPECT_FALSE(WriteFile(readOnly.get(), "x", 1, &done, nullptr));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
         EXPECT_EQ(done, 0u);
@@ -178,14 +178,14 @@ TEST_F(FileApiTest, AccessOfTheHandleDecidesWhatItMayDo) {
     }
     {
         FileHandle writeOnly(Open(u"\\NAND\\a.txt", GENERIC_WRITE, OPEN_EXISTING));
-        ASSERT_TRUE(writeOnly.valid());
+        ASSERT_TRUE(static_cast<bool>(writeOnly));
         EXPECT_FALSE(ReadFile(writeOnly.get(), buffer, 1, &done, nullptr));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     }
     {
         // No access: size and times only.
         FileHandle query(Open(u"\\NAND\\a.txt", 0, OPEN_EXISTING));
-        ASSERT_TRUE(query.valid());
+        ASSERT_TRUE(static_cast<bool>(query));
         EXPECT_EQ(GetFileSize(query.get(), nullptr), 3u);
         EXPECT_FALSE(ReadFile(query.get(), buffer, 1, &done, nullptr));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
@@ -199,13 +199,13 @@ TEST_F(FileApiTest, ReadOnlyFileRefusesWritesAndDeletion) {
     for (DWORD disposition : {OPEN_EXISTING, CREATE_ALWAYS, TRUNCATE_EXISTING}) {
         SCOPED_TRACE(disposition);
         FileHandle file(Open(u"\\NAND\\ro.txt", GENERIC_WRITE, disposition));
-        EXPECT_FALSE(file.valid());
+        EXPECT_FALSE(static_cast<bool>(file));
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     }
     EXPECT_FALSE(DeleteFileW(u"\\NAND\\ro.txt"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     FileHandle reader(Open(u"\\NAND\\ro.txt", GENERIC_READ, OPEN_EXISTING));
-    EXPECT_TRUE(reader.valid());
+    EXPECT_TRUE(static_cast<bool>(reader));
     EXPECT_EQ(HostBytes("NAND/ro.txt"), "keep");
 
     ASSERT_TRUE(SetFileAttributesW(u"\\NAND\\ro.txt", FILE_ATTRIBUTE_NORMAL));
@@ -217,7 +217,7 @@ TEST_F(FileApiTest, NewFileTakesTheGivenAttributes) {
     {
         FileHandle file(Open(u"\\NAND\\h.dat", GENERIC_WRITE, CREATE_NEW,
                              FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
-        ASSERT_TRUE(file.valid());
+        ASSERT_TRUE(static_cast<bool>(file));
         // The handle that created it may still write.
         DWORD done = 0;
         EXPECT_TRUE(WriteFile(file.get(), "x", 1, &done, nullptr));
@@ -253,7 +253,7 @@ TEST_F(FileApiTest, FileTimesFollowTheDeviceClock) {
     ASSERT_EQ(SetDeviceClockUtcTicks(newYearTicks), 0u);
 
     FileHandle file(Open(u"\\NAND\\t.txt", GENERIC_READ | GENERIC_WRITE, CREATE_NEW));
-    ASSERT_TRUE(file.valid());
+    ASSERT_TRUE(static_cast<bool>(file));
     FILETIME written{};
     ASSERT_TRUE(GetFileTime(file.get(), nullptr, nullptr, &written));
     const std::int64_t minute = 60 * kTicksPerSecond;
@@ -270,12 +270,12 @@ TEST_F(FileApiTest, FileTimesFollowTheDeviceClock) {
 
 TEST_F(FileApiTest, StreamDeviceNamesGoToTheDrivers) {
     FileHandle none(Open(u"BTN1:", 0, OPEN_EXISTING));
-    EXPECT_FALSE(none.valid());
+    EXPECT_FALSE(static_cast<bool>(none));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
     nemar::devices::ScopedDriverFake button(u"BTN1:");
     FileHandle device(Open(u"btn1:", 0, OPEN_EXISTING));
-    EXPECT_TRUE(device.valid());
+    EXPECT_TRUE(static_cast<bool>(device));
     EXPECT_EQ(button->OpenCount(), 1);
 }
 

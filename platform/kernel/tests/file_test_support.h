@@ -1,11 +1,12 @@
 // Helpers for the tests of the file calls: a fresh device root per test, files laid on it from
-// the host side, and a file handle that closes itself.
+// the host side.
 #pragma once
 
 #include <errhandlingapi.h>
 #include <fileapi.h>
 #include <handleapi.h>
 #include <nemar/device_env.h>
+#include <nemar/unique_handle.h>
 #include <nemar/testing/temp_device_root.h>
 #include <nemar/utf.h>
 
@@ -18,21 +19,7 @@
 
 namespace nemar::kernel::testing {
 
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-    ~FileHandle() {
-        if (m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr)
-            CloseHandle(m_handle);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE get() const { return m_handle; }
-    bool valid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
-
-private:
-    HANDLE m_handle;
-};
+using nemar::FileHandle;
 
 class DeviceFilesTest : public ::testing::Test {
 protected:

@@ -26,7 +26,7 @@ inline constexpr DWORD kLongMs = nemar::testing::kLongWaitMs;
 
 using nemar::testing::Eventually;
 using nemar::testing::TempDeviceRoot;
-using nemar::testing::UniqueHandle;
+using nemar::UniqueHandle;
 
 // A thread running body(); its return value is the thread's exit code.
 class Worker {

@@ -28,11 +28,3 @@
 
 #include <nemar/unique_handle.h>
 #include <windef.h>
-
-namespace nemar::testing {
-
-// The kernel handle owner, under the name the platform's own tests (kernel, host, devices)
-// reach it by.
-using nemar::UniqueHandle;
-
-}  // namespace nemar::testing
