@@ -110,8 +110,12 @@ FirmwareCheckResult OpenFirmwarePackage(LPCWSTR path, DWORD productId,
     *file = INVALID_HANDLE_VALUE;
     HANDLE opened = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE)
+    if (opened == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        NKDbgPrintfW(u"[    FWUP APP] Fail to open '%s' file. Error code is 0x%X.\r\n", path, error);
+        SetLastError(error);  // the caller tells the user why
         return kFirmwareCannotOpen;
+    }
     FilePackageSource source(opened);
     FirmwareCheckResult result = CheckFirmwarePackage(source, productId, header);
     if (result == kFirmwareAccepted) {

@@ -108,9 +108,10 @@ enum FirmwareCheckResult : DWORD {
 FirmwareCheckResult CheckFirmwarePackage(PackageSource& source, DWORD productId,
                                          FirmwarePackageHeader* header);
 
-// The same check on a package file of the device: opened for reading (share read,
-// OPEN_EXISTING); kFirmwareCannotOpen when it does not open (GetLastError says why). On
-// kFirmwareAccepted *file holds the open handle, which the caller closes; on every other result
-// the file is closed and *file is INVALID_HANDLE_VALUE.
+// The updater's open of a package file of the device: opened for reading (share read,
+// OPEN_EXISTING), then the check above. kFirmwareCannotOpen when it does not open: GetLastError
+// says why, and the debug line "[    FWUP APP] Fail to open '<path>' file. Error code is
+// 0x<error>." names both. On kFirmwareAccepted *file holds the open handle, which the caller
+// closes; on every other result the file is closed and *file is INVALID_HANDLE_VALUE.
 FirmwareCheckResult OpenFirmwarePackage(LPCWSTR path, DWORD productId,
                                         FirmwarePackageHeader* header, HANDLE* file);

@@ -6,6 +6,19 @@
 #include <array>
 #include <cstring>
 
+namespace {
+
+// The bytes of the file a record's writer goes through: the kernel writer reads whole 64 KiB
+// pieces, so a kernel of 65537 bytes takes two pieces and the next head follows the second.
+std::uint64_t ConsumedBytes(const FirmwareSectionRecord& head) {
+    if (head.type != kSectionKernel)
+        return head.length;
+    std::uint64_t pieces = (std::uint64_t{head.length} + kKernelPieceBytes - 1) / kKernelPieceBytes;
+    return pieces * kKernelPieceBytes;
+}
+
+}  // namespace
+
 bool FirmwareSectionIsSkipped(DWORD type) {
     switch (type) {
         case kSectionDeleteList:
@@ -62,7 +75,7 @@ FirmwareSectionWalker::Step FirmwareSectionWalker::Next(FirmwareSection* section
         return Finish(Step::kFailed);
 
     *section = {head.type, head.length, dataOffset};
-    m_nextHead = dataEnd;
+    m_nextHead = dataOffset + ConsumedBytes(head);
     ++m_count;
     return Step::kSection;
 }

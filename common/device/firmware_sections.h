@@ -2,8 +2,10 @@
 //
 // A record is an 8-byte head {u32 length; u32 type} followed by `length` bytes of data. The
 // first head lies right behind the updater program (offset 76 + updaterLength); each further
-// head lies right behind the data of the record before it. The walk stops after the number of
-// sections in bits 0-7 of the section word (0: no limit) or at an end record.
+// head lies right behind what the writer of the record before it consumed: its data, except
+// for the kernel image, which is written in whole 64 KiB pieces and so consumes its length
+// taken up to the next multiple of 64 KiB. The walk stops after the number of sections in
+// bits 0-7 of the section word (0: no limit) or at an end record.
 //
 // Where the walk is stricter than a plain reading of the records, and why:
 // - Only a package that ends right behind the updater has no first head; a first head that is
@@ -15,9 +17,10 @@
 //   written.
 // - The application zip is read in place by the zip reader, which finds the zip's directory from
 //   the end of the file: its data must end the file and it must be the last section of the run.
-// - The kernel image is written in whole 64 KiB pieces; the next head still lies right behind
-//   the record's length. Packages therefore carry the kernel padded to a whole number of
-//   pieces (fwpack pads it), so both readings agree.
+// - A kernel record must hold its length in the file; the padding up to the next whole piece
+//   may be cut short only where no head follows it (the section count ends the run there).
+//   fwpack pads the kernel to whole pieces itself, so its record length is a whole number of
+//   pieces and packages of either kind are walked alike.
 #pragma once
 
 #include "device/firmware_package.h"

@@ -1,11 +1,12 @@
-// The open check on package files of the device: results, the last error of a file that does
-// not open, and which handle stays open.
+// The open check on package files of the device: results, the last error and the debug line of
+// a file that does not open, and which handle stays open.
 #include "device/firmware_builder.h"
 #include "device/firmware_package.h"
 #include "device/firmware_verify.h"
 #include "device/package_source.h"
 
 #include <nemar/testing/temp_device_root.h>
+#include <nemar/trace.h>
 
 #include <gtest/gtest.h>
 
@@ -49,24 +50,33 @@ TEST(FirmwarePackageFile, OpenCheckOnDeviceFiles) {
         LPCWSTR path;
         DWORD productId;
         FirmwareCheckResult expected;
-        DWORD lastError;  // checked for kFirmwareCannotOpen
+        DWORD lastError;        // checked for kFirmwareCannotOpen
+        const char* openTrace;  // the debug line of a file that does not open
     };
     const Case cases[] = {
-        {u"\\NAND\\NEMAR_K1W_FW.bin", 8709, kFirmwareAccepted, 0},
-        {u"\\nand\\nemar_k1w_fw.BIN", 8709, kFirmwareAccepted, 0},
-        {u"\\NAND\\NEMAR_K1W_FW.bin", 8705, kFirmwareIncorrect, 0},
-        {u"\\NAND\\short.bin", 8709, kFirmwareTooShort, 0},
-        {u"\\NAND\\longer.bin", 8709, kFirmwareIncorrect, 0},
-        {u"\\NAND\\missing.bin", 8709, kFirmwareCannotOpen, ERROR_FILE_NOT_FOUND},
-        {u"\\SD Card\\NEMAR_K1W_FW.bin", 8709, kFirmwareCannotOpen, ERROR_PATH_NOT_FOUND},
+        {u"\\NAND\\NEMAR_K1W_FW.bin", 8709, kFirmwareAccepted, 0, ""},
+        {u"\\nand\\nemar_k1w_fw.BIN", 8709, kFirmwareAccepted, 0, ""},
+        {u"\\NAND\\NEMAR_K1W_FW.bin", 8705, kFirmwareIncorrect, 0, ""},
+        {u"\\NAND\\short.bin", 8709, kFirmwareTooShort, 0, ""},
+        {u"\\NAND\\longer.bin", 8709, kFirmwareIncorrect, 0, ""},
+        {u"\\NAND\\missing.bin", 8709, kFirmwareCannotOpen, ERROR_FILE_NOT_FOUND,
+         "[    FWUP APP] Fail to open '\\NAND\\missing.bin' file. Error code is 0x2.\r\n"},
+        {u"\\SD Card\\NEMAR_K1W_FW.bin", 8709, kFirmwareCannotOpen, ERROR_PATH_NOT_FOUND,
+         "[    FWUP APP] Fail to open '\\SD Card\\NEMAR_K1W_FW.bin' file. Error code is 0x3.\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.productId << " " << int(c.expected));
         FirmwarePackageHeader header{};
         HANDLE file = nullptr;
-        EXPECT_EQ(OpenFirmwarePackage(c.path, c.productId, &header, &file), c.expected);
+        std::string traced;
+        nemar::SetDebugSink([&traced](std::string_view text) { traced += text; });
+        FirmwareCheckResult result = OpenFirmwarePackage(c.path, c.productId, &header, &file);
+        DWORD lastError = GetLastError();
+        nemar::SetDebugSink({});
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(traced, c.openTrace);
         if (c.expected == kFirmwareCannotOpen) {
-            EXPECT_EQ(GetLastError(), c.lastError);
+            EXPECT_EQ(lastError, c.lastError);
         }
         if (c.expected != kFirmwareAccepted) {
             EXPECT_EQ(file, INVALID_HANDLE_VALUE);

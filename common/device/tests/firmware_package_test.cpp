@@ -264,6 +264,53 @@ TEST(FirmwareSections, SkippedSectionDataIsNotReadAsAHead) {
     EXPECT_EQ(last, FirmwareSectionWalker::Step::kEnd);
 }
 
+// The kernel writer reads whole 64 KiB pieces, so the head after a kernel lies behind its
+// length taken up to whole pieces, also when the record's length is not (packages packed
+// elsewhere than by fwpack, which pads the image itself).
+TEST(FirmwareSections, HeadAfterAKernelFollowsItsLastWholePiece) {
+    auto built = [](std::size_t kernelBytes) {  // the kernel head at 176, its data at 184
+        FirmwarePackageSpec spec = SmallSpec();
+        spec.sections = {{kSectionKernel, Bytes(kernelBytes, 3)}, {kSectionEtcZip, Bytes(20, 6)}};
+        return Build(spec);
+    };
+    // The package fwpack makes, with the kernel record's length set to the image's own.
+    auto packed = [&](DWORD kernelLength, std::size_t fileSize, DWORD sectionWord) {
+        std::vector<BYTE> bytes = built(kernelLength);
+        std::memcpy(bytes.data() + 176, &kernelLength, 4);
+        if (fileSize)
+            bytes.resize(fileSize);
+        FirmwarePackageHeader header = HeaderOf(bytes);
+        header.payloadLength = DWORD(bytes.size() - 76);
+        header.sectionWord = sectionWord;
+        RewriteFirmwareHeader(bytes, header, true);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<BYTE> package;
+        std::vector<WalkedSection> sections;
+        FirmwareSectionWalker::Step last;
+    };
+    const Case cases[] = {
+        {"padded by fwpack", built(65537), {{3, 131072, 184}, {6, 20, 131264}},
+         FirmwareSectionWalker::Step::kEnd},
+        {"65537 bytes in two pieces", packed(65537, 0, 0x100),
+         {{3, 65537, 184}, {6, 20, 131264}}, FirmwareSectionWalker::Step::kEnd},
+        {"one byte in one piece", packed(1, 0, 0x100), {{3, 1, 184}, {6, 20, 65728}},
+         FirmwareSectionWalker::Step::kEnd},
+        {"file ends inside the last piece, count ends the run", packed(10, 194, 0x101),
+         {{3, 10, 184}}, FirmwareSectionWalker::Step::kEnd},
+        {"file ends inside the last piece, a head is wanted", packed(10, 194, 0x100),
+         {{3, 10, 184}}, FirmwareSectionWalker::Step::kFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FirmwareSectionWalker::Step last;
+        EXPECT_EQ(Walk(c.package, &last), c.sections);
+        EXPECT_EQ(last, c.last);
+    }
+}
+
 TEST(FirmwareSections, CountAndEndRecordEndTheRun) {
     FirmwarePackageSpec spec = SmallSpec();
     spec.sections = {{kSectionDeleteList, Bytes(2, 'a')},
