@@ -184,7 +184,9 @@ bool M4aTagReader::WalkTrack(ByteCursor& track) {
     return true;
 }
 
-// The media header's time scale is the unit of the time-to-sample deltas.
+// The media header's time scale is the unit of the time-to-sample deltas. It is usually the
+// sample rate, but not always: the sample entry holds the rate in 16 bits, so a 96 kHz track
+// has 0 there (ffmpeg writes 0 above 65535 Hz) while its media header says 96000.
 bool M4aTagReader::WalkMedia(ByteCursor& media) {
     while (auto child = NextChild(media)) {
         if (IsType(child->type, "hdlr"))
@@ -251,9 +253,11 @@ bool M4aTagReader::ReadSampleDescription(ByteCursor& box) {
     entry.Skip(16);  // reserved, data reference index, version, revision, vendor
     WORD channels = entry.U16BE();
     entry.U16BE();   // sample size
-    entry.Skip(4);   // compression id, packet size
+    // The compression id and the packet size (a reserved 0 in MP4 files), then the rate as
+    // 16.16 fixed point, of which the integer part counts.
+    entry.Skip(4);
     WORD rate = entry.U16BE();
-    entry.Skip(2);   // the rate's fraction
+    entry.Skip(2);
     if (!entry.Ok())
         return false;
     m_channels = channels;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -16,6 +17,16 @@ using tunora::MediaKind;
 
 Bytes Text(std::u16string_view text) {
     return AsciiBytes(Utf8(text));
+}
+
+// Where the first run of the given bytes starts in the file.
+size_t FindBytes(const Bytes& file, std::span<const BYTE> bytes) {
+    return size_t(std::search(file.begin(), file.end(), bytes.begin(), bytes.end()) - file.begin());
+}
+
+// The offset of the size field of the first box of the given type: 4 bytes before its type.
+size_t BoxAt(const Bytes& file, std::string_view type) {
+    return FindBytes(file, AsciiBytes(type)) - 4;
 }
 
 TEST(M4aTagReaderTest, WhichFilesTheWalkTakes) {
@@ -49,27 +60,32 @@ TEST(M4aTagReaderTest, DurationSumsEveryTimeToSampleEntry) {
         const char* name;
         std::vector<std::pair<DWORD, DWORD>> entries;
         DWORD timeScale;
+        WORD sampleRate;
         DWORD duration;
     };
     const Case kCases[] = {
-        {"one entry", {{1000, 1024}}, 44100, 23},  // 1,024,000 / 44100
-        {"three entries", {{1000, 1024}, {10000, 1024}, {1, 500}}, 44100, 255},
-        {"none", {}, 44100, 0},
+        {"one entry", {{1000, 1024}}, 44100, 44100, 23},  // 1,024,000 / 44100
+        {"three entries", {{1000, 1024}, {10000, 1024}, {1, 500}}, 44100, 44100, 255},
+        {"none", {}, 44100, 44100, 0},
         // The deltas count in the media header's time scale, here milliseconds.
-        {"millisecond time scale", {{60, 1000}}, 1000, 60},
+        {"millisecond time scale", {{60, 1000}}, 1000, 44100, 60},
+        // The tables of a 3-second Apple Lossless file ffmpeg makes at 96 kHz: the sample
+        // entry's 16-bit rate cannot hold 96000 and is 0; the media header has the rate.
+        {"96 kHz, no rate in the sample entry", {{70, 4096}, {1, 1280}}, 96000, 0, 3},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         M4aLayout layout;
         layout.timeToSample = c.entries;
         layout.timeScale = c.timeScale;
+        layout.sampleRate = c.sampleRate;
         Bytes file = M4aFile(layout);
         auto result = ReadTags(u"a.m4a", file);
         EXPECT_TRUE(result->ok);
         EXPECT_EQ(result->info.durationSec, c.duration);
         EXPECT_EQ(result->info.bitRateBps, c.duration ? file.size() * 8 / c.duration : 0);
         EXPECT_EQ(result->info.channels, 2u);
-        EXPECT_EQ(result->info.sampleRateHz, 44100u);
+        EXPECT_EQ(result->info.sampleRateHz, c.sampleRate);
     }
 }
 
@@ -125,24 +141,71 @@ TEST(M4aTagReaderTest, GenreItems) {
 
 TEST(M4aTagReaderTest, DamagedBoxesFailWithoutReadingPastTheFile) {
     M4aLayout layout;
-    layout.items = Mp4Item("covr", 13, {Bytes(100, 0xCC)});
-    Bytes file = M4aFile(layout);
-    for (size_t length = 0; length < file.size(); length += 3) {
+    const Bytes cover(100, 0xCC);
+    layout.items = Mp4Item("covr", 13, {cover});
+    const Bytes file = M4aFile(layout);  // ftyp, moov, mdat
+    const size_t coverAt = FindBytes(file, cover);
+
+    // Cut before the end of the media data's header, the file has lost part of its movie or
+    // that header and fails; cut inside the media data it reads whole, since the walk ends at
+    // that header.
+    const size_t walkEnd = BoxAt(file, "mdat") + 8;
+    for (size_t length = 0; length <= file.size(); ++length) {
         SCOPED_TRACE(length);
-        Bytes cut(file.begin(), file.begin() + length);
-        auto result = ReadTags(u"a.m4a", cut);
-        if (result->info.pictureCount) {
-            EXPECT_EQ(result->Picture(0), Bytes(100, 0xCC));
+        auto result = ReadTags(u"a.m4a", Bytes(file.begin(), file.begin() + length));
+        EXPECT_EQ(result->ok, length >= walkEnd);
+        if (result->ok) {
+            ASSERT_EQ(result->info.pictureCount, 1u);
+            EXPECT_EQ(result->Picture(0), cover);
         }
     }
-    // Every 32-bit size or count in the file set to values that break a walk: the reader
-    // must end each time (the sanitizer build checks it reads nothing outside the file).
+
+    // Every 32-bit field set to values that break a walk. A box the walk needs whose size is
+    // broken, or a table count its box cannot hold, fails the walk; wherever the damage is, a
+    // picture the reader gives is the bytes of the cover's data box as they lie in the file,
+    // never bytes from outside it (the sanitizer build checks that nothing outside the file is
+    // read at all).
+    const std::vector<std::uint32_t> kAll = {0, 1, 7, 0x7FFFFFFF, 0xFFFFFFFF};
+    const std::vector<std::uint32_t> kTooMany = {7, 0x7FFFFFFF, 0xFFFFFFFF};
+    struct Field {
+        const char* box;
+        size_t offset;  // from the box's size field
+        std::vector<std::uint32_t> failing;
+    };
+    const Field kFields[] = {
+        {"ftyp", 0, kAll},
+        {"moov", 0, kAll},
+        {"smhd", 0, kAll},
+        {"dinf", 0, kAll},
+        {"stbl", 0, kAll},
+        {"stsd", 12, {0, 7, 0x7FFFFFFF, 0xFFFFFFFF}},  // the entry count, which must be 1
+        {"stts", 12, kTooMany},
+        {"stsc", 12, kTooMany},
+        {"stsz", 16, kTooMany},
+        {"stco", 12, kTooMany},
+    };
+    auto mustFail = [&](size_t offset, std::uint32_t value) {
+        for (const Field& f : kFields) {
+            if (BoxAt(file, f.box) + f.offset == offset)
+                return std::ranges::count(f.failing, value) != 0;
+        }
+        return false;
+    };
     for (size_t offset = 0; offset + 4 <= file.size(); ++offset) {
-        for (std::uint32_t value : {0u, 1u, 7u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        for (std::uint32_t value : kAll) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << " value " << value);
             Bytes damaged = file;
             for (int i = 0; i < 4; ++i)
                 damaged[offset + i] = static_cast<BYTE>(value >> (24 - 8 * i));
-            ReadTags(u"a.m4a", damaged);
+            auto result = ReadTags(u"a.m4a", damaged);
+            if (mustFail(offset, value)) {
+                EXPECT_FALSE(result->ok);
+            }
+            ASSERT_LE(result->info.pictureCount, 1u);
+            if (result->info.pictureCount) {
+                EXPECT_EQ(result->Picture(0), Bytes(damaged.begin() + coverAt,
+                                                    damaged.begin() + coverAt + cover.size()));
+            }
         }
     }
 }
@@ -153,11 +216,17 @@ TEST(M4aTagReaderTest, FilesEncodedByFfmpeg) {
     struct Case {
         const char* name;
         const char* options;
+        DWORD sampleRateHz;
     };
+    // ffmpeg gives the movie a time scale of 1000 and the track one of its sample rate; the
+    // sample entry holds the rate as a 16-bit number, 0 when it does not fit.
     const Case kCases[] = {
-        {"AAC, media data first", "-c:a aac -b:a 128k -f ipod"},
-        {"AAC, movie first", "-c:a aac -b:a 128k -f ipod -movflags +faststart"},
-        {"Apple Lossless", "-c:a alac -f ipod"},
+        {"AAC, media data first", "-c:a aac -b:a 128k -f ipod", 44100},
+        {"AAC, movie first", "-c:a aac -b:a 128k -f ipod -movflags +faststart", 44100},
+        {"Apple Lossless", "-c:a alac -f ipod", 44100},
+        {"AAC at 22050 Hz", "-c:a aac -b:a 64k -ar 22050 -f ipod", 22050},
+        {"Apple Lossless at 22050 Hz", "-c:a alac -ar 22050 -f ipod", 22050},
+        {"Apple Lossless at 96000 Hz", "-c:a alac -ar 96000 -f ipod", 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +243,7 @@ TEST(M4aTagReaderTest, FilesEncodedByFfmpeg) {
         EXPECT_EQ(result->Album(), u"Set");
         EXPECT_EQ(result->Genre(), u"Ambient");
         EXPECT_EQ(result->info.channels, 2u);
-        EXPECT_EQ(result->info.sampleRateHz, 44100u);
+        EXPECT_EQ(result->info.sampleRateHz, c.sampleRateHz);
         EXPECT_NEAR(double(result->info.durationSec), 5, 1);
     }
 }
