@@ -92,14 +92,16 @@ protected:
         m_launcher = nullptr;
         return code;
     }
+    // The launcher's window once it shows the message at its place and size; null when it does
+    // not within the long wait (the window itself is there, 0 x 0, from the start).
     static HWND MessageWindow() {
         HWND window = nullptr;
-        Eventually([&] {
+        bool shown = Eventually([&] {
             window = FindWindowW(kLauncherWindowClass, kLauncherName);
             RECT rect{};
             return window && GetWindowRect(window, &rect) && rect.right - rect.left == 400;
         });
-        return window;
+        return shown ? window : nullptr;
     }
     static DWORD PowerState() {
         HardwareReply state{};
@@ -191,8 +193,15 @@ TEST_F(Bootkick, UpdaterResumingTheRecoveryShowsTheMessage) {
     ASSERT_TRUE(WaitForLog("updater.exe", "start "));
     HWND launcher = FindWindowW(kLauncherWindowClass, kLauncherName);
     ASSERT_NE(launcher, nullptr);
+    RECT rect{};
+    GetWindowRect(launcher, &rect);
+    ASSERT_EQ(rect.right - rect.left, 0);  // nothing shown while the updater runs
     PostMessageW(launcher, WM_FIRMWARE_UPGRADE, 0, 0);
-    EXPECT_NE(MessageWindow(), nullptr);
+    EXPECT_EQ(MessageWindow(), launcher);
+    GetWindowRect(launcher, &rect);
+    EXPECT_EQ(rect.left, 200);
+    EXPECT_EQ(rect.top, 150);
+    EXPECT_EQ(rect.bottom - rect.top, 107);
 }
 
 }  // namespace
