@@ -12,8 +12,6 @@ namespace menu_movie {
 namespace {
 
 constexpr int kBandHeight = 4;  // the gradient's step; fine enough to show no seams on the panel
-constexpr int kIconHeight = 60;
-constexpr int kLabelHeight = 20;
 constexpr int kTitleHeight = 28;
 constexpr int kDotSize = 10;
 constexpr int kDotPitch = 20;
@@ -70,6 +68,17 @@ void Text(HDC dc, MenuFonts& fonts, RECT box, const std::u16string& text, COLORR
     SelectObject(dc, old);
 }
 
+// The widest a label may be drawn at `height` in the menu's bold face; 0 without the font.
+int LabelWidth(HDC dc, MenuFonts& fonts, const std::u16string& label, int height) {
+    HFONT font = fonts.Get(height, true);
+    if (!font) return 0;
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, label.c_str(), int(label.size()), &size);
+    SelectObject(dc, old);
+    return size.cx;
+}
+
 RECT Shifted(RECT rect, int dx, int dy) {
     OffsetRect(&rect, dx, dy);
     return rect;
@@ -107,8 +116,9 @@ void PaintTile(HDC dc, MenuFonts& fonts, const MenuItem& item, RECT tile, COLORR
     RECT iconBox{tile.left, tile.top + 8, tile.right, tile.bottom - kLabelHeight - 16};
     std::u16string icon = item.icon.empty() ? item.label.substr(0, 1) : item.icon;
     Text(dc, fonts, Shifted(iconBox, 0, bob), icon, colours.icon, kIconHeight, false, DT_CENTER);
-    RECT labelBox{tile.left + 4, tile.bottom - kLabelHeight - 14, tile.right - 4, tile.bottom - 8};
-    Text(dc, fonts, labelBox, item.label, colours.label, kLabelHeight, true, DT_CENTER);
+    RECT labelBox = LabelBox(tile);
+    Text(dc, fonts, labelBox, item.label, colours.label,
+         LabelHeight(dc, fonts, item.label, labelBox.right - labelBox.left), true, DT_CENTER);
 }
 
 void PaintArrow(HDC dc, const RECT& box, bool pointsRight, COLORREF colour) {
@@ -137,6 +147,18 @@ void PaintDots(HDC dc, int count, int current, const MenuColours& colours) {
 }
 
 }  // namespace
+
+RECT LabelBox(const RECT& tile) {
+    return {tile.left + kLabelMargin, tile.bottom - kLabelHeight - 14, tile.right - kLabelMargin,
+            tile.bottom - 8};
+}
+
+int LabelHeight(HDC dc, MenuFonts& fonts, const std::u16string& label, int width) {
+    int height = kLabelHeight;
+    while (height > kSmallestLabelHeight && LabelWidth(dc, fonts, label, height) > width)
+        --height;
+    return height;
+}
 
 void PaintMenu(HDC dc, const MenuModel& model, const MenuMotion& motion, int pressedSlot,
                MenuFonts& fonts) {

@@ -3,15 +3,22 @@
 // control's window does 25 times a second while the movie plays, and a frame with a tile held;
 // both with the fonts kept from frame to frame, as the control keeps them, and beside them the
 // same frame with its fonts made anew, which is what each frame cost before they were kept, and
-// the seventeen fonts such a frame made, alone.
+// the seventeen fonts such a frame made, alone. Last, what the menu keeps resident once every
+// page has been shown: the fonts and glyphs its symbols and labels need, and no more.
 #include "menu_model.h"
 #include "menu_motion.h"
 #include "menu_painter.h"
 
 #include <benchmark/benchmark.h>
+#include <nemar/device_env.h>
+#include <nemar/testing/devicectl.h>
 #include <nemar/testing/memory_picture.h>
+#include <nemar/testing/temp_folder.h>
 
 #include <windows.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +70,49 @@ void BM_SeventeenFontsMadeAndDeleted(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SeventeenFontsMadeAndDeleted)->Unit(benchmark::kMicrosecond);
+
+// The process's resident size in MB, from the kernel's page counts.
+double ResidentMb() {
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Every page of the built-in menu with every entry a model may show, each painted once per
+// iteration, as a user flipping through them sees them, in the fonts of a device root as
+// devicectl lays it. The counter is the process's resident size after the flips: with the
+// fonts and glyphs the menu keeps, and any face the fonts opened to look for a symbol the
+// menu's face lacks (each Noto CJK face found that way kept megabytes). Alone
+// (--benchmark_filter=Resident) it is the figure of the menu alone; after the other benchmarks
+// it includes the host fonts they scanned.
+void BM_MenuResidentAfterFlippingEveryPage(benchmark::State& state) {
+    nemar::testing::TempFolder root("bench-menu");
+    if (nemar::testing::RunDevicectl(root.Path(), {"init", "--model", "K1"}).exitCode != 0) {
+        state.SkipWithError("devicectl init failed");
+        return;
+    }
+    const std::string oldRoot = nemar::DeviceRoot(), oldSocket = nemar::HostSocketPath();
+    nemar::SetDeviceEnvironment(root.Path(), "");
+    nemar::testing::MemoryPicture stage(kStageWidth, kStageHeight);
+    MenuDescription everything = BuiltinMenu();
+    for (MenuPage& page : everything.pages)
+        for (MenuItem& item : page.items) item.conditions.clear();
+    MenuModel model;
+    model.Load(everything);
+    MenuMotion motion;
+    MenuFonts fonts;
+    for (auto _ : state) {
+        for (int screen = 0; model.GoTo(screen); ++screen)
+            PaintMenu(stage.Dc(), model, motion, -1, fonts);
+        benchmark::ClobberMemory();
+    }
+    state.counters["resident_MB"] = ResidentMb();
+    nemar::SetDeviceEnvironment(oldRoot, oldSocket);
+}
+BENCHMARK(BM_MenuResidentAfterFlippingEveryPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
