@@ -4,6 +4,7 @@
 
 namespace {
 
+constexpr WCHAR kTaskBarClass[] = u"HHTaskBar";
 constexpr WCHAR kSystemArea[] = u"NEMAR\\CONFIG\\SYSTEM";
 constexpr WCHAR kShellOnTop[] = u"\\Software\\Microsoft\\Shell\\OnTop";
 constexpr WCHAR kShellAutoHide[] = u"\\Software\\Microsoft\\Shell\\AutoHide";
@@ -31,7 +32,7 @@ void ParkUserSettings() {
 }  // namespace
 
 void SetTaskBarVisible(BOOL show, int tvMode) {
-    HWND bar = FindWindowW(u"HHTaskBar", nullptr);
+    HWND bar = FindWindowW(kTaskBarClass, nullptr);
     if (!bar || !IsWindow(bar)) return;
 
     DWORD onTop = 0;
@@ -67,4 +68,5 @@ void SetTaskBarVisible(BOOL show, int tvMode) {
 }
 
 void ShowTaskBar() { SetTaskBarVisible(TRUE, 0); }
+bool HasSystemTaskBar() { return FindWindowW(kTaskBarClass, nullptr) != nullptr; }
 void HideTaskBar(int tvMode) { SetTaskBarVisible(FALSE, tvMode); }

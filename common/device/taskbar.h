@@ -8,4 +8,6 @@
 // tvMode: 0 the panel, 1 NTSC, 2 PAL.
 void SetTaskBarVisible(BOOL show, int tvMode);
 void ShowTaskBar();
+// True while the system task bar exists: the Windows CE desktop runs.
+bool HasSystemTaskBar();
 void HideTaskBar(int tvMode);

@@ -134,6 +134,93 @@ TEST_F(MenuOnDevice, TheStripUnderTheMenuFollowsTheBattery) {
     EXPECT_TRUE(PanelShows(Root(), {{724, 464, kLow}, {770, 464, kStripBackground}}));
 }
 
+// Every tile of every page of the default menu on a K1, as a user tries them one after the
+// other: each starts its program (here only the power-off choice screen is installed), shows a
+// message that goes when answered, with no busy pop-up over it, or does nothing (the WiFi
+// entries of a model without WiFi). Whichever, the menu is in front again afterwards: no tile
+// leaves a panel with nothing on it.
+TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
+    enum class Outcome { kMessage, kProgram, kNothing };
+    struct Tile {
+        const char* label;
+        Outcome outcome;
+    };
+    struct Page {
+        const char* title;
+        std::vector<Tile> tiles;  // as a K1 in English shows them, row by row
+    };
+    const Page kPages[] = {
+        {"Media",
+         {{"Videos", Outcome::kMessage}, {"Music", Outcome::kMessage},
+          {"Pictures", Outcome::kMessage}, {"Flash", Outcome::kMessage},
+          {"DMB", Outcome::kMessage}, {"Recorder", Outcome::kMessage},
+          {"Study", Outcome::kMessage}, {"Dictionary", Outcome::kMessage}}},
+        {"Tools",
+         {{"Documents", Outcome::kMessage}, {"Files", Outcome::kMessage},
+          {"Office", Outcome::kMessage}, {"Memo", Outcome::kMessage},
+          {"Calculator", Outcome::kMessage}, {"World Clock", Outcome::kMessage},
+          {"Converter", Outcome::kMessage}}},
+        {"Games",
+         {{"Solitaire", Outcome::kMessage}, {"FreeCell", Outcome::kMessage},
+          {"Gem Breaker", Outcome::kMessage}}},
+        {"Online",
+         {{"Internet", Outcome::kNothing}, {"WiFi", Outcome::kNothing},
+          {"WiFi On/Off", Outcome::kNothing}}},
+        {"System",
+         {{"Settings", Outcome::kMessage}, {"Control Panel", Outcome::kMessage},
+          {"Explorer", Outcome::kMessage}, {"Desktop", Outcome::kMessage},
+          {"Power Off", Outcome::kProgram}}},
+    };
+    constexpr Spot kNextPage{770, 236};
+    constexpr DWORD kNothingWaitMs = 2000;  // what a tile that acts shows comes well before
+    constexpr DWORD kBusyWaitMs = 500;      // the busy pop-up comes at once if it comes
+
+    HWND menu = WaitForMenuInFront();
+    ASSERT_NE(menu, nullptr) << Log();
+    auto visible = [](const WCHAR* windowClass, const WCHAR* windowName = nullptr) {
+        HWND window = FindWindowW(windowClass, windowName);
+        return window && IsWindowVisible(window);
+    };
+    for (const Page& page : kPages) {
+        for (std::size_t slot = 0; slot < page.tiles.size(); ++slot) {
+            const Tile& tile = page.tiles[slot];
+            SCOPED_TRACE(std::string(page.title) + " / " + tile.label);
+            Tap({142 + 172 * int(slot % 4), 150 + 172 * int(slot / 4)});
+            switch (tile.outcome) {
+            case Outcome::kMessage:
+                ASSERT_TRUE(Eventually([&] { return visible(kMessageBoxClass); })) << Log();
+                EXPECT_FALSE(Eventually([&] { return visible(u"SysWaitWnd"); }, kBusyWaitMs))
+                    << "the busy pop-up covers the message";
+                Tap(kBoxOkButton);
+                EXPECT_TRUE(Eventually([&] { return !visible(kMessageBoxClass); }));
+                break;
+            case Outcome::kProgram: {
+                HWND program = nullptr;
+                ASSERT_TRUE(Eventually([&] {
+                    program = FindWindowW(kPowerOffScreenWindowClass, nullptr);
+                    return program && IsWindowVisible(program);
+                })) << Log();
+                PostMessageW(program, WM_REQUEST_EXIT, 0, 0);
+                EXPECT_TRUE(Eventually([] {
+                    return !FindWindowW(kPowerOffScreenWindowClass, nullptr);
+                }));
+                break;
+            }
+            case Outcome::kNothing:
+                EXPECT_FALSE(Eventually([&] { return visible(kMessageBoxClass); }, kNothingWaitMs));
+                break;
+            }
+            // Taps reach the menu: it shows, with nothing of the shell's or a program over it.
+            ASSERT_TRUE(Eventually([&] {
+                return IsWindowVisible(menu) && !visible(kMessageBoxClass) &&
+                       !visible(u"SysWaitWnd") && !visible(u"SysScrWnd") &&
+                       !visible(kPowerOffScreenWindowClass);
+            })) << "the menu is not in front again";
+        }
+        Tap(kNextPage);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FirstTap, MenuAfterMissingProgram,
                          ::testing::Values(MissingFirst{"Music", kMusicTile},
                                            MissingFirst{"Videos", kVideosTile}),

@@ -104,19 +104,21 @@ bool StartFile(const WCHAR* path, const WCHAR* arguments, bool reportMissing) {
 bool RunOutsideProgram(const WCHAR* windowClass, const WCHAR* windowName, const WCHAR* path,
                        const WCHAR* arguments, bool reportMissing) {
     HWND window = FindWindowW(windowClass, windowName);
-    if (!window) {
-        // The program takes the busy pop-up down when it announces itself; the time-out
-        // covers one that never does.
-        PostWaitWindow(1, 10);
-    } else if (!windowClass || _wcsicmp(windowClass, kDictionaryClass) != 0) {
+    if (window && (!windowClass || _wcsicmp(windowClass, kDictionaryClass) != 0)) {
         if (windowName && _wcsicmp(windowName, u"Myplus") == 0)
             ShowWindow(window, SW_SHOW);
         BringToFront(window);
         return true;
     }
+    // The busy pop-up stands for a program on its way: the program takes it down when it
+    // announces itself, the time-out covers one that never does. A missing file starts none,
+    // and the pop-up would only cover the message that says so.
+    bool busy = !window && FileExists(path);
+    if (busy)
+        PostWaitWindow(1, 10);
     // A running dictionary is started again: it takes its arguments as a new look-up.
     bool started = StartFile(path, arguments, reportMissing);
-    if (!window && !started)
+    if (busy && !started)
         PostWaitWindow(0, 0);
     return started;
 }

@@ -2,6 +2,7 @@
 // each index the menu host sends.
 #include "programs/launcher.h"
 
+#include "shell_lifecycle.h"
 #include "shell_messages.h"
 #include "shell_state.h"
 
@@ -81,6 +82,21 @@ void HideMenuShowTaskBar() {
     if (HWND menu = FindWindowW(nullptr, kMenuWindowName))
         ShowWindow(menu, SW_HIDE);
     ShowTaskBar();
+}
+
+// The desktop's own commands (its explorer, its control panel, the desktop itself) hand the
+// panel from the menu to the system task bar. Where they are absent the menu must not stay
+// hidden with nothing in its place: a program that does not start brings the menu back after
+// the missing-program message, and without the system task bar there is no desktop to show.
+void HandPanelToDesktop(const WCHAR* program) {
+    if (!program && !HasSystemTaskBar()) {
+        ShowShellSystemMessage(kMsgProgramMissing);
+        BringMenuForward();
+        return;
+    }
+    HideMenuShowTaskBar();
+    if (program && !StartFile(program, u"", true))
+        ShowMenuWindow();
 }
 
 // The browsers need WiFi: a running one comes forward, else WiFi must be on to start one.
@@ -167,12 +183,8 @@ constexpr MenuAction kMenuActions[] = {
     {MenuCommand::kGlobeTime, [] { StartOutside(kGlobeTime); }},
     {MenuCommand::kMeasurex, [] { StartOutside(kMeasurex); }},
     {MenuCommand::kRecorder, RunRecorder},
-    {MenuCommand::kWindowsExplorer,
-     [] {
-         HideMenuShowTaskBar();
-         StartFile(u"\\Windows\\explorer.exe", u"", true);
-     }},
-    {MenuCommand::kWindows, HideMenuShowTaskBar},
+    {MenuCommand::kWindowsExplorer, [] { HandPanelToDesktop(u"\\Windows\\explorer.exe"); }},
+    {MenuCommand::kWindows, [] { HandPanelToDesktop(nullptr); }},
     {MenuCommand::kInternetBrowser, [] { RunWebBrowser(kOpera); }},
     {MenuCommand::kUzardWeb, [] { RunWebBrowser(kUzardWeb); }},
     {MenuCommand::kWlanPanel, [] { SendWiFiControl(4); }},
@@ -204,11 +216,7 @@ constexpr MenuAction kMenuActions[] = {
              RunGameManager(u"");
      }},
     {MenuCommand::kDeviceSettings, [] { RunSettings(u""); }},
-    {MenuCommand::kControlPanel,
-     [] {
-         HideMenuShowTaskBar();
-         StartFile(u"\\Windows\\control.exe", u"", true);
-     }},
+    {MenuCommand::kControlPanel, [] { HandPanelToDesktop(u"\\Windows\\control.exe"); }},
     {MenuCommand::kPowerOff, RunPowerOffScreen},
 };
 static_assert(InMenuCommandOrder(kMenuActions));

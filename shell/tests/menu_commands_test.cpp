@@ -9,6 +9,8 @@
 
 #include "device/registry_helpers.h"
 
+#include <nemar/testing/recording_window.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +18,8 @@
 
 namespace shelltest {
 namespace {
+
+using nemar::testing::Eventually;
 
 #define NA u"\\Program Files\\NemarApp\\"
 #define PF u"\\NAND\\Program Files\\"
@@ -135,13 +139,55 @@ TEST_F(MenuCommands, IndexesPastTheTableDoNothing) {
     EXPECT_TRUE(s_calls.systemMessages.empty());
 }
 
-TEST_F(MenuCommands, WindowsCommandHidesTheMenu) {
+TEST_F(MenuCommands, WindowsCommandHidesTheMenuForTheDesktop) {
     HWND menu = StartStandin(NA u"portalfx.exe", nullptr, kMenuWindowName);
     ASSERT_NE(menu, nullptr);
     // The stand-in shows its window once it is created; wait for that before hiding it.
     ASSERT_TRUE(WaitForVisible(menu));
+    // The desktop's system task bar, as the Windows CE desktop makes it.
+    nemar::testing::RecordingClass taskBarClass(u"HHTaskBar");
+    HWND taskBar = taskBarClass.Create(u"", WS_POPUP, 0, 454, 800, 26);
+    ASSERT_NE(taskBar, nullptr);
     RunMenuCommand(26);
     EXPECT_TRUE(WaitForVisible(menu, false));
+    EXPECT_TRUE(s_calls.systemMessages.empty());
+    DestroyWindow(taskBar);
+}
+
+// Without the desktop or its programs, the desktop's commands leave the menu in front after
+// the missing-program message, not a panel with nothing on it.
+TEST_F(MenuCommands, DesktopCommandsWithoutTheDesktopLeaveTheMenuInFront) {
+    HWND menu = StartStandin(NA u"portalfx.exe", nullptr, kMenuWindowName);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(WaitForVisible(menu));
+    for (WPARAM index : {WPARAM{25}, WPARAM{26}, WPARAM{38}}) {
+        SCOPED_TRACE("index " + std::to_string(index));
+        s_calls = {};
+        RunMenuCommand(index);
+        Pump();
+        EXPECT_EQ(s_calls.systemMessages, std::vector<int>{244});
+        EXPECT_TRUE(WaitForVisible(menu));
+        EXPECT_TRUE(Eventually([&] { return GetForegroundWindow() == menu; }));
+    }
+}
+
+// A program of another maker that is not there starts nothing: no busy pop-up goes up over
+// the message that says so.
+TEST_F(MenuCommands, AMissingOutsideProgramShowsNoBusyPopup) {
+    for (WPARAM index : {WPARAM{5}, WPARAM{10}, WPARAM{21}, WPARAM{22}, WPARAM{35}}) {
+        SCOPED_TRACE("index " + std::to_string(index));
+        s_calls = {};
+        RunMenuCommand(index);
+        Pump();
+        EXPECT_EQ(s_calls.systemMessages, std::vector<int>{244});
+        EXPECT_EQ(s_calls.waitShown, 0);
+    }
+    InstallStandin(PF u"Tools\\GemBreaker.exe");
+    s_calls = {};
+    RunMenuCommand(35);
+    Pump();
+    EXPECT_EQ(s_calls.waitShown, 1) << "a program on its way shows it";
+    KillPrograms({u"GemBreaker.exe"});
 }
 
 TEST_F(MenuCommands, ImageViewerKeepsTheAudioPlayerAndTheVideoPlayerClosesBoth) {
