@@ -23,14 +23,6 @@ constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 480;
 constexpr int kStripTop = 448;
 const RECT kMovieRect = {0, 0, 801, 449};
-// The two corners of the strip whose taps in turn quit the shell.
-const RECT kQuitFirstCorner = {0, 460, 20, 480};
-const RECT kQuitSecondCorner = {780, 460, 800, 480};
-
-bool TappedIn(const RECT& rect, CPoint point) {
-    return CRect(rect).PtInRect(point) != FALSE;
-}
-
 DWORD ReadDisplayDword(const WCHAR* name, DWORD fallback) {
     DWORD value = fallback;
     RegReadDWORDDefault(HKEY_LOCAL_MACHINE, kDisplayKey, name, &value, fallback);
@@ -199,14 +191,8 @@ void CportalfxDlg::OnSetFocus(CWnd* old) {
 }
 
 void CportalfxDlg::OnLButtonUp(UINT flags, CPoint point) {
-    if (TappedIn(kQuitFirstCorner, point)) {
-        m_cornerTapped = true;
-    } else if (m_cornerTapped && TappedIn(kQuitSecondCorner, point)) {
-        m_cornerTapped = false;
+    if (m_cornerExit.Tap(point))
         PostToShell(kMenuCommandQuit, m_flash.m_hWnd);
-    } else {
-        m_cornerTapped = false;
-    }
     CDialog::OnLButtonUp(flags, point);
 }
 

@@ -6,6 +6,8 @@
 #include "movie_values.h"
 #include "resource.h"
 
+#include "device/frame_corner_exit.h"
+
 #include <afxdisp.h>
 
 class StringDll;
@@ -22,7 +24,7 @@ public:
     void MenuCommandHandler(const WCHAR* command, const WCHAR* argument);
 
     CFlashControl& Flash() { return m_flash; }
-    bool CornerTapped() const { return m_cornerTapped; }
+    bool CornerTapped() const { return m_cornerExit.FirstCornerTapped(); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -43,7 +45,7 @@ protected:
     void OnMainToFlash(WPARAM code);
 
 private:
-    bool m_cornerTapped = false;
+    frame::CornerExit m_cornerExit;  // the corners quit the shell
     CString m_buttonSoundPath;
     DWORD m_buttonSound = 1;
     DWORD m_modelId;

@@ -74,7 +74,8 @@ LRESULT CALLBACK DemoScreen::WindowProc(HWND window, UINT message, WPARAM wParam
         {WM_ERASEBKGND, frame::Answer<1>},  // the paint covers the whole window
         {WM_PAINT, ToSkinKit<WM_PAINT>},
         {WM_LBUTTONDOWN, ToSkinKit<WM_LBUTTONDOWN>},
-        {WM_LBUTTONUP, ToSkinKit<WM_LBUTTONUP>},
+        {WM_LBUTTONUP, OnRelease},
+        {WM_DESTROY, OnDestroy},
     };
     return frame::DispatchByTable(kRoutes, window, message, wParam, lParam);
 }
@@ -82,6 +83,23 @@ LRESULT CALLBACK DemoScreen::WindowProc(HWND window, UINT message, WPARAM wParam
 template <UINT Message>
 frame::MessageResult DemoScreen::ToSkinKit(HWND window, WPARAM wParam, LPARAM lParam) {
     g_screen->m_dispatcher.Dispatch(window, Message, wParam, lParam, false, true);
+    return 0;
+}
+
+// A tap goes to the skin kit; the corners in turn close the window.
+frame::MessageResult DemoScreen::OnRelease(HWND window, WPARAM wParam, LPARAM lParam) {
+    ToSkinKit<WM_LBUTTONUP>(window, wParam, lParam);
+    POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    if (g_screen->m_cornerExit.Tap(point))
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+// The window is gone: the program ends.
+frame::MessageResult DemoScreen::OnDestroy(HWND window, WPARAM, LPARAM) {
+    KillTimer(window, kTickTimer);
+    g_screen->m_window = nullptr;
+    PostQuitMessage(0);
     return 0;
 }
 

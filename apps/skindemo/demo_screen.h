@@ -1,9 +1,11 @@
 // skindemo's window: a full-screen skinned window of three pages (now playing, library,
-// settings) whose taps go through the skin kit's dispatcher to the page handlers below.
+// settings) whose taps go through the skin kit's dispatcher to the page handlers below. The
+// frame's corner exit (bottom-left, then bottom-right) closes it and ends the program.
 #pragma once
 
 #include "demo_player.h"
 
+#include "device/frame_corner_exit.h"
 #include "device/frame_message_table.h"
 #include "skin/skin_dispatcher.h"
 #include "skin/skin_manager.h"
@@ -44,6 +46,8 @@ private:
     template <UINT Message>
     static frame::MessageResult ToSkinKit(HWND window, WPARAM wParam, LPARAM lParam);
     static void OnTap(WPARAM, LPARAM, int controlId, void* self, void*, void*, void*);
+    static frame::MessageResult OnRelease(HWND window, WPARAM wParam, LPARAM lParam);
+    static frame::MessageResult OnDestroy(HWND window, WPARAM wParam, LPARAM lParam);
     void OnControl(int controlId);
     void OnRedraw();
     void OnTimer();
@@ -55,6 +59,7 @@ private:
     skin::CSkinManager m_manager;
     DemoPlayer m_player;
     HWND m_window = nullptr;
+    frame::CornerExit m_cornerExit;
 };
 
 }  // namespace skindemo
