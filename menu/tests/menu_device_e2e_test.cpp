@@ -7,13 +7,16 @@
 #include <nemar/testing/booted_device_test.h>
 #include <nemar/testing/device_paths.h>
 #include <nemar/testing/eventually.h>
+#include <nemar/testing/memory_picture.h>
 #include <nemar/testing/panel_probe.h>
+#include <nemar/testing/screenshot.h>
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -219,6 +222,56 @@ TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
         }
         Tap(kNextPage);
     }
+}
+
+// Whether the strip under the menu shows `number` beside its volume bar: the pixels of the
+// default theme's text colour there are those of the number drawn alone in the same box.
+bool StripShowsNumber(const nemar::testing::Picture& panel, const std::u16string& number) {
+    constexpr RECT kNumberBox{226, 448, 290, 480};
+    constexpr COLORREF kText = RGB(0xEB, 0xEB, 0xEB);
+    nemar::testing::MemoryPicture alone(800, 480);
+    RECT box = kNumberBox;
+    SetTextColor(alone.Dc(), kText);
+    SetBkMode(alone.Dc(), TRANSPARENT);
+    DrawTextW(alone.Dc(), number.c_str(), int(number.size()), &box,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if ((panel.At(x, y) == 0xEBEBEB) != (alone.At(x, y) == kText))
+                return false;
+    return true;
+}
+
+// The volume as the user sees it: the pop-up's level (its buttons step it) is the number the
+// strip shows, at once and again after a low-battery power-off and the next start.
+TEST_F(MenuOnDevice, TheStripShowsThePopupsLevelAlsoAfterALowBatteryPowerOff) {
+    constexpr WCHAR kVolumePopupClass[] = u"21804C29-40E1-4358-9D60-6C3CFFA34811";
+    constexpr Spot kPopupVolumeUp{545, 262};
+    ASSERT_NE(WaitForMenuInFront(), nullptr) << Log();
+    auto stripShows = [&](const std::u16string& number) {
+        return Eventually([&] {
+            std::optional<nemar::testing::Picture> panel = nemar::testing::TakeScreenshot(Root());
+            return panel && StripShowsNumber(*panel, number);
+        });
+    };
+    EXPECT_TRUE(stripShows(u"20")) << "the level of a new device";
+
+    Ctl({"key", "volup"});
+    ASSERT_NE(WaitForShownWindow(kVolumePopupClass), nullptr) << Log();
+    Tap(kPopupVolumeUp);
+    Tap(kPopupVolumeUp);
+    EXPECT_TRUE(stripShows(u"23"));
+
+    Ctl({"battery", "3"});
+    ASSERT_TRUE(Eventually([&] { return Ctl({"state"}).find("power: off") != std::string::npos; },
+                           kBootWaitMs))
+        << Log();
+    Ctl({"battery", "80"});
+    Ctl({"key", "power"});
+    ASSERT_NE(WaitForMenuInFront(), nullptr) << Log();
+    EXPECT_TRUE(stripShows(u"23"));
+    Ctl({"key", "volup"});
+    EXPECT_TRUE(stripShows(u"24")) << "the pop-up goes on from the level kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTap, MenuAfterMissingProgram,

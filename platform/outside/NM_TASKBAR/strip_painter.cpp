@@ -1,5 +1,7 @@
 #include "strip_painter.h"
 
+#include "strip_volume.h"
+
 #include <cwchar>
 #include <string>
 
@@ -47,15 +49,15 @@ void PaintClock(HDC dc, const StripStatus& status, const StripTheme& theme) {
          DT_LEFT);
 }
 
+// The shell's level, on the bar and as the number its volume pop-up shows.
 void PaintVolume(HDC dc, const StripStatus& status, const StripTheme& theme) {
-    bool muted = status.volumePercent == 0;
     Fill(dc, kVolumeBar, theme.idle);
-    if (muted)
+    if (status.muted)
         Fill(dc, kVolumeBar, theme.low);
     else
-        Fill(dc, LeftPart(kVolumeBar, status.volumePercent), theme.accent);
-    Text(dc, {226, 448, 290, 480}, muted ? u"Mute" : Format("%d", status.volumePercent),
-         theme.text, DT_LEFT);
+        Fill(dc, LeftPart(kVolumeBar, status.volumeLevel * 100 / kTopVolumeLevel), theme.accent);
+    Text(dc, kVolumeNumber, status.muted ? u"Mute" : Format("%d", status.volumeLevel), theme.text,
+         DT_LEFT);
 }
 
 void PaintBattery(HDC dc, const StripStatus& status, const StripTheme& theme) {

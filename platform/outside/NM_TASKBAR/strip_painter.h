@@ -11,8 +11,10 @@ inline constexpr RECT kStripRect{0, 448, 800, 480};
 // The battery gauge: its frame, and the inside that fills with the charge from the left.
 inline constexpr RECT kBatteryFrame{720, 455, 776, 473};
 inline constexpr RECT kBatteryInside{722, 457, 774, 471};
-// The volume bar, filled from the left with the volume; red when the sound is off.
+// The volume bar, filled from the left with the volume; red when the sound is off. Beside it
+// the level, or "Mute", on one line at the box's left.
 inline constexpr RECT kVolumeBar{120, 460, 220, 468};
+inline constexpr RECT kVolumeNumber{226, 448, 290, 480};
 // Markers shown only while their state holds.
 inline constexpr RECT kChargingMark{780, 459, 790, 469};
 inline constexpr RECT kHoldMark{560, 456, 576, 472};

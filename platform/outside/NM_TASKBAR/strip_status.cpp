@@ -1,6 +1,5 @@
 #include "strip_status.h"
 
-#include <mmsystem.h>
 #include <nemar/driver_contract.h>
 #include <pm.h>
 
@@ -20,12 +19,6 @@ void ReadBattery(StripStatus* status) {
     status->charging = (power.BatteryFlag & BATTERY_FLAG_CHARGING) != 0 ||
                        power.ACLineStatus == AC_LINE_ONLINE;
     if (power.BatteryLifePercent <= 100) status->batteryPercent = power.BatteryLifePercent;
-}
-
-void ReadVolume(StripStatus* status) {
-    DWORD volume = 0;
-    if (waveOutGetVolume(nullptr, &volume) != MMSYSERR_NOERROR) return;
-    status->volumePercent = static_cast<int>((volume & 0xFFFF) * 100 / 0xFFFF);
 }
 
 // The hold switch and the USB cable come from the key driver's status bytes.
@@ -51,7 +44,6 @@ void ReadStripStatus(StripStatus* status) {
     status->hour = now.wHour;
     status->minute = now.wMinute;
     ReadBattery(status);
-    ReadVolume(status);
     ReadKeyStatus(status);
 }
 

@@ -1,5 +1,6 @@
-// What the status strip shows, read from the device: clock, battery and charger, volume, the
-// hold switch and the USB cable. WiFi arrives only as the shell's broadcast.
+// What the status strip shows, read from the device: clock, battery and charger, the hold
+// switch and the USB cable. The volume comes from the shell (strip_volume.h) and WiFi only as
+// its broadcast.
 #pragma once
 
 #include <windows.h>
@@ -12,7 +13,8 @@ struct StripStatus {
     int batteryPercent = -1;  // -1: unknown (no battery or no power status)
     bool charging = false;
     bool externalPower = false;
-    int volumePercent = 0;    // 0..100 of the left channel of the master volume
+    int volumeLevel = 20;     // the shell's level, 0..40
+    bool muted = false;
     bool hold = false;
     bool usb = false;
     int wifi = -1;            // -1 unknown / not on this model, 0 off, 1 on
@@ -20,7 +22,7 @@ struct StripStatus {
     bool operator==(const StripStatus&) const = default;
 };
 
-// Fills everything except `wifi`, which the caller keeps from the broadcasts.
+// Fills everything except the volume and `wifi`, which the caller keeps from the shell.
 void ReadStripStatus(StripStatus* status);
 
 }  // namespace nm_taskbar

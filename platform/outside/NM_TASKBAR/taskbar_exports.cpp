@@ -3,8 +3,10 @@
 #include "nm_taskbar.h"
 
 #include "strip_painter.h"
+#include "strip_registry.h"
 #include "strip_status.h"
 #include "strip_theme.h"
+#include "strip_volume.h"
 
 #include <string>
 
@@ -76,31 +78,6 @@ bool IsOtherStatus(UINT message) {
     return false;
 }
 
-// A value of HKEY_LOCAL_MACHINE `key`: its type and up to `size` bytes; false when absent.
-bool ReadValue(LPCWSTR key, LPCWSTR name, DWORD* type, void* data, DWORD size) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &opened) != ERROR_SUCCESS)
-        return false;
-    LONG result = RegQueryValueExW(opened, name, nullptr, type, static_cast<BYTE*>(data), &size);
-    RegCloseKey(opened);
-    return result == ERROR_SUCCESS;
-}
-
-DWORD ReadDword(LPCWSTR key, LPCWSTR name, DWORD fallback) {
-    DWORD value = 0, type = 0;
-    if (!ReadValue(key, name, &type, &value, sizeof value) || type != REG_DWORD) return fallback;
-    return value;
-}
-
-std::u16string ReadString(LPCWSTR key, LPCWSTR name, LPCWSTR fallback) {
-    WCHAR value[MAX_PATH + 1] = {};  // one more than read: always terminated
-    DWORD type = 0;
-    if (!ReadValue(key, name, &type, value, MAX_PATH * sizeof(WCHAR)) || type != REG_SZ ||
-        value[0] == 0)
-        return fallback;
-    return value;
-}
-
 }  // namespace
 
 bool TaskBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -109,6 +86,7 @@ bool TaskBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         strip.window = window;
         nm_taskbar::ReadStripStatus(&strip.status);
+        nm_taskbar::ReadStoredVolume(&strip.status);
         SetTimer(window, kClockTimer, kClockPeriodMs, nullptr);
         SetTimer(window, kStatusTimer, kStatusPeriodMs, nullptr);
         return false;
@@ -142,6 +120,11 @@ bool TaskBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         Redraw();
         return true;
     default:
+        if (message == nm_taskbar::ChangeSysVolMessage()) {
+            nm_taskbar::ApplyVolumeBroadcast(&strip.status, wParam);
+            Redraw();
+            return true;
+        }
         if (!IsOtherStatus(message)) return false;
         Refresh();
         return true;
@@ -160,7 +143,8 @@ bool TaskBarPaint(HDC target, HDC memory, const RECT* update) {
 }
 
 bool TaskBarLoadSkinImageFromRegistry() {
-    return TaskBarLoadSkinImage(ReadString(kDisplayKey, u"Theme Path", kDefaultTheme).c_str());
+    std::u16string folder = nm_taskbar::ReadString(kDisplayKey, u"Theme Path", kDefaultTheme);
+    return TaskBarLoadSkinImage(folder.c_str());
 }
 
 // The theme's colours and picture replace the previous theme's; what the folder lacks (all of
@@ -181,7 +165,7 @@ bool TaskBarLoadSkinImage(LPCWSTR themeFolder) {
 void TaskBarSetButtonSound(bool on) { TheStrip().buttonSound = on; }
 
 void TaskBarSetButtonSound() {
-    TheStrip().buttonSound = ReadDword(kSoundKey, u"Button Sound", 0) != 0;
+    TheStrip().buttonSound = nm_taskbar::ReadDword(kSoundKey, u"Button Sound", 0) != 0;
 }
 
 void TaskBarShow() {

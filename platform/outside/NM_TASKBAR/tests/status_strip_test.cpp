@@ -8,6 +8,8 @@
 #include <mmsystem.h>
 #include <nemar/testing.h>
 #include <nemar/testing/device_hardware.h>
+#include <nemar/testing/memory_picture.h>
+#include <nemar/utf.h>
 
 #include <gtest/gtest.h>
 
@@ -107,16 +109,73 @@ TEST_F(StatusStripTest, BatteryGaugeFollowsThePowerStatus) {
     }
 }
 
-TEST_F(StatusStripTest, VolumeBarAndMute) {
-    ASSERT_EQ(waveOutSetVolume(nullptr, 0x80008000), MMSYSERR_NOERROR);
+// The number the strip shows beside its volume bar: the pixels of the text colour in its box
+// are those of `text` drawn there alone.
+::testing::AssertionResult ShowsNumber(HDC strip, const std::u16string& text) {
+    nemar::testing::MemoryPicture alone(800, 480);
+    RECT box = kVolumeNumber;
+    SetTextColor(alone.Dc(), kTheme.text);
+    SetBkMode(alone.Dc(), TRANSPARENT);
+    DrawTextW(alone.Dc(), text.c_str(), int(text.size()), &box,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    int differing = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if ((GetPixel(strip, x, y) == kTheme.text) != (alone.At(x, y) == kTheme.text))
+                ++differing;
+    if (differing == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << differing << " pixels differ from \"" << nemar::Utf16ToUtf8(text) << "\"";
+}
+
+void StoreVolume(DWORD path, DWORD speaker, DWORD earphone, DWORD speakerMute) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\SOUND", 0, nullptr, 0, 0,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    auto write = [&](const WCHAR* name, DWORD value) {
+        RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                       sizeof value);
+    };
+    write(u"Audio Out Path", path);
+    write(u"Speaker Volume", speaker);
+    write(u"Earphone Volume", earphone);
+    write(u"Speaker Mute", speakerMute);
+    RegCloseKey(key);
+}
+
+// The strip shows the shell's level (0..40, as its volume pop-up does): at start the stored
+// level of the current output, then the level of each "WM_CHANGE_SYSVOL". The wave-out volume
+// behind it never moves it.
+TEST_F(StatusStripTest, VolumeIsTheShellsLevelFromItsSettingsAndBroadcasts) {
+    StoreVolume(2, 7, 16, 0);  // the earphone is current
+    TaskBarWndProc(m_window, WM_CREATE, 0, 0);
+    Paint();
+    EXPECT_EQ(At(Along(kVolumeBar, 35)), kTheme.accent);  // 16 of 40
+    EXPECT_EQ(At(Along(kVolumeBar, 45)), kTheme.idle);
+    EXPECT_TRUE(ShowsNumber(m_memory, u"16"));
+
+    ASSERT_EQ(waveOutSetVolume(nullptr, 0xFFFFFFFF), MMSYSERR_NOERROR);
     Tick();
     Paint();
-    EXPECT_EQ(At(Along(kVolumeBar, 40)), kTheme.accent);
-    EXPECT_EQ(At(Along(kVolumeBar, 90)), kTheme.idle);
-    ASSERT_EQ(waveOutSetVolume(nullptr, 0), MMSYSERR_NOERROR);
-    Tick();
+    EXPECT_TRUE(ShowsNumber(m_memory, u"16"));
+
+    const UINT changeSysVol = RegisterWindowMessageW(u"WM_CHANGE_SYSVOL");
+    EXPECT_TRUE(TaskBarWndProc(m_window, changeSysVol, 30, 1));
+    Paint();
+    EXPECT_EQ(At(Along(kVolumeBar, 70)), kTheme.accent);
+    EXPECT_EQ(At(Along(kVolumeBar, 80)), kTheme.idle);
+    EXPECT_TRUE(ShowsNumber(m_memory, u"30"));
+
+    TaskBarWndProc(m_window, changeSysVol, 0x10000 | 30, 1);
     Paint();
     EXPECT_EQ(At(Along(kVolumeBar, 90)), kTheme.low);  // muted: the whole bar says so
+    EXPECT_TRUE(ShowsNumber(m_memory, u"Mute"));
+
+    StoreVolume(1, 7, 16, 1);  // the speaker, muted
+    TaskBarWndProc(m_window, WM_CREATE, 0, 0);
+    Paint();
+    EXPECT_TRUE(ShowsNumber(m_memory, u"Mute"));
 }
 
 TEST_F(StatusStripTest, BroadcastsShowHoldAndWifi) {
