@@ -143,20 +143,25 @@ TEST_F(DeviceWatchStepTest, PowerTapTogglesThePanelAfterTheModelsReleaseCount) {
          false,
          {KEYCODE_POWER, KEYCODE_NONE},
          {Act(K::kPanelOn)}},
-        {"two-read model: one tap does nothing",
+        {"two-read model: a one-poll tap waits for the second clean poll",
+         kModelTwoPowerKeyReads,
+         true,
+         {KEYCODE_POWER, KEYCODE_NONE},
+         {}},
+        {"two-read model: a one-poll tap toggles after two clean polls",
          kModelTwoPowerKeyReads,
          true,
          {KEYCODE_POWER, KEYCODE_NONE, KEYCODE_NONE},
-         {}},
-        {"two-read model: a second tap toggles",
+         {Act(K::kHideVolume), Act(K::kPanelOff)}},
+        {"two-read model: a bounce within the press is one press",
          kModelTwoPowerKeyReads,
          true,
-         {KEYCODE_POWER, KEYCODE_NONE, KEYCODE_POWER, KEYCODE_NONE},
+         {KEYCODE_POWER, KEYCODE_NONE, KEYCODE_POWER, KEYCODE_NONE, KEYCODE_NONE},
          {Act(K::kHideVolume), Act(K::kPanelOff)}},
         {"two-read model: a two-poll press toggles",
          kModelTwoPowerKeyReads,
          false,
-         {KEYCODE_POWER, KEYCODE_POWER, KEYCODE_NONE},
+         {KEYCODE_POWER, KEYCODE_POWER, KEYCODE_NONE, KEYCODE_NONE},
          {Act(K::kPanelOn)}},
     };
     for (const Case& c : kCases) {
@@ -166,6 +171,54 @@ TEST_F(DeviceWatchStepTest, PowerTapTogglesThePanelAfterTheModelsReleaseCount) {
         queries.panelOn = c.panelOn;
         EXPECT_EQ(Polls(c.keys), c.expected);
     }
+}
+
+// Each short press toggles the panel, however short and whatever the pauses: a press must not
+// leave a count behind for the next one.
+TEST_F(DeviceWatchStepTest, EveryShortPowerPressTogglesThePanel) {
+    struct Case {
+        const char* name;
+        DWORD model;
+        int pollsDown;
+        int pollsUp;
+    };
+    const Case kCases[] = {
+        {"two-read model, one-poll taps", kModelTwoPowerKeyReads, 1, 10},
+        {"two-read model, two-poll presses", kModelTwoPowerKeyReads, 2, 3},
+        {"two-read model, taps with the shortest pause", kModelTwoPowerKeyReads, 1, 2},
+        {"one-read model, one-poll taps", 0, 1, 1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        counters = {};
+        model = c.model;
+        queries.panelOn = true;
+        std::vector<bool> panel;
+        for (int press = 0; press < 6; ++press) {
+            std::vector<BYTE> keys = Repeat(KEYCODE_POWER, c.pollsDown);
+            std::vector<BYTE> up = Repeat(KEYCODE_NONE, c.pollsUp);
+            keys.insert(keys.end(), up.begin(), up.end());
+            for (const WatchAction& a : Polls(keys)) {
+                if (a.kind == K::kPanelOn || a.kind == K::kPanelOff)
+                    queries.panelOn = a.kind == K::kPanelOn;
+            }
+            panel.push_back(queries.panelOn);
+        }
+        EXPECT_EQ(panel, (std::vector<bool>{false, true, false, true, false, true}));
+    }
+}
+
+TEST_F(DeviceWatchStepTest, HoldSwitchLocksThePowerKey) {
+    Poll(KEYCODE_NONE, KEYSTATUS_HOLD);
+    ASSERT_EQ(state->holdOn, 1);
+    EXPECT_TRUE(Polls({KEYCODE_POWER, KEYCODE_NONE, KEYCODE_NONE}, KEYSTATUS_HOLD).empty());
+    EXPECT_TRUE(Polls(Repeat(KEYCODE_POWER, 12), KEYSTATUS_HOLD).empty()) << "nor a held key";
+    EXPECT_EQ(state->powerKeyHeld, 0);
+    // A press that began before the switch locked is forgotten with it.
+    Poll(KEYCODE_NONE);
+    Poll(KEYCODE_POWER);
+    Poll(KEYCODE_NONE, KEYSTATUS_HOLD);
+    EXPECT_TRUE(Polls(Repeat(KEYCODE_NONE, 3), KEYSTATUS_HOLD).empty());
 }
 
 TEST_F(DeviceWatchStepTest, PowerTapDuringTvOutSwitchesBackToThePanelBySending) {
@@ -489,6 +542,42 @@ TEST_F(DeviceWatchStepTest, CriticalBatteryIsReportedOnceUntilItRecovers) {
     BatteryReading();
     queries.power.BatteryFlag = BATTERY_FLAG_CRITICAL;
     EXPECT_EQ(BatteryReading(), expected);
+}
+
+TEST_F(DeviceWatchStepTest, BatteryFlagsAreValuesAndOnlyTheReportingLowReadingSkipsTheCharger) {
+    struct Case {
+        const char* name;
+        BYTE flag;
+        BYTE acLine;
+        std::vector<WatchAction> expected;
+    };
+    const Case kCases[] = {
+        {"unknown battery: not critical", BATTERY_FLAG_UNKNOWN, 0, {}},
+        {"critical while charging: not critical",
+         BATTERY_FLAG_CRITICAL | BATTERY_FLAG_CHARGING,
+         0,
+         {}},
+        {"critical", BATTERY_FLAG_CRITICAL, 0, {Post(WM_BATTERY_STATE, 5, BATTERY_FLAG_CRITICAL)}},
+        {"charger plugged at low battery wakes the panel",
+         BATTERY_FLAG_LOW,
+         1,
+         {Act(K::kSignalActivity), Act(K::kPanelOn)}},
+        {"charger plugged with an unknown battery wakes the panel",
+         BATTERY_FLAG_UNKNOWN,
+         1,
+         {Act(K::kSignalActivity), Act(K::kPanelOn)}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        counters = {};
+        state->acOnline = 0;
+        queries.power.BatteryFlag = c.flag;
+        queries.power.ACLineStatus = c.acLine;
+        queries.power.BatteryLifePercent = 5;
+        EXPECT_EQ(BatteryReading(), c.expected);
+    }
+    // The charger is noted on a low reading too.
+    EXPECT_EQ(state->acOnline, 1);
 }
 
 TEST_F(DeviceWatchStepTest, ChargerWakesThePanelOnceAndIsForgottenWhenPulled) {

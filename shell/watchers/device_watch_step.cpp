@@ -58,6 +58,12 @@ LPARAM TrackKey(BYTE key, DWORD modelId) {
     return up ? 5 : 7;
 }
 
+void ForgetPowerPress(WatchCounters& counters) {
+    counters.powerPolls = 0;
+    counters.powerWasDown = false;
+    counters.powerReleasePolls = 0;
+}
+
 void OnHoldSwitch(BYTE bits, NM_ShellState& state, WatchCounters& counters, Actions& out) {
     bool locked = (bits & KEYSTATUS_HOLD) != 0;
     if (locked == (state.holdOn != 0))
@@ -66,23 +72,24 @@ void OnHoldSwitch(BYTE bits, NM_ShellState& state, WatchCounters& counters, Acti
     out.PostKey(MAIN_CMD_KEY_STATE, locked ? 8 : 0);
     counters.volumeKey = KEYCODE_NONE;
     counters.volumePolls = 0;
+    ForgetPowerPress(counters);
     out.Sleep(200);
 }
 
 void OnPowerKeyDown(NM_ShellState& state, WatchCounters& counters, Actions& out) {
     counters.powerWasDown = true;
+    counters.powerReleasePolls = 0;
     if (counters.powerPolls < kPowerOffPolls) {
         ++counters.powerPolls;
         out.Sleep(50);
         return;
     }
     state.powerKeyHeld = 1;
-    counters.powerWasDown = false;
+    ForgetPowerPress(counters);
     if (!TvOutActive(state))
         out.Do(WatchActionKind::kPanelOn);
     out.Do(WatchActionKind::kCloseMessageBox);
     out.PostKey(MAIN_CMD_KEY_STATE, KEYCODE_POWER);
-    counters.powerPolls = 0;
     out.Sleep(50);
 }
 
@@ -131,11 +138,14 @@ void OnVolumeKeyDown(BYTE key, NM_ShellState& state, WatchCounters& counters, DW
 
 void OnPowerKeyReleased(NM_ShellState& state, WatchCounters& counters, DWORD modelId,
                         WatchQueries& queries, Actions& out) {
-    // Below the debounce count the press goes on counting at the next poll with the key down.
-    if (counters.powerPolls < PowerReleasePolls(modelId))
+    // The press ends after the model's count of clean polls in a row; a key seen down again
+    // before that is the same press bouncing, and goes on counting. Unlike the device, which
+    // measures the press itself against that count and keeps a too-short press's count for the
+    // next press, each press here starts a count of its own: otherwise every other quick tap
+    // on a two-read model does nothing.
+    if (++counters.powerReleasePolls < PowerReleasePolls(modelId))
         return;
-    counters.powerPolls = 0;
-    counters.powerWasDown = false;
+    ForgetPowerPress(counters);
     if (TvOutActive(state)) {
         if (state.tvOutOn) {
             out.Send(WM_TVOUT_ONOFF, 0, 0);
@@ -180,7 +190,10 @@ void OnKeyCode(BYTE key, NM_ShellState& state, WatchCounters& counters, DWORD mo
                WatchQueries& queries, Actions& out) {
     switch (key) {
         case KEYCODE_POWER:
-            OnPowerKeyDown(state, counters, out);
+            // The hold switch locks the power key as it locks the touch screen: in a pocket a
+            // press neither lights the panel nor powers the device off.
+            if (!state.holdOn)
+                OnPowerKeyDown(state, counters, out);
             break;
         case KEYCODE_VOLUP:
         case KEYCODE_VOLDOWN:
@@ -312,7 +325,9 @@ std::vector<WatchAction> BatteryStep(NM_ShellState& state, WatchCounters& counte
     SYSTEM_POWER_STATUS_EX status{};
     if (!queries.PowerStatus(&status))
         return out.Take();
-    if (status.BatteryFlag & BATTERY_FLAG_CRITICAL) {
+    // The flag is a value, not bits: an unknown battery (0xFF) must not read as critical and
+    // power the device off.
+    if (status.BatteryFlag == BATTERY_FLAG_CRITICAL) {
         // The shell powers the device off at the first report; repeating it would queue
         // further power-offs behind that one.
         if (!counters.criticalReported)
@@ -321,14 +336,15 @@ std::vector<WatchAction> BatteryStep(NM_ShellState& state, WatchCounters& counte
         return out.Take();
     }
     counters.criticalReported = false;
-    if (status.BatteryFlag & BATTERY_FLAG_LOW) {
+    if (status.BatteryFlag == BATTERY_FLAG_LOW) {
         if (counters.lowBatteryReadings == kLowBatteryEvery) {
             counters.lowBatteryReadings = 0;
             out.Post(WM_BATTERY_STATE, status.BatteryLifePercent, BATTERY_FLAG_LOW);
-        } else {
-            ++counters.lowBatteryReadings;
+            return out.Take();
         }
-        return out.Take();
+        // Only the reading that reports returns here: the others go on to the charger, so a
+        // charger plugged at low battery still wakes the panel and is noted.
+        ++counters.lowBatteryReadings;
     }
     if (status.ACLineStatus == 1) {
         if (!state.acOnline) {

@@ -28,6 +28,7 @@ inline constexpr DWORD kModelSwappedVolumeKeys = 5417;
 struct WatchCounters {
     int powerPolls = 0;
     bool powerWasDown = false;
+    int powerReleasePolls = 0;  // polls with no key since the power key was last seen down
     BYTE volumeKey = KEYCODE_NONE;  // the volume key in progress
     int volumePolls = 0;
     int usbAttachPolls = 0;
@@ -78,8 +79,8 @@ struct WatchAction {
     bool operator==(const WatchAction&) const = default;
 };
 
-// Debounce counts of the model: polls of "no key" that end a power-key press, and polls of a
-// steady USB cable bit before it counts.
+// Debounce counts of the model: polls of "no key" in a row that end a power-key press, and
+// polls of a steady USB cable bit before it counts.
 int PowerReleasePolls(DWORD modelId);
 int UsbCablePolls(DWORD modelId);
 
@@ -91,7 +92,9 @@ std::vector<WatchAction> DeviceWatchStep(const KeyStatus* status, NM_ShellState*
 
 // The battery poll after each cycle: reads the power status (through the queries) only on every
 // 11th call; reports a critical battery once until it leaves the critical state, a low one on
-// the 31st low reading and every 31st after, and follows the charger.
+// the 31st low reading and every 31st after, and follows the charger on every other reading.
+// The battery flag is compared as a value (2 low, 4 critical): an unknown battery (0xFF) is
+// neither.
 std::vector<WatchAction> BatteryStep(NM_ShellState& state, WatchCounters& counters,
                                      WatchQueries& queries);
 
