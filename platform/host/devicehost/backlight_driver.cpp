@@ -18,6 +18,7 @@ DWORD BacklightDriver(HardwareState& state, DriverOpen&, DWORD code, std::span<c
     case IOCTL_BKL_ON:
     case IOCTL_BKL_OFF:
         state.backlightOn = code == IOCTL_BKL_ON;
+        ++state.backlightSwitches;
         return Done(out);
     case IOCTL_BKL_STATUS:
         if (!Answer(out, 4))

@@ -34,11 +34,19 @@ DWORD BacklightService::TimeoutS() const {
 void BacklightService::Activity(Clock::time_point now) {
     if (m_sleeping)
         return;
-    if (m_switchedOff) {
-        m_hardware.backlightOn = true;
-        m_switchedOff = false;
-    }
+    SwitchBackOn();
     Arm(now);
+}
+
+void BacklightService::RestartTimeout(Clock::time_point now) {
+    if (!m_sleeping)
+        Arm(now);
+}
+
+void BacklightService::SwitchBackOn() {
+    if (m_switchedOff && m_hardware.backlightSwitches == m_switchesAtOff)
+        m_hardware.backlightOn = true;
+    m_switchedOff = false;
 }
 
 void BacklightService::EventSignalled(HostObject& event, Clock::time_point now) {
@@ -78,8 +86,7 @@ void BacklightService::Tick(Clock::time_point now) {
     const bool held = m_hardware.BacklightHeld();
     // A program that asks for the backlight gets it back at once.
     if (held && m_switchedOff && !m_sleeping) {
-        m_hardware.backlightOn = true;
-        m_switchedOff = false;
+        SwitchBackOn();
         Arm(now);
     }
     if (m_offAt && *m_offAt <= now) {
@@ -95,6 +102,7 @@ void BacklightService::SwitchOff() {
     NEMAR_TRACE("backlight off");
     m_hardware.backlightOn = false;
     m_switchedOff = true;
+    m_switchesAtOff = m_hardware.backlightSwitches;
 }
 
 }  // namespace nemar::host

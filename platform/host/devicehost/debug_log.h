@@ -21,21 +21,27 @@ public:
     void Append(std::uint32_t pid, std::string_view name, std::string_view text);
     void ProcessEnded(std::uint32_t pid);
 
-    // "<name>[<pid>]: <line>\n" per line, one process (or every process for pid 0), in pid order.
+    // "<name>[<pid>]: <line>\n" per line, one process (or every process for pid 0), in the
+    // order the lines were written; an unfinished line counts from its first piece.
     std::string Read(std::uint32_t pid) const;
 
 private:
+    struct Line {
+        std::uint64_t order;  // when it was begun, across all processes
+        std::string text;
+    };
     struct ProcessLines {
         std::string name;
-        std::deque<std::string> lines;
-        std::string partial;
+        std::deque<Line> lines;
+        Line partial{0, {}};
         bool ended = false;
     };
-    void AddLine(ProcessLines& process, std::string line);
-    void Format(std::uint32_t pid, const ProcessLines& process, std::string& out) const;
+    void AddLine(ProcessLines& process, Line line);
+    void ClosePartial(ProcessLines& process);
 
     std::map<std::uint32_t, ProcessLines> m_processes;
     std::deque<std::uint32_t> m_ended;  // oldest first
+    std::uint64_t m_nextOrder = 0;
 };
 
 }  // namespace nemar::host

@@ -102,7 +102,7 @@ void HandleHardwareControl(HostServer& server, Session& session,
             if (record.value == KEYCODE_POWER)
                 server.Switch().Wake(WakeReason::Key);
         } else {
-            server.UserInput();
+            server.KeyInput();
         }
         break;
     case HardwareOp::PowerOn:

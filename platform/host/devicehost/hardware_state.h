@@ -46,6 +46,7 @@ struct HardwareState {
     // BKL1:
     std::uint32_t backlightLevel = 0;
     bool backlightOn = true;
+    std::uint32_t backlightSwitches = 0;  // IOCTL_BKL_ON and IOCTL_BKL_OFF calls so far
     std::uint8_t backlightMode = 0;
     std::uint8_t backlightSubMode = 0;
     std::array<std::uint32_t, kBacklightColourWords> colourTrim{};

@@ -6,6 +6,7 @@
 #include "devicehost/program_launch.h"
 #include "host/activation_rule.h"
 
+#include <nemar/driver_contract.h>
 #include <nemar/utf.h>
 
 #include <nemar/trace.h>
@@ -80,6 +81,10 @@ HostServer::HostServer(std::string root)
               Reply<Request::PowerOff>(*it->second, EmptyReply{});
       }),
       m_alarms(m_root) {
+    // The hold switch locks the touch screen, and a dark panel shows nothing to tap: such a
+    // touch reaches no program. (A touch on a panel the backlight's time-out darkened still
+    // counts as input, which lights it again: UserInput.)
+    m_panel.SetTouchAccepted([this] { return !InputLocked() && m_device.State().backlightOn; });
     m_objects.SetEventObserver([this](HostObject& event) {
         auto now = PowerManager::Clock::now();
         m_power.EventSignalled(event, now);
@@ -123,9 +128,26 @@ DWORD HostServer::Boot() {
 }
 
 void HostServer::UserInput() {
+    CountInput(true);
+}
+
+void HostServer::KeyInput() {
+    CountInput(false);
+}
+
+void HostServer::CountInput(bool lightsBacklight) {
+    if (InputLocked())
+        return;
     auto now = PowerManager::Clock::now();
     m_power.UserActivity(now);
-    m_backlight.Activity(now);
+    if (lightsBacklight)
+        m_backlight.Activity(now);
+    else
+        m_backlight.RestartTimeout(now);
+}
+
+bool HostServer::InputLocked() {
+    return (m_device.State().keyStatus & KEYSTATUS_HOLD) != 0;
 }
 
 HostServer::~HostServer() {

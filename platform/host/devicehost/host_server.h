@@ -71,9 +71,17 @@ public:
     // Starts the boot program, when there is one; 0 or the error of StartProgram.
     DWORD Boot();
 
-    // Input reached the device (a key, a touch): the power manager's activity timer and the
-    // backlight's time-out start again.
+    // Input reached the device (a touch, a key of the panel's window): the power manager's
+    // activity timer and the backlight's time-out start again, and a backlight the time-out
+    // switched off comes back on. Nothing while the hold switch locks the input.
     void UserInput();
+    // A hardware key was pressed (BTN1:): the timers start again as for input, but the
+    // backlight is left to the program that reads the key (the shell toggles the panel with
+    // the power key, and lights it for the volume keys itself). Nothing while the hold switch
+    // is on.
+    void KeyInput();
+    // True while the hold switch locks the keys and the touch screen.
+    bool InputLocked();
 
     // Ends the device: the loop stops once the replies queued so far are sent, and the programs
     // devicehost started are told to end (SIGTERM), as they are whenever the loop stops.
@@ -107,6 +115,7 @@ private:
     void UpdateOutputInterest();
     void EndPrograms();
     int NextTimeoutMs() const;
+    void CountInput(bool lightsBacklight);
 
     std::string m_root;
     std::string m_socketPath;

@@ -44,7 +44,7 @@ bool Panel::PumpWindowEvents() {
             case PanelEvent::Kind::Quit:
                 return false;
             case PanelEvent::Kind::Pointer:
-                m_input.Pointer(static_cast<TouchPhase>(event.action), event.x, event.y);
+                Touch(static_cast<TouchPhase>(event.action), event.x, event.y);
                 break;
             case PanelEvent::Kind::Key:
                 m_input.Key(event.virtualKey, event.action != 0);
@@ -82,9 +82,10 @@ void Panel::Damage(std::uint32_t pid, std::uint32_t hwnd, std::span<const RECT> 
 DWORD Panel::Input(const PanelInputRequest& request) {
     switch (static_cast<PanelInputKind>(request.kind)) {
         case PanelInputKind::Pointer:
-            if (request.action > static_cast<std::uint32_t>(TouchPhase::Up))
-                return ERROR_INVALID_PARAMETER;
-            m_input.Pointer(static_cast<TouchPhase>(request.action), request.x, request.y);
+            if (request.action > static_cast<std::uint32_t>(TouchPhase::Up) || request.x < 0 ||
+                request.x >= kWidth || request.y < 0 || request.y >= kHeight)
+                return ERROR_INVALID_PARAMETER;  // no touch screen reports such a point
+            Touch(static_cast<TouchPhase>(request.action), request.x, request.y);
             return 0;
         case PanelInputKind::Key:
             if (request.action > 1 || request.key == 0 || request.key > 0xFF)
@@ -93,6 +94,15 @@ DWORD Panel::Input(const PanelInputRequest& request) {
             return 0;
     }
     return ERROR_INVALID_PARAMETER;
+}
+
+void Panel::Touch(TouchPhase phase, int x, int y) {
+    if (phase == TouchPhase::Down)
+        m_touchSwallowed = m_touchAccepted && !m_touchAccepted();
+    if (!m_touchSwallowed)
+        m_input.Pointer(phase, x, y);
+    if (phase == TouchPhase::Up)
+        m_touchSwallowed = false;
 }
 
 DWORD Panel::Screenshot(const std::string& path) {

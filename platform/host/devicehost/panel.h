@@ -14,6 +14,7 @@
 #include <windef.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,8 +24,8 @@ namespace nemar::host {
 class Panel : public WindowTableObserver {
 public:
     // The panel is 800x480, the device's screen.
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 480;
+    static constexpr int kWidth = kPanelWidth;
+    static constexpr int kHeight = kPanelHeight;
 
     explicit Panel(WindowTable& windows);
     ~Panel() override;
@@ -44,6 +45,9 @@ public:
     void Damage(std::uint32_t pid, std::uint32_t hwnd, std::span<const RECT> rects);
     // Input as the touch screen or the keyboard would give it; 0 or the Windows error.
     DWORD Input(const PanelInputRequest& request);
+    // Whether a touch that goes down now reaches the programs; asked once per touch, so its
+    // moves and its release go where its press went. Without it every touch is delivered.
+    void SetTouchAccepted(std::function<bool()> accepted) { m_touchAccepted = std::move(accepted); }
     // A notice to every top-level window (see PanelInput::NotifyTopLevelWindows).
     std::size_t NotifyTopLevelWindows(std::uint32_t message, std::uint64_t wParam,
                                       std::span<const std::byte> record) {
@@ -61,12 +65,15 @@ public:
 
 private:
     void Compose(const RECT& screenArea);
+    void Touch(TouchPhase phase, int x, int y);
 
     WindowTable& m_windows;
     PanelCompositor m_compositor{kWidth, kHeight};
     SurfaceMap m_surfaces;
     PanelInput m_input;
     std::unique_ptr<PanelDisplay> m_display;
+    std::function<bool()> m_touchAccepted;
+    bool m_touchSwallowed = false;  // the touch now down goes nowhere
 };
 
 }  // namespace nemar::host

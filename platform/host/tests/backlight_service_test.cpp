@@ -1,12 +1,15 @@
 // The backlight service: HKCU "ControlPanel\Backlight" read again on "BackLightChangeEvent",
 // the backlight switched off after the time-out and on again at input.
 #include "host/hardware_client.h"
+#include "host/host_connection.h"
 
 #include <nemar/device_registry.h>
 #include <nemar/driver_contract.h>
 #include <nemar/testing.h>
 
+#include <fileapi.h>
 #include <handleapi.h>
+#include <winioctl.h>
 #include <pm.h>
 #include <synchapi.h>
 #include <winerror.h>
@@ -34,6 +37,25 @@ void SignalEvent(const char16_t* name) {
     UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, name));
     ASSERT_TRUE(event);
     ASSERT_TRUE(SetEvent(event.get()));
+}
+
+// A tap on the panel, as devicectl gives it.
+void Touch() {
+    for (TouchPhase phase : {TouchPhase::Down, TouchPhase::Up}) {
+        EmptyReply reply{};
+        PanelInputRequest tap{static_cast<std::uint32_t>(PanelInputKind::Pointer),
+                              static_cast<std::uint32_t>(phase), 10, 10, 0};
+        ASSERT_EQ(Call<Request::PanelInput>(tap, &reply), 0u);
+    }
+}
+
+// IOCTL_BKL_ON or IOCTL_BKL_OFF, as a program switches the panel.
+void SwitchBacklight(DWORD code) {
+    HANDLE driver = CreateFileW(u"BKL1:", 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(driver, INVALID_HANDLE_VALUE);
+    DWORD returned = 0;
+    EXPECT_TRUE(DeviceIoControl(driver, code, nullptr, 0, nullptr, 0, &returned, nullptr));
+    CloseHandle(driver);
 }
 
 void SetBacklight(const char* name, const char* value) {
@@ -75,8 +97,36 @@ TEST_F(BacklightService, IdleBacklightGoesOffAndInputBringsItBack) {
     SignalEvent(u"UserInputEvent");
     EXPECT_EQ(State().backlightOn, 1u);
     EXPECT_TRUE(Eventually([] { return State().backlightOn == 0; }));
-    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, KEYCODE_POWER), 0u);
+    Touch();
     EXPECT_EQ(State().backlightOn, 1u);
+}
+
+// The hardware keys are read by the programs, which decide about the panel themselves (the
+// shell toggles it with the power key): the service lighting it at the press would have the
+// program's toggle put it out again.
+TEST_F(BacklightService, AKeyRestartsTheTimeOutButLeavesTheBacklightToItsProgram) {
+    SetBacklight("UseBattery", "1");
+    SetBacklight("BatteryTimeout", "1");
+    SignalEvent(u"BackLightChangeEvent");
+    ASSERT_TRUE(Eventually([] { return State().backlightOn == 0; }));
+    ASSERT_EQ(ControlHardware(HardwareOp::PressKey, KEYCODE_POWER), 0u);
+    EXPECT_EQ(State().backlightOn, 0u);
+    SwitchBacklight(IOCTL_BKL_ON);  // the program's toggle
+    EXPECT_TRUE(Eventually([] { return State().backlightOn == 0; })) << "the time-out runs again";
+}
+
+// Once a program has switched the backlight itself, it is the program's: input does not light
+// a panel the program put out, even when the time-out had put it out before.
+TEST_F(BacklightService, InputDoesNotLightAPanelAProgramSwitchedOff) {
+    SetBacklight("UseBattery", "1");
+    SetBacklight("BatteryTimeout", "1");
+    SignalEvent(u"BackLightChangeEvent");
+    ASSERT_TRUE(Eventually([] { return State().backlightOn == 0; }));
+    SwitchBacklight(IOCTL_BKL_ON);
+    SwitchBacklight(IOCTL_BKL_OFF);
+    Touch();
+    SignalEvent(u"UserInputEvent");
+    EXPECT_EQ(State().backlightOn, 0u);
 }
 
 TEST_F(BacklightService, APowerRequirementKeepsTheBacklightOn) {

@@ -512,6 +512,9 @@ struct PanelInputRequest {
     std::uint32_t key;     // @16: virtual key
 };
 static_assert(sizeof(PanelInputRequest) == 20);
+// The panel a pointer position lies on: x 0..kPanelWidth - 1, y 0..kPanelHeight - 1.
+inline constexpr std::int32_t kPanelWidth = 800;
+inline constexpr std::int32_t kPanelHeight = 480;
 
 // ---- window messages between programs -------------------------------------------------------
 //

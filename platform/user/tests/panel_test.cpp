@@ -4,11 +4,18 @@
 #include "host/host_connection.h"
 
 #include <nemar/testing.h>
+#include <nemar/driver_contract.h>
+#include <nemar/testing/device_hardware.h>
 #include <nemar/testing/devicectl.h>
 #include <nemar/testing/panel_probe.h>
 #include <nemar/testing/window_peer.h>
 
+#include <fileapi.h>
+#include <handleapi.h>
 #include <winerror.h>
+#include <winioctl.h>
+
+#include <functional>
 
 namespace nemar::user::testing {
 namespace {
@@ -115,6 +122,42 @@ TEST_F(PanelTest, TapReachesTheWindowUnderThePointInClientCoordinates) {
         EXPECT_EQ(c.target->ReadLine(), std::string("up") + (c.down + 4));
     }
     EXPECT_NE(RunDevicectl(Root(), {"tap", "1"}).exitCode, 0);
+}
+
+// The hold switch locks the touch screen, and a dark panel shows nothing to tap: such a touch
+// reaches no window. The next touch on a lit, unlocked panel does.
+TEST_F(PanelTest, TouchesReachNoWindowWhileThePanelIsDarkOrTheHoldSwitchIsOn) {
+    PeerProcess red("NemarPeer", "red");
+    red.Command("show 100 50 300 200 ff0000");
+    ASSERT_EQ(red.ReadLine(), "shown");
+    auto backlight = [](DWORD code) {
+        HANDLE driver = CreateFileW(u"BKL1:", 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(driver, INVALID_HANDLE_VALUE);
+        DWORD returned = 0;
+        EXPECT_TRUE(DeviceIoControl(driver, code, nullptr, 0, nullptr, 0, &returned, nullptr));
+        CloseHandle(driver);
+    };
+    auto hold = [](std::uint32_t on) {
+        ASSERT_EQ(nemar::testing::ControlHardware(host::HardwareOp::SetHold, on), 0u);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> lock;
+        std::function<void()> unlock;
+    };
+    const Case kCases[] = {
+        {"panel switched off", [&] { backlight(IOCTL_BKL_OFF); }, [&] { backlight(IOCTL_BKL_ON); }},
+        {"hold switch on", [&] { hold(1); }, [&] { hold(0); }},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        c.lock();
+        ASSERT_EQ(RunDevicectl(Root(), {"tap", "120", "60"}).exitCode, 0);
+        c.unlock();
+        ASSERT_EQ(RunDevicectl(Root(), {"tap", "130", "70"}).exitCode, 0);
+        EXPECT_EQ(red.ReadLine(), "down 30 20");  // the locked tap left nothing before it
+        EXPECT_EQ(red.ReadLine(), "up 30 20");
+    }
 }
 
 TEST_F(PanelTest, KeysFromThePanelGoToTheFocusWindow) {
