@@ -103,19 +103,28 @@ bool EncodeValue(std::string_view type, std::string_view text, DWORD* regType, s
     return false;
 }
 
-DWORD ExportKey(Store& store, const std::string& displayPath, const KeyRef& key, std::string* out) {
-    *out += "\n[" + displayPath + "]\n";
+// The key's values as REGEDIT4 lines, appended to *lines.
+DWORD ValueLines(Store& store, const KeyRef& key, std::vector<std::string>* lines) {
     for (DWORD index = 0;; ++index) {
         registry::StoredValue value;
         DWORD error = store.EnumValue(key, index, &value);
         if (error == ERROR_NO_MORE_ITEMS)
-            break;
+            return ERROR_SUCCESS;
         if (error != ERROR_SUCCESS)
             return error;
         std::string name = value.name.empty() ? "@" : registry::QuoteRegString(value.name);
-        *out += name + "=" + registry::FormatRegData(value.type, value.data, name.size() + 1);
-        *out += '\n';
+        lines->push_back(name + "=" +
+                         registry::FormatRegData(value.type, value.data, name.size() + 1));
     }
+}
+
+DWORD ExportKey(Store& store, const std::string& displayPath, const KeyRef& key, std::string* out) {
+    *out += "\n[" + displayPath + "]\n";
+    std::vector<std::string> values;
+    if (DWORD error = ValueLines(store, key, &values))
+        return error;
+    for (const std::string& line : values)
+        *out += line + '\n';
     for (DWORD index = 0;; ++index) {
         std::u16string child;
         FILETIME written;
@@ -151,6 +160,25 @@ DWORD RegGetText(std::string_view path, std::string_view name, std::string* prin
         });
         if (error == ERROR_SUCCESS)
             *printable = registry::FormatRegData(value.type, value.data);
+        return error;
+    });
+}
+
+DWORD RegListValuesText(std::string_view path, std::vector<std::string>* lines) noexcept {
+    return Guarded([&]() -> DWORD {
+        HKEY root;
+        std::u16string subKey;
+        if (!registry::ParseRootPath(path, &root, &subKey))
+            return ERROR_INVALID_PARAMETER;
+        std::vector<std::string> found;
+        DWORD error = registry::WithStore([&](Store& store) -> DWORD {
+            KeyRef key;
+            if (DWORD find = FindKey(store, root, subKey, &key))
+                return find;
+            return ValueLines(store, key, &found);
+        });
+        if (error == ERROR_SUCCESS)
+            *lines = std::move(found);
         return error;
     });
 }

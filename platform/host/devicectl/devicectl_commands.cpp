@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -93,9 +94,35 @@ std::string JoinArguments(std::vector<std::string>::const_iterator first,
     return line;
 }
 
+// True when the device runs a process with this id (when nonzero) or this program name
+// (lower case, without ".exe").
+bool ProcessRuns(DWORD pid, const std::string& name) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return true;  // cannot tell: say nothing rather than something wrong
+    bool found = false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+         more = Process32NextW(snapshot, &entry)) {
+        std::string program = Lower(Utf16ToUtf8(entry.szExeFile));
+        if (program.size() > 4 && program.compare(program.size() - 4, 4, ".exe") == 0)
+            program.resize(program.size() - 4);
+        found = pid != 0 ? entry.th32ProcessID == pid : program == name;
+    }
+    CloseToolhelp32Snapshot(snapshot);
+    return found;
+}
+
 }  // namespace
 
 int RunInit(const CommandContext& context) {
+    // Laying a root copies the programs and DLLs over those the device's processes run from,
+    // which ends them: a running device is left alone.
+    if (HostRunning(context.root))
+        return Fail("init: a device runs on " + context.root +
+                    "; nothing was changed (stop it first: devicectl --root " + context.root +
+                    " stop)");
     RootLayout layout;
     layout.root = context.root;
     layout.imageDir = context.toolDir + "/../image";
@@ -218,9 +245,14 @@ int RunReg(const CommandContext& context) {
     const std::string& verb = a[0];
     const std::string& path = a[1];
     DWORD error;
-    if (verb == "get" && a.size() <= 3) {
+    if (verb == "get" && a.size() == 2) {
+        std::vector<std::string> lines;
+        error = RegListValuesText(path, &lines);
+        for (const std::string& line : lines)
+            std::printf("%s\n", line.c_str());
+    } else if (verb == "get" && a.size() == 3) {
         std::string printable;
-        error = RegGetText(path, a.size() == 3 ? a[2] : "", &printable);
+        error = RegGetText(path, a[2], &printable);
         if (error == 0)
             std::printf("%s\n", printable.c_str());
     } else if (verb == "set" && a.size() == 5) {
@@ -243,7 +275,11 @@ int RunLog(const CommandContext& context) {
         return 1;
     std::string filter = context.args.empty() ? "" : context.args[0];
     bool byPid = !filter.empty() && std::all_of(filter.begin(), filter.end(), ::isdigit);
-    ReadLogRequest request{byPid ? static_cast<std::uint32_t>(std::stoul(filter)) : 0u};
+    std::uint32_t pid = 0;
+    if (byPid &&
+        std::from_chars(filter.data(), filter.data() + filter.size(), pid).ec != std::errc())
+        return Fail("log: no process " + filter + " on the device");
+    ReadLogRequest request{pid};
     EmptyReply reply{};
     std::vector<std::byte> text;
     DWORD error = Call<Request::ReadLog>(request, &reply, {}, &text);
@@ -254,6 +290,7 @@ int RunLog(const CommandContext& context) {
     std::string name = Lower(filter);
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0)
         name.resize(name.size() - 4);
+    bool printed = false;
     for (std::string line; std::getline(lines, line);) {
         if (!byPid && !name.empty()) {
             std::string lower = Lower(line);
@@ -261,7 +298,11 @@ int RunLog(const CommandContext& context) {
                 continue;
         }
         std::printf("%s\n", line.c_str());
+        printed = true;
     }
+    // Nothing printed: a process that runs and has written nothing yet, or none at all.
+    if (!printed && !filter.empty() && !ProcessRuns(request.pid, name))
+        return Fail("log: no process " + filter + " on the device");
     return 0;
 }
 

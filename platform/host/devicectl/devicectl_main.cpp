@@ -76,5 +76,6 @@ int main(int argc, char** argv) {
         if (args[2] == command.name)
             return command.run(context);
     }
+    std::fprintf(stderr, "devicectl: unknown command '%s'\n", args[2].c_str());
     return Usage();
 }

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <unistd.h>
 
 namespace nemar::host {
 namespace {
@@ -25,6 +26,21 @@ std::optional<int> Coordinate(std::string_view text) {
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// Why a PNG cannot be written at the path, in words; empty when it can be tried.
+std::string UnwritableReason(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::path folder = path.parent_path();
+    if (!std::filesystem::exists(folder, ec))
+        return "the folder " + folder.string() + " does not exist";
+    if (!std::filesystem::is_directory(folder, ec))
+        return folder.string() + " is not a folder";
+    if (std::filesystem::is_directory(path, ec))
+        return "it is a folder";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "the folder " + folder.string() + " is not writable";
+    return "";
 }
 
 std::string WindowString(HWND hwnd, int (*get)(HWND, LPWSTR, int)) {
@@ -50,14 +66,19 @@ int RunScreenshot(const CommandContext& context) {
         return 1;
     // devicehost writes the file from its own working folder: give it the whole path.
     std::error_code ec;
-    std::string path = std::filesystem::absolute(context.args[0], ec).string();
+    std::filesystem::path path = std::filesystem::absolute(context.args[0], ec);
     if (ec)
         return Fail("screenshot: bad path " + context.args[0]);
+    if (std::string reason = UnwritableReason(path); !reason.empty())
+        return Fail("screenshot: cannot write " + path.string() + ": " + reason);
+    std::string text = path.string();
     EmptyReply reply{};
     DWORD error = Call<Request::Screenshot>(
-        ScreenshotRequest{static_cast<std::uint32_t>(path.size())}, &reply,
-        std::as_bytes(std::span<const char>(path.data(), path.size())));
-    return error ? FailWith("screenshot", error) : 0;
+        ScreenshotRequest{static_cast<std::uint32_t>(text.size())}, &reply,
+        std::as_bytes(std::span<const char>(text.data(), text.size())));
+    if (error != 0)
+        return Fail("screenshot: cannot write " + text + " (error " + std::to_string(error) + ")");
+    return 0;
 }
 
 int RunTap(const CommandContext& context) {
@@ -66,6 +87,10 @@ int RunTap(const CommandContext& context) {
     std::optional<int> y = a.size() == 2 ? Coordinate(a[1]) : std::nullopt;
     if (!x || !y)
         return Fail("tap: X Y");
+    if (*x < 0 || *x >= kPanelWidth || *y < 0 || *y >= kPanelHeight)
+        return Fail("tap: " + a[0] + " " + a[1] + " lies outside the panel (x 0.." +
+                    std::to_string(kPanelWidth - 1) + ", y 0.." +
+                    std::to_string(kPanelHeight - 1) + ")");
     if (!JoinDevice(context))
         return 1;
     // A tap is a touch down and up at one point.

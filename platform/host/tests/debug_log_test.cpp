@@ -53,5 +53,22 @@ TEST(DebugLog, KeepsTheLastLinesAndTheProcessesThatEndedLast) {
     EXPECT_EQ(log.Read(101), "reused[101]: new\n");
 }
 
+TEST(DebugLog, EveryProcessReadsInTheOrderTheLinesWereWritten) {
+    DebugLog log;
+    log.Append(30, "hubcore", "first\n");
+    log.Append(4, "portalfx", "second\n");
+    log.Append(30, "hubcore", "third, begun");
+    log.Append(4, "portalfx", "fourth\n");
+    log.Append(30, "hubcore", " before the fourth\n");
+    log.Append(4, "portalfx", "fifth, unfinished");
+    EXPECT_EQ(log.Read(0),
+              "hubcore[30]: first\n"
+              "portalfx[4]: second\n"
+              "hubcore[30]: third, begun before the fourth\n"
+              "portalfx[4]: fourth\n"
+              "portalfx[4]: fifth, unfinished\n");
+    EXPECT_EQ(log.Read(4), "portalfx[4]: second\nportalfx[4]: fourth\nportalfx[4]: fifth, unfinished\n");
+}
+
 }  // namespace
 }  // namespace nemar::host

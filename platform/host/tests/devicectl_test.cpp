@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,79 @@ TEST_F(Devicectl, RunPassesQuotedArgumentsAsWritten) {
         EXPECT_EQ(result.exitCode, 0) << result.output;
         ProgramResult log = Run({"log", "nemar_test_child"});
         EXPECT_NE(log.output.find(c.recorded), std::string::npos) << log.output;
+    }
+}
+
+// A running device's programs and DLLs are what a second init would copy over: it is refused
+// and the root stays as it was.
+TEST_F(Devicectl, InitOnTheRootOfARunningDeviceIsRefusedAndChangesNothing) {
+    ASSERT_EQ(Run({"init"}).exitCode, 0);
+    ASSERT_EQ(Run({"start", "--headless"}).exitCode, 0);
+    std::string marked = m_root + "/Windows/libnemar_platform.so";
+    ASSERT_TRUE(fs::exists(marked));
+    std::ofstream(marked, std::ios::trunc) << "in use";
+
+    ProgramResult init = Run({"init"});
+    EXPECT_EQ(init.exitCode, 1);
+    EXPECT_EQ(init.output, "devicectl: init: a device runs on " + m_root +
+                               "; nothing was changed (stop it first: devicectl --root " + m_root +
+                               " stop)\n");
+    std::ifstream file(marked);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "in use");
+    EXPECT_EQ(Run({"ps"}).exitCode, 0);
+
+    ASSERT_EQ(Run({"stop"}).exitCode, 0);
+    EXPECT_EQ(Run({"init"}).exitCode, 0);  // a root whose device is stopped is laid again
+}
+
+// Each refusal says what is wrong with what was typed.
+TEST_F(Devicectl, AnswersNameWhatIsWrong) {
+    ASSERT_EQ(Run({"init"}).exitCode, 0);
+    ASSERT_EQ(Run({"start", "--headless"}).exitCode, 0);
+    ASSERT_EQ(Run({"reg", "set", R"(HKLM\Software\NemarTest)", "Level", "dword", "42"}).exitCode, 0);
+    ASSERT_EQ(Run({"reg", "set", R"(HKLM\Software\NemarTest)", "Name", "sz", "k1"}).exitCode, 0);
+    std::string missingFolder = m_folder.Join("missing");
+    struct Case {
+        Arguments arguments;
+        int exitCode;
+        std::string output;  // the whole output, or its start for usage errors
+    };
+    const Case kCases[] = {
+        {{"tap", "-5", "99999"},
+         1,
+         "devicectl: tap: -5 99999 lies outside the panel (x 0..799, y 0..479)\n"},
+        {{"tap", "800", "0"},
+         1,
+         "devicectl: tap: 800 0 lies outside the panel (x 0..799, y 0..479)\n"},
+        {{"tap", "0", "480"},
+         1,
+         "devicectl: tap: 0 480 lies outside the panel (x 0..799, y 0..479)\n"},
+        {{"tap", "799", "479"}, 0, ""},
+        {{"screenshot", missingFolder + "/out.png"},
+         1,
+         "devicectl: screenshot: cannot write " + missingFolder + "/out.png: the folder " +
+             missingFolder + " does not exist\n"},
+        {{"screenshot", m_folder.Path()},
+         1,
+         "devicectl: screenshot: cannot write " + m_folder.Path() + ": it is a folder\n"},
+        {{"reg", "get", R"(HKLM\Software\NemarTest)"},
+         0,
+         "\"Level\"=dword:0000002a\n\"Name\"=\"k1\"\n"},
+        {{"reg", "get", R"(HKLM\Software\NemarNone)"}, 1, "devicectl: reg get: not found\n"},
+        {{"log", "99999"}, 1, "devicectl: log: no process 99999 on the device\n"},
+        {{"log", "99999999999"}, 1, "devicectl: log: no process 99999999999 on the device\n"},
+        {{"log", "nosuchprogram"}, 1, "devicectl: log: no process nosuchprogram on the device\n"},
+        {{"frobnicate"}, 2, "devicectl: unknown command 'frobnicate'\nusage: devicectl"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        ProgramResult result = Run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        if (c.exitCode == 2)
+            EXPECT_EQ(result.output.substr(0, c.output.size()), c.output);
+        else
+            EXPECT_EQ(result.output, c.output);
     }
 }
 

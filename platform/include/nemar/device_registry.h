@@ -40,6 +40,10 @@ DWORD ImportModelRegistry(std::string_view model, std::string_view locale) noexc
 // missing key or value, ERROR_INVALID_PARAMETER for an unknown root.
 DWORD RegGetText(std::string_view path, std::string_view name, std::string* printable) noexcept;
 
+// Every value of the key, one REGEDIT4 line each ("name"=data, @=data for the default value),
+// in the key's order; its subkeys are not listed. ERROR_FILE_NOT_FOUND for a missing key.
+DWORD RegListValuesText(std::string_view path, std::vector<std::string>* lines) noexcept;
+
 // Writes a value, creating its key. type: "sz", "expand_sz", "multi_sz" (items separated by
 // "\n" in text), "dword" and "qword" (decimal, or hex with 0x), "binary" (hex bytes as in
 // hex:01,02), "none". Strings are stored with their terminator. ERROR_INVALID_PARAMETER for an
