@@ -1,5 +1,6 @@
 #include "stream_driver.h"
 
+#include "physical_map.h"
 #include "pointer_records.h"
 
 #include "kernel/kernel_object.h"
@@ -173,6 +174,10 @@ BOOL DeviceIoControl(HANDLE device, DWORD code, LPVOID inBuffer, DWORD inBufferS
 
 BOOL KernelIoControl(DWORD code, LPVOID inBuffer, DWORD inBufferSize, LPVOID outBuffer,
                      DWORD outBufferSize, LPDWORD bytesReturned) {
+    // The map-physical request changes this process's address space: devicehost only names
+    // the memory. A test's HAL fake records it instead.
+    if (code == IOCTL_HAL_MAP_PHYSICAL && !FindFake(u"HAL"))
+        return Finish(MapPhysical(inBuffer, inBufferSize), 0, bytesReturned);
     DWORD error = 0;
     auto hal = OpenNamedConnection(u"HAL", &error);
     if (!hal) return Finish(error, 0, bytesReturned);

@@ -75,6 +75,7 @@ HRESULT VideoRenderer::OnConnected(const CMediaType& type) {
         return VFW_E_TYPE_NOT_ACCEPTED;
     std::lock_guard lock(m_pictureMutex);
     m_picture.clear();
+    m_pictureInLayer = false;
     if (m_defaultSource)
         m_source = {0, 0, m_format.bmiHeader.biWidth, std::abs(m_format.bmiHeader.biHeight)};
     if (m_defaultDestination)
@@ -152,7 +153,10 @@ HRESULT VideoRenderer::Render(IMediaSample* sample) {
         std::lock_guard lock(m_pictureMutex);
         if (length < long(m_format.bmiHeader.biSizeImage))
             return S_OK;  // a short picture: skipped
-        m_picture.assign(data, data + m_format.bmiHeader.biSizeImage);
+        if (!CopyToLayer(data)) {
+            m_pictureInLayer = false;
+            m_picture.assign(data, data + m_format.bmiHeader.biSizeImage);
+        }
     }
     Draw();
     if (MarkRendered())
@@ -160,8 +164,58 @@ HRESULT VideoRenderer::Render(IMediaSample* sample) {
     return S_OK;
 }
 
+// Without an owner the picture goes, top-down as the layer takes it, into the layer's buffer
+// (made, or made again, for the picture's size). False when there is an owner or no layer can
+// be had.
+bool VideoRenderer::CopyToLayer(const BYTE* data) {
+    if (m_owner || m_layerRefused)
+        return false;
+    const long width = m_format.bmiHeader.biWidth;
+    const long rows = std::abs(m_format.bmiHeader.biHeight);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(rows);
+    if (!m_layer || m_layer->BufferBytes() != bytes) {
+        m_layer.reset();
+        DWORD error = 0;
+        m_layer = nemar::VideoLayer::Create(bytes, &error);
+        if (!m_layer) {
+            NEMAR_WARN("no video layer (%u): pictures are kept, not shown", unsigned(error));
+            m_layerRefused = true;
+            return false;
+        }
+    }
+    const bool topDown = m_format.bmiHeader.biHeight < 0;
+    for (long row = 0; row < rows; ++row) {
+        const long from = topDown ? row : rows - 1 - row;
+        std::memcpy(m_layer->Buffer() + row * rowBytes, data + from * rowBytes, rowBytes);
+    }
+    m_pictureInLayer = true;
+    m_picture.clear();
+    return true;
+}
+
+// Shows the layer's picture at the window's place, or hides it. Under the picture lock.
+void VideoRenderer::PresentLayer() {
+    if (!m_layer)
+        return;
+    if (!m_visible || Width(m_destination) <= 0 || Height(m_destination) <= 0) {
+        m_layer->Hide();
+        return;
+    }
+    m_layer->Present(nemar::VideoFormat::Rgb32, m_format.bmiHeader.biWidth,
+                     std::abs(m_format.bmiHeader.biHeight), m_destination);
+}
+
 void VideoRenderer::Draw() {
     std::lock_guard lock(m_pictureMutex);
+    if (m_owner && m_layer) {
+        m_layer.reset();  // an owner now: the picture is drawn into it from the next one on
+        m_pictureInLayer = false;
+    }
+    if (m_pictureInLayer) {
+        PresentLayer();
+        return;
+    }
     HWND owner = reinterpret_cast<HWND>(m_owner);
     if (!owner || !m_visible || m_picture.empty() || Width(m_destination) <= 0 ||
         Height(m_destination) <= 0)

@@ -1,7 +1,9 @@
 // The video renderer (CLSID_VideoRenderer, "Video Renderer"): takes RGB32 pictures and draws
 // each, when its time comes, into its owner window (IVideoWindow::put_Owner) at the
-// destination rectangle (the video's size at the window's origin until set). It has no window
-// of its own. A picture's time is media time: with an audio renderer in the graph the picture
+// destination rectangle (the video's size at the window's origin until set). Without an owner
+// it is a window of its own on the screen, as the device's renderer is: its pictures go to the
+// live output's video layer (<nemar/video_layer.h>) at the window's place (the destination
+// rectangle, in screen coordinates), showing wherever the programs paint the key colour. A picture's time is media time: with an audio renderer in the graph the picture
 // waits for the audio to reach it, so sound and picture stay together at any tempo; without
 // one it follows the time since Run. It raises EC_VIDEOFRAMEREADY when the first picture after
 // a start is drawn and EC_COMPLETE at the end of the stream.
@@ -15,7 +17,10 @@
 #include <control.h>
 #include <streams.h>
 
+#include <nemar/video_layer.h>
+
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -137,6 +142,8 @@ private:
     ~VideoRenderer() override;
 
     void Draw();
+    bool CopyToLayer(const BYTE* data);
+    void PresentLayer();
     void FindAudioPosition();
 
     VIDEOINFOHEADER m_format{};
@@ -150,6 +157,11 @@ private:
     // The picture and where it goes: guarded by m_pictureMutex.
     std::mutex m_pictureMutex;
     std::vector<BYTE> m_picture;
+    // Without an owner: the layer the pictures go to, and whether the last one is there (then
+    // m_picture is empty: a picture costs one copy, into the layer's shared buffer).
+    std::unique_ptr<nemar::VideoLayer> m_layer;
+    bool m_pictureInLayer = false;
+    bool m_layerRefused = false;  // no devicehost to show a layer: pictures are only kept
     OAHWND m_owner = 0;
     OAHWND m_drain = 0;
     RECT m_source{};

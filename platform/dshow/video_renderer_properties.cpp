@@ -435,7 +435,7 @@ STDMETHODIMP VideoRenderer::GetCurrentImage(long* bufferSize, long* image) noexc
     if (!bufferSize)
         return E_POINTER;
     std::lock_guard lock(m_pictureMutex);
-    if (m_picture.empty())
+    if (m_picture.empty() && !m_pictureInLayer)
         return VFW_E_NOT_PAUSED;
     long rows = std::abs(m_format.bmiHeader.biHeight);
     long rowBytes = m_format.bmiHeader.biWidth * 4;
@@ -451,10 +451,12 @@ STDMETHODIMP VideoRenderer::GetCurrentImage(long* bufferSize, long* image) noexc
     header.biSizeImage = DWORD(rows * rowBytes);
     BYTE* out = reinterpret_cast<BYTE*>(image);
     std::memcpy(out, &header, sizeof(header));
-    bool topDown = m_format.bmiHeader.biHeight < 0;
+    // The layer holds the picture top-down.
+    const bool topDown = m_pictureInLayer || m_format.bmiHeader.biHeight < 0;
+    const BYTE* picture = m_pictureInLayer ? m_layer->Buffer() : m_picture.data();
     for (long row = 0; row < rows; ++row) {
         long from = topDown ? rows - 1 - row : row;
-        std::memcpy(out + sizeof(header) + row * rowBytes, m_picture.data() + from * rowBytes,
+        std::memcpy(out + sizeof(header) + row * rowBytes, picture + from * rowBytes,
                     std::size_t(rowBytes));
     }
     *bufferSize = needed;

@@ -4,6 +4,8 @@
 // or release can be checked against them instead of touching someone else's mapping.
 #include "errno_map.h"
 
+#include "kernel/virtual_memory.h"
+
 #include <errhandlingapi.h>
 #include <memoryapi.h>
 #include <winerror.h>
@@ -134,6 +136,23 @@ LPVOID Commit(std::uintptr_t address, SIZE_T size, int protection) {
 }
 
 }  // namespace
+
+namespace nemar::kernel {
+
+DWORD MapIntoReservation(void* address, std::size_t bytes, int fd, std::uint64_t offsetBytes) {
+    const auto start = reinterpret_cast<std::uintptr_t>(address);
+    const std::uintptr_t end = RoundUp(start + bytes, PageSize());
+    auto& regions = AllRegions();
+    std::lock_guard lock(regions.mutex);
+    if (bytes == 0 || start % PageSize() || end <= start ||
+        FindRegionLocked(regions, start, end) == regions.sizes.end())
+        return ERROR_INVALID_ADDRESS;
+    void* at = mmap(address, end - start, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd,
+                    static_cast<off_t>(offsetBytes));
+    return at == MAP_FAILED ? ERROR_NOT_ENOUGH_MEMORY : 0;
+}
+
+}  // namespace nemar::kernel
 
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect) {
     const DWORD known = MEM_RESERVE | MEM_COMMIT | MEM_TOP_DOWN;

@@ -11,14 +11,27 @@
 namespace nemar::testing {
 
 ::testing::AssertionResult PanelShows(const std::string& root, const std::vector<Probe>& probes) {
+    return OutputShows(root, "lcd", 800, 480, probes);
+}
+
+::testing::AssertionResult OutputShows(const std::string& root, const std::string& output,
+                                       int width, int height, const std::vector<Probe>& probes) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::string mismatches;
     for (;;) {
-        std::optional<Picture> picture = TakeScreenshot(root);
+        std::optional<Picture> picture = TakeScreenshot(root, output);
         if (!picture)
             return ::testing::AssertionFailure() << "no screenshot (see the test's stderr)";
         mismatches.clear();
+        if (picture->width != width || picture->height != height) {
+            char line[96];
+            std::snprintf(line, sizeof line, " the %s output is %dx%d, not %dx%d;",
+                          output.c_str(), picture->width, picture->height, width, height);
+            mismatches += line;
+        }
         for (const Probe& p : probes) {
+            if (p.x < 0 || p.y < 0 || p.x >= picture->width || p.y >= picture->height)
+                continue;  // the size mismatch says it
             std::uint32_t got = picture->At(p.x, p.y);
             if (got != p.color) {
                 char line[96];

@@ -27,9 +27,9 @@ std::optional<Picture> ReadPng(const std::string& path) {
     return picture;
 }
 
-std::optional<Picture> TakeScreenshot(const std::string& root) {
-    const std::string path = root + "/run/panel-probe.png";
-    ProgramResult shot = RunDevicectl(root, {"screenshot", path});
+std::optional<Picture> TakeScreenshot(const std::string& root, const std::string& output) {
+    const std::string path = root + "/run/" + output + "-probe.png";
+    ProgramResult shot = RunDevicectl(root, {"screenshot", "--output", output, path});
     if (shot.exitCode != 0) {
         std::fprintf(stderr, "devicectl screenshot: %s", shot.output.c_str());
         return std::nullopt;

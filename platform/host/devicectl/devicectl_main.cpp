@@ -4,7 +4,7 @@
 //   devicectl --root DIR stop | ps | log [PID|NAME]
 //   devicectl --root DIR run [--wait] PATH [ARGS...]
 //   devicectl --root DIR reg get PATH [NAME] | reg set PATH NAME TYPE VALUE | reg delete PATH [NAME]
-//   devicectl --root DIR screenshot OUT.png | tap X Y | windows
+//   devicectl --root DIR screenshot [--output lcd|tv|hdmi] OUT.png | tap X Y | windows
 // Output goes to stdout; errors to stderr with exit code 1 (2 for a usage error).
 #include "devicectl/devicectl_commands.h"
 
@@ -53,7 +53,7 @@ int Usage() {
                  "  battery PERCENT [--ac]\n"
                  "  display hdmi --edid FILE|builtin-NAME | display hdmi off\n"
                  "  state\n"
-                 "  screenshot OUT.png\n"
+                 "  screenshot [--output lcd|tv|hdmi] OUT.png\n"
                  "  tap X Y\n"
                  "  windows\n");
     return 2;

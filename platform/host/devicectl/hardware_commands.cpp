@@ -188,6 +188,10 @@ int RunState(const CommandContext& context) {
     std::printf("hdmi: %s %s %s, display edid %u bytes\n", s.hdmiPowered ? "powered" : "off",
                 s.hdmiStarted ? "started" : "stopped", s.hdmiLinkMode ? "hdmi" : "dvi",
                 s.edidBytes);
+    static const char* const kOutputs[] = {"lcd", "tv", "hdmi"};
+    std::printf("output: %s %ux%u, display mode %u, 3d panel: %s\n",
+                s.liveOutput < std::size(kOutputs) ? kOutputs[s.liveOutput] : "?", s.outputWidth,
+                s.outputHeight, s.displayMode, OnOffText(s.stereoPanel));
     return 0;
 }
 

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string_view>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace nemar::host {
 namespace {
@@ -59,23 +61,43 @@ int GetClass(HWND hwnd, LPWSTR text, int chars) {
 
 }  // namespace
 
+namespace {
+
+// The output a screenshot is taken of: "--output lcd|tv|hdmi" before the file, the panel
+// without it.
+std::optional<DisplayOutput> ScreenshotOutput(const std::vector<std::string>& args) {
+    if (args.size() == 1)
+        return DisplayOutput::Lcd;
+    static const std::pair<const char*, DisplayOutput> kOutputs[] = {
+        {"lcd", DisplayOutput::Lcd}, {"tv", DisplayOutput::Tv}, {"hdmi", DisplayOutput::Hdmi}};
+    if (args.size() == 3 && args[0] == "--output")
+        for (const auto& [name, output] : kOutputs)
+            if (args[1] == name)
+                return output;
+    return std::nullopt;
+}
+
+}  // namespace
+
 int RunScreenshot(const CommandContext& context) {
-    if (context.args.size() != 1)
-        return Fail("screenshot: OUT.png");
+    std::optional<DisplayOutput> output = ScreenshotOutput(context.args);
+    if (!output)
+        return Fail("screenshot: [--output lcd|tv|hdmi] OUT.png");
     if (!JoinDevice(context))
         return 1;
     // devicehost writes the file from its own working folder: give it the whole path.
     std::error_code ec;
-    std::filesystem::path path = std::filesystem::absolute(context.args[0], ec);
+    std::filesystem::path path = std::filesystem::absolute(context.args.back(), ec);
     if (ec)
-        return Fail("screenshot: bad path " + context.args[0]);
+        return Fail("screenshot: bad path " + context.args.back());
     if (std::string reason = UnwritableReason(path); !reason.empty())
         return Fail("screenshot: cannot write " + path.string() + ": " + reason);
     std::string text = path.string();
     EmptyReply reply{};
     DWORD error = Call<Request::Screenshot>(
-        ScreenshotRequest{static_cast<std::uint32_t>(text.size())}, &reply,
-        std::as_bytes(std::span<const char>(text.data(), text.size())));
+        ScreenshotRequest{static_cast<std::uint32_t>(text.size()),
+                          static_cast<std::uint32_t>(*output)},
+        &reply, std::as_bytes(std::span<const char>(text.data(), text.size())));
     if (error != 0)
         return Fail("screenshot: cannot write " + text + " (error " + std::to_string(error) + ")");
     return 0;

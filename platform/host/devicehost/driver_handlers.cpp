@@ -60,6 +60,7 @@ void HandleDriverControl(HostServer& server, Session& session, const DriverContr
     std::span<const BYTE> in(reinterpret_cast<const BYTE*>(trailing.data()), trailing.size());
     std::vector<BYTE> out(record.outBytes);
     DWORD error = server.Device().Control(session.pid, record.handle, record.code, in, out);
+    server.OutputsChanged();  // a TV or HDMI start or stop moves the picture
     if (error) {
         Fail<Request::DriverControl>(session, error);
         return;
@@ -93,6 +94,7 @@ void HandleHardwareControl(HostServer& server, Session& session,
     }
     if (SdCardIn(server) != cardWasIn)
         BroadcastCardChange(server, !cardWasIn);
+    server.OutputsChanged();
     // A key is input: the activity timer starts again. The power source picks the time-out.
     auto now = PowerManager::Clock::now();
     switch (static_cast<HardwareOp>(record.op)) {
@@ -124,6 +126,12 @@ void HandleReadHardware(HostServer& server, Session& session, const ReadHardware
     HardwareReply reply = server.Device().Read(record.clearCalls != 0, &calls);
     reply.powerState = static_cast<std::uint32_t>(server.Power().State());
     reply.backlightTimeoutS = server.Backlight().TimeoutS();
+    const OutputLayout& outputs = server.ThePanel().Layout();
+    reply.liveOutput = static_cast<std::uint32_t>(outputs.live);
+    reply.outputWidth = static_cast<std::uint32_t>(outputs.Size(outputs.live).width);
+    reply.outputHeight = static_cast<std::uint32_t>(outputs.Size(outputs.live).height);
+    reply.displayMode = server.ThePanel().DisplayMode();
+    reply.stereoPanel = server.Device().State().stereoPanel ? 1 : 0;
     Reply<Request::ReadHardware>(session, reply, calls);
 }
 

@@ -3,6 +3,7 @@
 // transmitter powered up, else the call fails with ERROR_NOT_READY.
 #include "devicehost/driver_io.h"
 #include "devicehost/hardware_state.h"
+#include "devicehost/physical_regions.h"
 
 #include <nemar/driver_contract.h>
 
@@ -81,7 +82,9 @@ DWORD HdmiDriver(HardwareState& state, DriverOpen&, DWORD code, std::span<const 
         state.overlayHeight = U32(in, 4);
         return Done(out);
     case IOCTL_HDMI_SET_OVERLAY_ADDRESS:
-        if (in.size() < 4)
+        // The plane lies in the emulated codec memory, where the map-physical request gives it
+        // to the program that draws it; an address elsewhere is refused.
+        if (in.size() < 4 || !FindRegionSpec(U32(in), 2))
             return ERROR_INVALID_PARAMETER;
         state.overlayAddress = U32(in);
         return Done(out);

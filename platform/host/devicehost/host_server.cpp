@@ -448,6 +448,7 @@ void HostServer::OnProcessEnded(std::uint32_t pid) {
     m_log.ProcessEnded(pid);
     m_device.ProcessEnded(pid);
     m_power.ProcessEnded(pid);
+    m_panel.ProcessEnded(pid);  // its video layers and mapped regions
     EndProcessWindows(pid);
 }
 
@@ -463,6 +464,10 @@ void HostServer::EndProcessWindows(std::uint32_t pid) {
         return;
     if (std::uint32_t next = m_windows.NextToActivate(owner))
         m_panel.NotifyWindow(next, kTakeActivationMessage, 0);
+}
+
+void HostServer::OutputsChanged() {
+    m_panel.Route(LayoutOutputs(m_device.State()));
 }
 
 bool HostServer::OpenPanelWindow() {

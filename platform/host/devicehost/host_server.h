@@ -88,6 +88,9 @@ public:
     void StopDevice();
     WindowTable& Windows() { return m_windows; }
     Panel& ThePanel() { return m_panel; }
+    // The drivers' state may have moved the picture to another output (after every driver
+    // call and hardware control).
+    void OutputsChanged();
 
     // Shows the panel in an SDL window when the host has a screen; false when it stays headless.
     // Closing the window ends the device. Call after Listen, before Run.

@@ -1,18 +1,27 @@
-// Panel: routes surfaces, damage and input between the window table, the compositor and the
-// display.
+// Panel: routes surfaces, damage and input between the window table, the live output's
+// compositor and the display.
 #include "devicehost/panel.h"
 
 #include "devicehost/panel_screenshot.h"
+#include "host/display_modes.h"
 
 #include <nemar/driver_contract.h>
 #include <nemar/trace.h>
 #include <winerror.h>
+
+#include <unistd.h>
+
+#include <algorithm>
 
 NEMAR_TRACE_CHANNEL(panel);
 
 namespace nemar::host {
 
 Panel::Panel(WindowTable& windows) : m_windows(windows), m_input(windows) {
+    m_layout.sizes = {OutputSize{kWidth, kHeight}, OutputSize{720, 480}, OutputSize{1280, 720}};
+    for (std::size_t i = 0; i < m_outputs.size(); ++i)
+        m_outputs[i] = std::make_unique<PanelCompositor>(m_layout.sizes[i].width,
+                                                         m_layout.sizes[i].height);
     m_windows.SetObserver(this);
 }
 
@@ -25,7 +34,7 @@ bool Panel::OpenWindow() {
         return true;
     if (!PanelDisplay::HostHasDisplay())
         return false;
-    auto display = std::make_unique<PanelDisplay>(m_compositor);
+    auto display = std::make_unique<PanelDisplay>(Live());
     if (!display->Start())
         return false;
     m_display = std::move(display);
@@ -105,8 +114,119 @@ void Panel::Touch(TouchPhase phase, int x, int y) {
         m_touchSwallowed = false;
 }
 
-DWORD Panel::Screenshot(const std::string& path) {
-    return WriteScreenshot(m_compositor, path);
+DWORD Panel::Screenshot(const std::string& path, DisplayOutput output) {
+    if (static_cast<std::size_t>(output) >= m_outputs.size())
+        return ERROR_INVALID_PARAMETER;
+    // The overlay plane changes without telling devicehost: take it as it is now.
+    if (output == m_layout.live && m_layout.overlay.width)
+        Compose(RECT{0, 0, Live().Width(), Live().Height()});
+    return WriteScreenshot(Output(output), path);
+}
+
+void Panel::Route(const OutputLayout& layout) {
+    if (layout == m_layout)
+        return;
+    NEMAR_TRACE("outputs: %s live at %dx%d", OutputName(layout.live),
+                layout.Size(layout.live).width, layout.Size(layout.live).height);
+    m_layout = layout;
+    m_layers.SetLive(layout.live);
+    for (std::size_t i = 0; i < m_outputs.size(); ++i) {
+        m_outputs[i]->Resize(layout.sizes[i].width, layout.sizes[i].height);
+        m_outputs[i]->Clear();
+    }
+    if (m_display)
+        m_display->Show(Live());
+    Compose(RECT{0, 0, Live().Width(), Live().Height()});
+}
+
+DWORD Panel::LayerFrame(std::uint32_t pid, const LayerFrameRequest& request) {
+    std::vector<RECT> changed;
+    DWORD error = m_layers.Frame(pid, request, &changed);
+    ComposeAll(changed);
+    return error;
+}
+
+void Panel::LayerDetach(std::uint32_t pid, std::uint32_t layer) {
+    std::vector<RECT> changed;
+    m_layers.Detach(pid, layer, &changed);
+    ComposeAll(changed);
+}
+
+void Panel::ProcessEnded(std::uint32_t pid) {
+    std::vector<RECT> changed;
+    m_layers.ProcessEnded(pid, &changed);
+    m_regions.ProcessEnded(pid);
+    ComposeAll(changed);
+    if (m_layout.overlay.width)
+        Compose(RECT{0, 0, Live().Width(), Live().Height()});  // its plane may be gone
+}
+
+DWORD Panel::MapPhysical(std::uint32_t pid, const MapPhysicalRequest& request,
+                         MapPhysicalReply* reply) {
+    *reply = MapPhysicalReply{static_cast<std::uint32_t>(::getpid()), 0, 0, 0, 0};
+    if (const LayerEntry* layer = m_layers.FindRegion(request.physicalAddress, request.bytes)) {
+        if (request.physicalAddress % 4096)
+            return ERROR_INVALID_PARAMETER;
+        reply->fd = static_cast<std::uint32_t>(layer->fd);
+        reply->offsetBytes = request.physicalAddress - layer->physicalAddress;
+        reply->kind = 1;
+        reply->serial = layer->serial;
+        return 0;
+    }
+    PhysicalRegions::Mapping mapping;
+    if (DWORD error = m_regions.Map(pid, request.physicalAddress, request.bytes, &mapping))
+        return error;
+    reply->fd = static_cast<std::uint32_t>(mapping.fd);
+    reply->offsetBytes = mapping.offsetBytes;
+    reply->serial = mapping.serial;
+    return 0;
+}
+
+// The HDMI overlay plane (RGB565, pixels of kOverlayKey transparent) over the HDMI picture, as
+// far as the plane lies inside the emulated memory a program holds.
+void Panel::DrawOverlay(const RECT& screenArea) {
+    constexpr std::uint16_t kOverlayKey = 0x1002;
+    const OverlayPlane& plane = m_layout.overlay;
+    if (!plane.width || !plane.height)
+        return;
+    const auto bytes = static_cast<std::uint64_t>(plane.width) * plane.height * 2;
+    const std::uint8_t* view =
+        bytes > 0xFFFFFFFFu ? nullptr
+                            : m_regions.View(plane.address, static_cast<std::uint32_t>(bytes));
+    if (!view)
+        return;
+    PanelCompositor& output = Live();
+    std::lock_guard lock(output.Lock());
+    const int right = std::min({static_cast<int>(screenArea.right), output.Width(),
+                                static_cast<int>(plane.width)});
+    const int bottom = std::min({static_cast<int>(screenArea.bottom), output.Height(),
+                                 static_cast<int>(plane.height)});
+    std::uint32_t* pixels = output.MutablePixels();
+    for (int y = std::max(0, static_cast<int>(screenArea.top)); y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const std::uint16_t*>(view) +
+                          static_cast<std::size_t>(y) * plane.width;
+        std::uint32_t* line = pixels + static_cast<std::size_t>(y) * output.Width();
+        for (int x = std::max(0, static_cast<int>(screenArea.left)); x < right; ++x) {
+            const std::uint16_t p = row[x];
+            if (p == kOverlayKey)
+                continue;
+            const std::uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+            line[x] = (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+        }
+    }
+    output.Touch();
+}
+
+void Panel::ComposeAll(const std::vector<RECT>& screenAreas) {
+    for (const RECT& area : screenAreas)
+        Compose(area);
+}
+
+bool Panel::SetDisplayMode(std::uint32_t mode) {
+    if (mode >= kDisplayModeCount)
+        return false;
+    m_displayMode = mode;
+    return true;
 }
 
 void Panel::ScreenChanged(const std::int32_t (&screenRect)[4]) {
@@ -119,7 +239,9 @@ void Panel::WindowRemoved(std::uint32_t hwnd) {
 }
 
 void Panel::Compose(const RECT& screenArea) {
-    m_compositor.Compose(screenArea, m_windows, m_surfaces);
+    Live().Compose(screenArea, m_windows, m_surfaces, m_layers, m_layout.live);
+    if (m_layout.live == DisplayOutput::Hdmi)
+        DrawOverlay(screenArea);
     if (m_display)
         m_display->FrameChanged();
 }

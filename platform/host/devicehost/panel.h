@@ -1,18 +1,24 @@
-// The device's panel as devicehost holds it: the top-level windows' surfaces, the framebuffer
-// they are composited into, the touches and keys that go back to the programs, and, when the
-// host has a screen, the SDL window that shows it all. Told of every window change by the window
-// table, so a window moved, shown, hidden, restacked or gone is composited again at once.
+// The device's picture as devicehost holds it: the top-level windows' surfaces, the
+// framebuffers of the three outputs (panel, TV, HDMI) with the windows composited into the live
+// one, the device-wide display mode, the touches and keys that go back to the programs, and,
+// when the host has a screen, the SDL window that shows the live output. Told of every window
+// change by the window table, so a window moved, shown, hidden, restacked or gone is
+// composited again at once.
 #pragma once
 
+#include "devicehost/display_outputs.h"
 #include "devicehost/panel_compositor.h"
 #include "devicehost/panel_display.h"
 #include "devicehost/panel_input.h"
 #include "devicehost/panel_surfaces.h"
+#include "devicehost/physical_regions.h"
+#include "devicehost/video_layers.h"
 #include "devicehost/window_table.h"
 #include "host/protocol.h"
 
 #include <windef.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,9 +62,34 @@ public:
     bool NotifyWindow(std::uint32_t hwnd, std::uint32_t message, std::uint64_t wParam) {
         return m_input.NotifyWindow(hwnd, message, wParam);
     }
-    DWORD Screenshot(const std::string& path);
+    DWORD Screenshot(const std::string& path, DisplayOutput output = DisplayOutput::Lcd);
 
-    PanelCompositor& Compositor() { return m_compositor; }
+    // The outputs as the drivers now say (display_outputs.h): sizes follow, and when another
+    // output goes live the windows move to it and the others show their empty desktop.
+    void Route(const OutputLayout& layout);
+    const OutputLayout& Layout() const { return m_layout; }
+    PanelCompositor& Output(DisplayOutput output) {
+        return *m_outputs[static_cast<std::size_t>(output)];
+    }
+    PanelCompositor& Compositor() { return Output(DisplayOutput::Lcd); }
+
+    // The renderers' video layers (video_layers.h): what they changed is composed again.
+    DWORD LayerAttach(std::uint32_t pid, const LayerAttachRequest& request,
+                      LayerAttachReply* reply) {
+        return m_layers.Attach(pid, request, reply);
+    }
+    DWORD LayerFrame(std::uint32_t pid, const LayerFrameRequest& request);
+    void LayerDetach(std::uint32_t pid, std::uint32_t layer);
+    void ProcessEnded(std::uint32_t pid);
+    const VideoLayers& Layers() const { return m_layers; }
+
+    // The map-physical request: an emulated region, or a renderer's frame planes.
+    DWORD MapPhysical(std::uint32_t pid, const MapPhysicalRequest& request,
+                      MapPhysicalReply* reply);
+
+    // The device-wide display mode (host/display_modes.h): false for a number outside the table.
+    bool SetDisplayMode(std::uint32_t mode);
+    std::uint32_t DisplayMode() const { return m_displayMode; }
 
     void ScreenChanged(const std::int32_t (&screenRect)[4]) override;
     void WindowRemoved(std::uint32_t hwnd) override;
@@ -66,10 +97,17 @@ public:
 private:
     void Compose(const RECT& screenArea);
     void Touch(TouchPhase phase, int x, int y);
+    void ComposeAll(const std::vector<RECT>& screenAreas);
+    void DrawOverlay(const RECT& screenArea);
+    PanelCompositor& Live() { return Output(m_layout.live); }
 
     WindowTable& m_windows;
-    PanelCompositor m_compositor{kWidth, kHeight};
+    OutputLayout m_layout;
+    std::array<std::unique_ptr<PanelCompositor>, kDisplayOutputCount> m_outputs;
+    std::uint32_t m_displayMode = 0;
     SurfaceMap m_surfaces;
+    VideoLayers m_layers;
+    PhysicalRegions m_regions;
     PanelInput m_input;
     std::unique_ptr<PanelDisplay> m_display;
     std::function<bool()> m_touchAccepted;

@@ -30,12 +30,29 @@ PanelCompositor::PanelCompositor(int width, int height)
       m_height(height),
       m_pixels(static_cast<std::size_t>(width) * height, kDesktopColor) {}
 
+void PanelCompositor::Resize(int width, int height) {
+    std::lock_guard lock(m_lock);
+    if (width == m_width && height == m_height)
+        return;
+    m_width = width;
+    m_height = height;
+    m_pixels.assign(static_cast<std::size_t>(width) * height, kDesktopColor);
+    ++m_version;
+}
+
+void PanelCompositor::Clear() {
+    std::lock_guard lock(m_lock);
+    std::fill(m_pixels.begin(), m_pixels.end(), kDesktopColor);
+    ++m_version;
+}
+
 void PanelCompositor::Compose(const RECT& area, const WindowTable& windows,
-                              const SurfaceMap& surfaces) {
+                              const SurfaceMap& surfaces, const VideoLayers& layers,
+                              DisplayOutput output) {
+    std::lock_guard lock(m_lock);
     RECT dirty = Intersect(area, RECT{0, 0, m_width, m_height});
     if (Empty(dirty))
         return;
-    std::lock_guard lock(m_lock);
     pixman_image_t* screen =
         pixman_image_create_bits(PIXMAN_x8r8g8b8, m_width, m_height, m_pixels.data(), m_width * 4);
     if (!screen)
@@ -67,6 +84,7 @@ void PanelCompositor::Compose(const RECT& area, const WindowTable& windows,
         pixman_image_unref(source);
     }
     pixman_image_unref(screen);
+    layers.ShowThrough(m_pixels.data(), m_width, m_height, dirty, output);
     ++m_version;
 }
 

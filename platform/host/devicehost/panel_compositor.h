@@ -1,8 +1,10 @@
-// The panel's framebuffer: visible top-level windows composited bottom to top from their
-// surfaces, redone only where something changed. pixman does the copying.
+// One output's framebuffer (the panel's, the TV's or the HDMI display's): visible top-level
+// windows composited bottom to top from their surfaces, redone only where something changed.
+// pixman does the copying. An output no window is routed to shows its empty desktop.
 #pragma once
 
 #include "devicehost/panel_surfaces.h"
+#include "devicehost/video_layers.h"
 #include "devicehost/window_table.h"
 
 #include <windef.h>
@@ -17,16 +19,26 @@ class PanelCompositor {
 public:
     PanelCompositor(int width, int height);
 
+    // The size, read under Lock() by other threads: Resize changes it.
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
-    // Composes this screen area again from the windows as they are now.
-    void Compose(const RECT& area, const WindowTable& windows, const SurfaceMap& surfaces);
+    // A new size, every pixel the empty desktop; nothing when the size is the same.
+    void Resize(int width, int height);
+    // Every pixel the empty desktop (no window routed here).
+    void Clear();
+    // Composes this screen area again from the windows as they are now, with the video layers
+    // routed to `output` showing where the windows show the key colour.
+    void Compose(const RECT& area, const WindowTable& windows, const SurfaceMap& surfaces,
+                 const VideoLayers& layers, DisplayOutput output);
 
     // The framebuffer, 0x00RRGGBB rows top-down, read under Lock(). Version() grows with every
     // change, so a reader can tell whether it has shown the latest.
     std::mutex& Lock() { return m_lock; }
     const std::vector<std::uint32_t>& Pixels() const { return m_pixels; }
+    // For drawing over the composed windows, under Lock(); Touch() then tells the readers.
+    std::uint32_t* MutablePixels() { return m_pixels.data(); }
+    void Touch() { ++m_version; }
     std::uint64_t Version() const { return m_version; }
 
 private:

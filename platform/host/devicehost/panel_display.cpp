@@ -117,6 +117,11 @@ void PanelDisplay::FrameChanged() {
     SDL_PushEvent(&wake);
 }
 
+void PanelDisplay::Show(PanelCompositor& shown) {
+    m_shown = &shown;
+    FrameChanged();
+}
+
 void PanelDisplay::Push(const PanelEvent& event) {
     {
         std::lock_guard lock(m_lock);
@@ -137,8 +142,14 @@ void PanelDisplay::Run() {
         report(-1);
         return;
     }
-    const int width = m_compositor.Width();
-    const int height = m_compositor.Height();
+    int width = 0;
+    int height = 0;
+    {
+        PanelCompositor& shown = *m_shown.load();
+        std::lock_guard lock(shown.Lock());
+        width = shown.Width();
+        height = shown.Height();
+    }
     SDL_Window* window = SDL_CreateWindow("NemarApp", SDL_WINDOWPOS_UNDEFINED,
                                           SDL_WINDOWPOS_UNDEFINED, width, height, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
@@ -155,8 +166,11 @@ void PanelDisplay::Run() {
         report(-1);
         return;
     }
+    // Pointer positions come in the shown output's pixels whatever the window's size.
+    SDL_RenderSetLogicalSize(renderer, width, height);
     report(1);
-    std::uint64_t shown = ~std::uint64_t{0};
+    std::uint64_t shownVersion = ~std::uint64_t{0};
+    const PanelCompositor* shownOutput = nullptr;
     bool buttonDown = false;
     while (!m_stop) {
         SDL_Event event;
@@ -194,11 +208,28 @@ void PanelDisplay::Run() {
             } while (SDL_PollEvent(&event));
         }
         {
-            std::lock_guard lock(m_compositor.Lock());
-            if (m_compositor.Version() == shown)
+            PanelCompositor& output = *m_shown.load();
+            std::lock_guard lock(output.Lock());
+            if (&output == shownOutput && output.Version() == shownVersion)
                 continue;
-            shown = m_compositor.Version();
-            SDL_UpdateTexture(texture, nullptr, m_compositor.Pixels().data(), width * 4);
+            shownOutput = &output;
+            shownVersion = output.Version();
+            if (output.Width() != width || output.Height() != height) {
+                // Another output went live, or the live one changed its raster: the window
+                // takes its size.
+                SDL_Texture* resized =
+                    SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                      SDL_TEXTUREACCESS_STREAMING, output.Width(), output.Height());
+                if (!resized)
+                    continue;
+                SDL_DestroyTexture(texture);
+                texture = resized;
+                width = output.Width();
+                height = output.Height();
+                SDL_SetWindowSize(window, width, height);
+                SDL_RenderSetLogicalSize(renderer, width, height);
+            }
+            SDL_UpdateTexture(texture, nullptr, output.Pixels().data(), width * 4);
         }
         SDL_RenderCopy(renderer, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer);

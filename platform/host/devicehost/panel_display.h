@@ -1,6 +1,7 @@
-// The panel on the host's screen: an SDL2 window showing the framebuffer at 800x480, whose mouse
-// is the touch screen and whose keyboard is the device's keyboard. It runs on a thread of its own
-// (SDL wants its window's thread to pump its events); input comes back to devicehost's loop
+// The device on the host's screen: an SDL2 window showing the live output's framebuffer at its
+// size (the 800x480 panel, or the TV or HDMI picture while one of those is live), whose mouse
+// is the touch screen and whose keyboard is the device's keyboard. It runs on a thread of its
+// own (SDL wants its window's thread to pump its events); input comes back to devicehost's loop
 // through an eventfd, and frames go out whenever the compositor's version moves.
 #pragma once
 
@@ -30,7 +31,7 @@ public:
     // driver named in SDL_VIDEODRIVER).
     static bool HostHasDisplay();
 
-    explicit PanelDisplay(PanelCompositor& compositor) : m_compositor(compositor) {}
+    explicit PanelDisplay(PanelCompositor& shown) : m_shown(&shown) {}
     ~PanelDisplay();
     PanelDisplay(const PanelDisplay&) = delete;
     PanelDisplay& operator=(const PanelDisplay&) = delete;
@@ -41,12 +42,14 @@ public:
     std::vector<PanelEvent> TakeEvents();
     // A new frame is ready (wakes the display thread at once rather than at its next tick).
     void FrameChanged();
+    // Shows another output's framebuffer from now on; it must outlive the display.
+    void Show(PanelCompositor& shown);
 
 private:
     void Run();
     void Push(const PanelEvent& event);
 
-    PanelCompositor& m_compositor;
+    std::atomic<PanelCompositor*> m_shown;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     int m_eventFd = -1;

@@ -1,5 +1,5 @@
-// The panel requests: a window's surface and damage from its program, screenshots and input
-// from devicectl and tests.
+// The panel requests: a window's surface and damage from its program, the device-wide display
+// mode, screenshots and input from devicectl and tests.
 #include "devicehost/handlers.h"
 #include "devicehost/host_server.h"
 #include "host/wire.h"
@@ -44,11 +44,26 @@ void HandleScreenshot(HostServer& server, Session& session, const ScreenshotRequ
         Fail<Request::Screenshot>(session, ERROR_INVALID_PARAMETER);
         return;
     }
-    if (DWORD error = server.ThePanel().Screenshot(*path); error != 0) {
+    if (record.output >= kDisplayOutputCount) {
+        Fail<Request::Screenshot>(session, ERROR_INVALID_PARAMETER);
+        return;
+    }
+    if (DWORD error =
+            server.ThePanel().Screenshot(*path, static_cast<DisplayOutput>(record.output));
+        error != 0) {
         Fail<Request::Screenshot>(session, error);
         return;
     }
     Reply<Request::Screenshot>(session, EmptyReply{});
+}
+
+void HandleDisplayMode(HostServer& server, Session& session, const DisplayModeRequest& record,
+                       std::span<const std::byte>) {
+    if (record.set && !server.ThePanel().SetDisplayMode(record.mode)) {
+        Fail<Request::DisplayMode>(session, ERROR_INVALID_PARAMETER);
+        return;
+    }
+    Reply<Request::DisplayMode>(session, DisplayModeReply{server.ThePanel().DisplayMode()});
 }
 
 void HandlePanelInput(HostServer& server, Session& session, const PanelInputRequest& record,

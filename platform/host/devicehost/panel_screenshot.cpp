@@ -10,13 +10,16 @@
 namespace nemar::host {
 
 DWORD WriteScreenshot(PanelCompositor& compositor, const std::string& path) {
-    const int width = compositor.Width();
-    const int height = compositor.Height();
+    int width = 0;
+    int height = 0;
     // XRGB words become RGB bytes: the unused byte would otherwise read as a transparent alpha.
-    std::vector<png_byte> rgb(static_cast<std::size_t>(width) * height * 3);
+    std::vector<png_byte> rgb;
     {
         std::lock_guard lock(compositor.Lock());
+        width = compositor.Width();
+        height = compositor.Height();
         const std::vector<std::uint32_t>& pixels = compositor.Pixels();
+        rgb.resize(pixels.size() * 3);
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             rgb[i * 3] = static_cast<png_byte>(pixels[i] >> 16);
             rgb[i * 3 + 1] = static_cast<png_byte>(pixels[i] >> 8);

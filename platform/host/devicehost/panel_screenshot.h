@@ -1,4 +1,4 @@
-// The panel's framebuffer written as a PNG file (devicectl screenshot).
+// An output's framebuffer written as a PNG file (devicectl screenshot).
 #pragma once
 
 #include "devicehost/panel_compositor.h"

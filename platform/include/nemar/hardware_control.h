@@ -38,6 +38,15 @@ enum class UsbHostKind : std::uint32_t {
     Serial = 3,
 };
 
+// The device's picture outputs. One is live at a time: the panel, or the TV or HDMI output
+// once its driver has started it; the windows go to the live one.
+enum class DisplayOutput : std::uint32_t {
+    Lcd = 0,   // the 800x480 panel
+    Tv = 1,    // composite: 720x480 (NTSC) or 720x576 (PAL)
+    Hdmi = 2,  // 720x480, 1280x720 or 1920x1080, as the transmitter's format says
+};
+inline constexpr std::uint32_t kDisplayOutputCount = 3;
+
 // How long a key press lasts when the caller does not say: long enough for a watcher that
 // polls every 100 ms to see it.
 inline constexpr std::uint32_t kDefaultKeyPressMs = 200;
@@ -65,8 +74,13 @@ struct HardwareReply {
     std::uint32_t callCount;        // @68: records in the trailing call log
     std::uint32_t powerState;       // @72: host::DevicePowerState
     std::uint32_t backlightTimeoutS;  // @76: the backlight service's time-out, 0 for none
+    std::uint32_t liveOutput;       // @80: host::DisplayOutput the windows go to
+    std::uint32_t outputWidth;      // @84: the live output's size
+    std::uint32_t outputHeight;     // @88
+    std::uint32_t displayMode;      // @92: EnumDisplaySettings' number of the current mode
+    std::uint32_t stereoPanel;      // @96: the 3D panel (PMU1:) on
 };
-static_assert(sizeof(HardwareReply) == 80);
+static_assert(sizeof(HardwareReply) == 100);
 
 // The folder of the SD card in the device root while the card is in, and where its contents
 // wait in the host's run folder while it is out.

@@ -27,7 +27,7 @@
 namespace nemar::host {
 
 // Bump on any change to the list or a record below.
-inline constexpr std::uint32_t kHostProtocolVersion = 7;
+inline constexpr std::uint32_t kHostProtocolVersion = 8;
 
 // Largest body devicehost accepts; a larger header means a broken or hostile peer, and the
 // connection is closed.
@@ -496,11 +496,93 @@ struct SurfaceDamageRequest {
 };
 static_assert(sizeof(SurfaceDamageRequest) == 8);
 
-// Writes the panel as a PNG file. Trailing: the host path, UTF-8.
+// Writes one output's framebuffer as a PNG file. Trailing: the host path, UTF-8.
 struct ScreenshotRequest {
     std::uint32_t pathBytes;  // @0
+    std::uint32_t output;     // @4: a nemar::host::DisplayOutput
 };
-static_assert(sizeof(ScreenshotRequest) == 4);
+static_assert(sizeof(ScreenshotRequest) == 8);
+
+// The device's display mode (EnumDisplaySettings' number, see host/display_modes.h), kept by
+// devicehost so a mode one program sets is the mode every program reads. With `set`, the
+// mode changes first; a number outside the table fails with ERROR_INVALID_PARAMETER.
+struct DisplayModeRequest {
+    std::uint32_t set;   // @0
+    std::uint32_t mode;  // @4
+};
+static_assert(sizeof(DisplayModeRequest) == 8);
+struct DisplayModeReply {
+    std::uint32_t mode;  // @0: the current mode
+};
+static_assert(sizeof(DisplayModeReply) == 4);
+
+// ---- video layers (platform/host/client/video_layer_client.cpp; handlers in
+// devicehost/layer_handlers.cpp) --------------------------------------------------------------
+//
+// A renderer's frames reach devicehost as a window's pixels do: a memfd of the renderer's,
+// named "nemar-layer-<serial>" and sealed against shrinking, that devicehost maps read-only.
+// The renderer writes a frame into it and presents it; the compositor shows it, scaled into
+// its rectangle, under the windows of the output it is routed to wherever they show the key
+// colour (kVideoKeyColour). The layer's buffer is also an emulated physical region (its frame
+// planes), at the address LayerAttach answers.
+
+struct LayerAttachRequest {
+    std::uint32_t fd;      // @0: the descriptor number in the calling process
+    std::uint32_t serial;  // @4: the memfd's name is "nemar-layer-<serial>"
+    std::uint32_t bytes;   // @8: the buffer's size
+};
+static_assert(sizeof(LayerAttachRequest) == 12);
+struct LayerAttachReply {
+    std::uint32_t layer;            // @0: never 0
+    std::uint32_t physicalAddress;  // @4: where the map-physical request finds the buffer
+};
+static_assert(sizeof(LayerAttachReply) == 8);
+
+// The frame now in the layer's buffer: Yuv420 is three planes from offset 0 (Y width x height,
+// then U and V of width/2 x height/2; width and height even), Rgb32 is top-down XRGB rows. The
+// reply comes once devicehost has taken the frame, so the buffer may then be written again. A
+// frame larger than the buffer is refused; an empty rectangle hides the layer.
+enum class LayerFormat : std::uint32_t { Rgb32 = 0, Yuv420 = 1 };
+inline constexpr std::uint32_t kLayerOnLiveOutput = 0xFFFFFFFFu;
+struct LayerFrameRequest {
+    std::uint32_t layer;    // @0
+    std::uint32_t format;   // @4: LayerFormat
+    std::int32_t width;     // @8: the frame's size
+    std::int32_t height;    // @12
+    std::uint32_t output;   // @16: a DisplayOutput, or kLayerOnLiveOutput
+    std::int32_t rect[4];   // @20: left, top, right, bottom on that output
+};
+static_assert(sizeof(LayerFrameRequest) == 36);
+
+// One-way: the layer is gone (its renderer ended it).
+struct LayerDetachRequest {
+    std::uint32_t layer;  // @0
+};
+static_assert(sizeof(LayerDetachRequest) == 4);
+
+// ---- emulated physical memory (platform/devices' KernelIoControl; handlers in
+// devicehost/physical_handlers.cpp) ----------------------------------------------------------
+//
+// The map-physical request: devicehost answers with the memfd that holds the emulated region
+// around [physicalAddress, physicalAddress + bytes) (the codec memory with the scaler's buffers
+// and the HDMI overlay plane, the scaler's register blocks, a renderer's frame planes) and
+// where in it the range starts. The caller opens the descriptor through /proc/<hostPid>/fd,
+// checks its name ("nemar-region-<serial>" or "nemar-layer-<serial>") and maps it. A range that
+// is not wholly inside one region, or not 4096-aligned, is refused with
+// ERROR_INVALID_PARAMETER; the caller holds the region until its process ends.
+struct MapPhysicalRequest {
+    std::uint32_t physicalAddress;  // @0
+    std::uint32_t bytes;            // @4
+};
+static_assert(sizeof(MapPhysicalRequest) == 8);
+struct MapPhysicalReply {
+    std::uint32_t hostPid;      // @0
+    std::uint32_t fd;           // @4: the descriptor in devicehost
+    std::uint32_t offsetBytes;  // @8: where the range starts in it
+    std::uint32_t kind;         // @12: 0 a region ("nemar-region-"), 1 a layer ("nemar-layer-")
+    std::uint32_t serial;       // @16
+};
+static_assert(sizeof(MapPhysicalReply) == 20);
 
 // Input as the panel's touch screen or keyboard gives it (devicectl tap, tests).
 enum class PanelInputKind : std::uint32_t { Pointer = 0, Key = 1 };
@@ -599,6 +681,11 @@ inline constexpr std::uint32_t kMaxPortPacketBytes = 512 * 1024;
     X(SurfaceAttach,     SurfaceAttachRequest,     NoReply)                     \
     X(SurfaceDamage,     SurfaceDamageRequest,     NoReply)                     \
     X(Screenshot,        ScreenshotRequest,        EmptyReply)                  \
+    X(DisplayMode,       DisplayModeRequest,       DisplayModeReply)            \
+    X(LayerAttach,       LayerAttachRequest,       LayerAttachReply)            \
+    X(LayerFrame,        LayerFrameRequest,        EmptyReply)                  \
+    X(LayerDetach,       LayerDetachRequest,       NoReply)                     \
+    X(MapPhysical,       MapPhysicalRequest,       MapPhysicalReply)            \
     X(PanelInput,        PanelInputRequest,        EmptyReply)                  \
     X(StopHost,          StopHostRequest,          EmptyReply)
 

@@ -24,6 +24,11 @@ DWORD ControlHardware(host::HardwareOp op, std::uint32_t value, std::uint32_t ex
 // The hardware's state now (all zero when devicehost does not answer).
 DWORD ReadHardware(host::HardwareReply* state);
 
+// One request to a stream driver ("HDM1:") as the programs' wrappers send it: opened, one
+// DeviceIoControl without output, closed. True when the request succeeded.
+bool DriverRequest(const char16_t* device, DWORD code, const void* in = nullptr,
+                   DWORD inBytes = 0);
+
 // The driver calls the device's programs made since the log was last taken, oldest first;
 // taking them empties the log.
 std::vector<devices::DriverCall> TakeDriverCalls();

@@ -1,4 +1,4 @@
-// What the panel shows at a few points (folder: platform/testing), as a GoogleTest assertion
+// What the panel (or the TV or HDMI output) shows at a few points (folder: platform/testing), as a GoogleTest assertion
 // over the device's screenshots.
 #pragma once
 
@@ -20,5 +20,9 @@ struct Probe {
 // paint and report damage on their own time), for 10 s at the most; the last screenshot's
 // mismatches otherwise.
 ::testing::AssertionResult PanelShows(const std::string& root, const std::vector<Probe>& probes);
+
+// The same for one output ("lcd", "tv", "hdmi"), whose screenshot must also be width x height.
+::testing::AssertionResult OutputShows(const std::string& root, const std::string& output,
+                                       int width, int height, const std::vector<Probe>& probes);
 
 }  // namespace nemar::testing

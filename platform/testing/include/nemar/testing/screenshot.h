@@ -20,8 +20,9 @@ struct Picture {
 // A PNG file's pixels; nullopt when the file is missing or no PNG.
 std::optional<Picture> ReadPng(const std::string& path);
 
-// The panel of the device of `root` now: `devicectl screenshot` into the root's run folder,
-// read back; nullopt when devicectl fails (its output then goes to stderr) or writes no PNG.
-std::optional<Picture> TakeScreenshot(const std::string& root);
+// The panel of the device of `root` now (or another output: "tv", "hdmi"): `devicectl
+// screenshot` into the root's run folder, read back; nullopt when devicectl fails (its output
+// then goes to stderr) or writes no PNG.
+std::optional<Picture> TakeScreenshot(const std::string& root, const std::string& output = "lcd");
 
 }  // namespace nemar::testing

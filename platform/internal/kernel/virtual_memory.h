@@ -1,0 +1,19 @@
+// What the kernel's VirtualAlloc reservations offer the other areas: the map-physical request
+// (devices/) puts shared memory into a range a program reserved, as the device maps physical
+// pages into it.
+#pragma once
+
+#include <windef.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace nemar::kernel {
+
+// Maps `bytes` of descriptor fd from offsetBytes, readable and writable, over [address,
+// address + bytes), which must lie inside one reservation of VirtualAlloc: 0, or
+// ERROR_INVALID_ADDRESS when it does not, ERROR_NOT_ENOUGH_MEMORY when the host refuses.
+// VirtualFree(MEM_RELEASE) of the reservation ends the mapping.
+DWORD MapIntoReservation(void* address, std::size_t bytes, int fd, std::uint64_t offsetBytes);
+
+}  // namespace nemar::kernel
