@@ -3,8 +3,8 @@
 //   the same size over a Unix socket between the same two processes;
 // - PostMessageW throughput to another program, counted when the receiver has handled them all;
 // - resident memory of a program with one full-screen window that has painted.
-#include <nemar/testing/in_process_device.h>
-#include <nemar/testing/temp_folder.h>
+#include "bench_device.h"
+
 #include <nemar/testing/window_peer.h>
 #include <windows.h>
 
@@ -25,21 +25,6 @@ using nemar::testing::PeerProcess;
 constexpr UINT kSend = WM_USER + 2;
 constexpr UINT kTally = WM_USER + 5;
 constexpr UINT kTallyReport = WM_USER + 6;
-
-// A device served by a devicehost on a thread of this process, which this process and the peers
-// it starts belong to.
-class BenchDevice {
-public:
-    BenchDevice() : m_root("nemar-bench"), m_device(m_root.Path()) {
-        m_ready = !m_root.Path().empty() && m_device.Start() == 0;
-    }
-    bool Ready() const { return m_ready; }
-
-private:
-    nemar::testing::TempFolder m_root;
-    nemar::testing::InProcessDevice m_device;
-    bool m_ready = false;
-};
 
 void BM_SendMessageRoundTrip(benchmark::State& state) {
     BenchDevice device;
