@@ -1,7 +1,13 @@
 // Video through the filter graph: the containers and codecs the video player meets are decoded
-// and drawn into the owner window at the destination rectangle; the graph answers IBasicVideo
-// and IVideoWindow through its video renderer.
+// and drawn into the owner window at the destination rectangle, or without an owner shown in
+// the video layer through the key colour; the graph answers IBasicVideo and IVideoWindow
+// through its video renderer.
 #include "graph_test_support.h"
+
+#include <nemar/testing/in_process_device.h>
+#include <nemar/testing/panel_probe.h>
+#include <nemar/testing/screenshot.h>
+#include <nemar/testing/window_peer.h>
 
 #include <evcode.h>
 #include <oleauto.h>
@@ -138,6 +144,39 @@ TEST(VideoPlayback, CurrentImageAndRectangles) {
     EXPECT_GT(pixel[2], 200);
     EXPECT_LT(pixel[0], 60);
     graph.control->Stop();
+}
+
+TEST(VideoPlayback, WithoutAnOwnerThePictureShowsThroughTheKeyColour) {
+    MediaTestRoot root;
+    nemar::testing::InProcessDevice device(root.Path());
+    ASSERT_EQ(device.Start(), 0u);
+    ASSERT_TRUE(MakeRedVideo(root.MediaHostPath("clip.mp4"), "-c:v mpeg4", ""));
+    nemar::testing::PeerProcess player("NemarPeer", "player");
+    player.Command("show 0 0 400 300 100010");  // the key colour, as a player paints it
+    ASSERT_EQ(player.ReadLine(), "shown");
+    {
+        Graph graph = Graph::Create();
+        ASSERT_EQ(
+            graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("clip.mp4").c_str(), nullptr),
+            S_OK);
+        nemar::ComPtr<IVideoWindow> videoWindow;
+        ASSERT_EQ(graph.builder.As(IID_IVideoWindow, &videoWindow), S_OK);
+        ASSERT_EQ(videoWindow->SetWindowPosition(100, 50, 160, 120), S_OK);  // on the screen
+        ASSERT_EQ(graph.PlayToEnd(), EC_COMPLETE);
+        auto shot = nemar::testing::TakeScreenshot(root.Path());
+        ASSERT_TRUE(shot);
+        auto red = [&](int x, int y) {
+            const std::uint32_t p = shot->At(x, y);  // 0x00RRGGBB
+            return IsRed(RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
+        };
+        EXPECT_TRUE(red(100, 50));
+        EXPECT_TRUE(red(259, 169));
+        EXPECT_EQ(shot->At(99, 50), 0x100010u);  // the key beyond the video's window
+        EXPECT_EQ(shot->At(260, 169), 0x100010u);
+        graph.control->Stop();
+    }
+    // The renderer is gone, and its picture with it.
+    EXPECT_TRUE(nemar::testing::PanelShows(root.Path(), {{100, 50, 0x100010}}));
 }
 
 TEST(VideoPlayback, WithoutVideoTheVideoInterfacesHaveNoRenderer) {
