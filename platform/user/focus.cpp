@@ -33,7 +33,7 @@ LocalInputWindows& Local() {
 // The active, focus and capture windows are device-wide: devicehost keeps them.
 HWND Exchange(Kind kind, HWND value) {
     if (UseHost())
-        return HostInputWindow(kind, true, value);
+        return HostInputWindow(kind, host::kInputWindowSet, value);
     LocalInputWindows& local = Local();
     std::lock_guard lock(local.lock);
     HWND old = local.windows[static_cast<int>(kind)];
@@ -41,9 +41,22 @@ HWND Exchange(Kind kind, HWND value) {
     return old;
 }
 
+// Exchange only while the window is still `expected`: another program (or thread) may have
+// taken it since this one looked.
+void Replace(Kind kind, HWND expected, HWND value) {
+    if (UseHost()) {
+        HostInputWindow(kind, host::kInputWindowReplace, value, expected);
+        return;
+    }
+    LocalInputWindows& local = Local();
+    std::lock_guard lock(local.lock);
+    if (local.windows[static_cast<int>(kind)] == expected)
+        local.windows[static_cast<int>(kind)] = value;
+}
+
 HWND Read(Kind kind) {
     if (UseHost())
-        return HostInputWindow(kind, false, nullptr);
+        return HostInputWindow(kind, host::kInputWindowRead, nullptr);
     LocalInputWindows& local = Local();
     std::lock_guard lock(local.lock);
     return local.windows[static_cast<int>(kind)];
@@ -101,13 +114,15 @@ void ForgetWindowInput(HWND hwnd) {
         std::lock_guard lock(WindowLock());
         return h && (h == hwnd || IsDescendantLocked(hwnd, h));
     };
-    if (within(Read(Kind::Capture)))
-        Exchange(Kind::Capture, nullptr);
+    // Each is let go only while it is still the going window's: the window below may already
+    // have taken the activation and the focus, from another program.
+    if (HWND capture = Read(Kind::Capture); within(capture))
+        Replace(Kind::Capture, capture, nullptr);
     // The focus of a child that goes moves to its parent.
-    if (within(Read(Kind::Focus)))
-        Exchange(Kind::Focus, child ? parent : nullptr);
-    if (within(Read(Kind::Active)))
-        Exchange(Kind::Active, nullptr);
+    if (HWND focus = Read(Kind::Focus); within(focus))
+        Replace(Kind::Focus, focus, child ? parent : nullptr);
+    if (HWND active = Read(Kind::Active); within(active))
+        Replace(Kind::Active, active, nullptr);
 }
 
 namespace {

@@ -155,9 +155,9 @@ UINT HostRegisterMessage(const std::u16string& name) {
     return reply.message;
 }
 
-HWND HostInputWindow(host::InputWindowKind kind, bool set, HWND hwnd) {
-    host::InputWindowRequest request{static_cast<std::uint32_t>(kind), set ? 1u : 0u,
-                                     HandleNumber(hwnd)};
+HWND HostInputWindow(host::InputWindowKind kind, std::uint32_t set, HWND hwnd, HWND expected) {
+    host::InputWindowRequest request{static_cast<std::uint32_t>(kind), set, HandleNumber(hwnd),
+                                     HandleNumber(expected)};
     host::WindowReply reply{};
     if (host::Call<host::Request::InputWindow>(request, &reply) != 0)
         return nullptr;

@@ -46,7 +46,10 @@ std::vector<HWND> HostListWindows(HWND parent);
 std::optional<HostWindowInfo> HostGetWindowInfo(HWND hwnd);
 
 UINT HostRegisterMessage(const std::u16string& name);  // 0 with the last error set on failure
-HWND HostInputWindow(host::InputWindowKind kind, bool set, HWND hwnd);
+// set: host::kInputWindowRead, kInputWindowSet or kInputWindowReplace (only while the current
+// one is `expected`).
+HWND HostInputWindow(host::InputWindowKind kind, std::uint32_t set, HWND hwnd,
+                     HWND expected = nullptr);
 bool HostScreen(bool set, const RECT* work, int* width, int* height, RECT* workArea);
 
 // The panel: a top-level window's surface (a memfd of this process, see surface_buffer.h) and

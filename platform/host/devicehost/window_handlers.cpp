@@ -155,8 +155,11 @@ void HandleInputWindow(HostServer& server, Session& session, const InputWindowRe
         Fail<Request::InputWindow>(session, ERROR_INVALID_PARAMETER);
         return;
     }
-    std::uint32_t hwnd = server.Windows().InputWindow(static_cast<InputWindowKind>(record.kind),
-                                                      record.set != 0, record.hwnd);
+    const auto kind = static_cast<InputWindowKind>(record.kind);
+    std::uint32_t hwnd =
+        record.set == kInputWindowReplace
+            ? server.Windows().ReplaceInputWindow(kind, record.expected, record.hwnd)
+            : server.Windows().InputWindow(kind, record.set != kInputWindowRead, record.hwnd);
     Reply<Request::InputWindow>(session, WindowReply{hwnd});
 }
 

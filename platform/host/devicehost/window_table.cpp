@@ -229,6 +229,12 @@ std::uint32_t WindowTable::InputWindow(InputWindowKind kind, bool set, std::uint
     return old;
 }
 
+std::uint32_t WindowTable::ReplaceInputWindow(InputWindowKind kind, std::uint32_t expected,
+                                              std::uint32_t hwnd) {
+    std::uint32_t current = InputWindow(kind, false, 0);
+    return current == expected ? InputWindow(kind, true, hwnd) : current;
+}
+
 ScreenReply WindowTable::Screen(bool set, const std::int32_t (&work)[4]) {
     if (set && work[2] > work[0] && work[3] > work[1])
         std::copy(std::begin(work), std::end(work), m_screen.work);

@@ -68,6 +68,9 @@ public:
 
     // Returns the window before (set) or the current one.
     std::uint32_t InputWindow(InputWindowKind kind, bool set, std::uint32_t hwnd);
+    // Sets it only while the current one is `expected`; returns the window before.
+    std::uint32_t ReplaceInputWindow(InputWindowKind kind, std::uint32_t expected,
+                                     std::uint32_t hwnd);
 
     ScreenReply Screen(bool set, const std::int32_t (&work)[4]);
 

@@ -448,15 +448,21 @@ struct RegisterMessageReply {
 };
 static_assert(sizeof(RegisterMessageReply) == 4);
 
-// The device-wide input windows. With `set`, the window becomes the new one (0: none) and the
-// reply holds the one before; otherwise the reply holds the current one.
+// The device-wide input windows. With `set` kInputWindowSet, the window becomes the new one
+// (0: none); with kInputWindowReplace it does so only while the current one is `expected`, so a
+// program letting go of its own window never undoes what another program set meanwhile. The
+// reply holds the one before; with kInputWindowRead the current one.
 enum class InputWindowKind : std::uint32_t { Active = 0, Focus = 1, Capture = 2 };
+inline constexpr std::uint32_t kInputWindowRead = 0;
+inline constexpr std::uint32_t kInputWindowSet = 1;
+inline constexpr std::uint32_t kInputWindowReplace = 2;
 struct InputWindowRequest {
-    std::uint32_t kind;  // @0: InputWindowKind
-    std::uint32_t set;   // @4
-    std::uint32_t hwnd;  // @8
+    std::uint32_t kind;      // @0: InputWindowKind
+    std::uint32_t set;       // @4: kInputWindowRead, kInputWindowSet or kInputWindowReplace
+    std::uint32_t hwnd;      // @8
+    std::uint32_t expected;  // @12: with kInputWindowReplace
 };
-static_assert(sizeof(InputWindowRequest) == 12);
+static_assert(sizeof(InputWindowRequest) == 16);
 
 // The screen and its work area; with `set`, the work area changes first.
 struct ScreenRequest {
