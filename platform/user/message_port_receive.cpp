@@ -3,6 +3,7 @@
 // (a send's answer goes back on the same connection), pointer and key events are delivered.
 #include "message_port.h"
 
+#include "host/host_connection.h"
 #include "host/protocol.h"
 #include "input_state.h"
 #include "message_port_marshal.h"
@@ -176,6 +177,9 @@ private:
                     text = reinterpret_cast<const void*>(self->lParam);
                     bytes = chars * 2;
                 }
+                // What handling it changed (a new name, a move) is known device-wide before
+                // the sender goes on.
+                host::SyncNotices();
                 Answer(*connection, request, PortKind::Reply, result, text, bytes);
             };
         }

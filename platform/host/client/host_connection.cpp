@@ -31,6 +31,8 @@ namespace {
 thread_local int t_fd = -1;
 thread_local std::uint64_t t_generation = 0;
 thread_local bool t_threadEnded = false;
+// One-way notices written since the last reply: a reply means devicehost handled them all.
+thread_local bool t_unsyncedNotices = false;
 
 struct ConnectionCloser {
     ~ConnectionCloser() {
@@ -153,6 +155,9 @@ DWORD ReadReply(int fd, void* reply, std::size_t replyBytes,
                 std::vector<std::byte>* replyTrailing) {
     if (replyBytes)
         std::memset(reply, 0, replyBytes);
+    // Answered or broken: either way nothing sent before is still waiting to be handled.
+    if (fd == t_fd)
+        t_unsyncedNotices = false;
     MessageHeader header{};
     if (!wire::ReadAll(fd, &header, sizeof header) || header.bodyBytes > kMaxBodyBytes) {
         DropThreadConnection();
@@ -185,7 +190,15 @@ DWORD NotifyRaw(Request request, const void* record, std::size_t recordBytes,
         DropThreadConnection();
         return ERROR_SERVICE_NOT_ACTIVE;
     }
+    t_unsyncedNotices = true;
     return 0;
+}
+
+DWORD SyncNotices() {
+    if (!t_unsyncedNotices)
+        return 0;
+    EmptyReply reply{};
+    return Call<Request::Sync>(SyncRequest{}, &reply);
 }
 
 DWORD CallRaw(Request request, const void* record, std::size_t recordBytes,

@@ -1,5 +1,5 @@
 // Hello: the first request of every connection. It checks the protocol version and records the
-// caller's process in the table when devicehost did not start it.
+// caller's process in the table when devicehost did not start it. Sync: a connection's barrier.
 #include "devicehost/handlers.h"
 #include "devicehost/host_server.h"
 #include "host/wire.h"
@@ -39,6 +39,11 @@ void HandleHello(HostServer& server, Session& session, const HelloRequest& recor
             server.WatchProcess(*entry);
     }
     Reply<Request::Hello>(session, HelloReply{server.Pid(), session.pid});
+}
+
+// Requests of one connection are handled in order, so answering is all a barrier needs.
+void HandleSync(HostServer&, Session& session, const SyncRequest&, std::span<const std::byte>) {
+    Reply<Request::Sync>(session, EmptyReply{});
 }
 
 }  // namespace nemar::host

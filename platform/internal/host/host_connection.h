@@ -39,6 +39,12 @@ DWORD CallRaw(Request request, const void* record, std::size_t recordBytes,
 DWORD NotifyRaw(Request request, const void* record, std::size_t recordBytes,
                 std::span<const std::byte> trailing);
 
+// Waits until devicehost has handled the one-way notices the calling thread sent since its last
+// call; returns at once when there are none. Another program told of a change this thread made
+// (a send's answer) then finds devicehost knowing it too, although devicehost reads the two
+// programs' connections in no fixed order.
+DWORD SyncNotices();
+
 // Reads the reply to a request sent earlier on the calling thread's connection `fd`.
 DWORD ReadReply(int fd, void* reply, std::size_t replyBytes,
                 std::vector<std::byte>* replyTrailing);

@@ -448,6 +448,13 @@ struct RegisterMessageReply {
 };
 static_assert(sizeof(RegisterMessageReply) == 4);
 
+// A barrier: the reply comes once devicehost has handled everything sent before it on the same
+// connection, one-way notices included.
+struct SyncRequest {
+    std::uint32_t unused = 0;  // @0
+};
+static_assert(sizeof(SyncRequest) == 4);
+
 // The device-wide input windows. With `set` kInputWindowSet, the window becomes the new one
 // (0: none); with kInputWindowReplace it does so only while the current one is `expected`, so a
 // program letting go of its own window never undoes what another program set meanwhile. The
@@ -693,6 +700,7 @@ inline constexpr std::uint32_t kMaxPortPacketBytes = 512 * 1024;
     X(LayerDetach,       LayerDetachRequest,       NoReply)                     \
     X(MapPhysical,       MapPhysicalRequest,       MapPhysicalReply)            \
     X(PanelInput,        PanelInputRequest,        EmptyReply)                  \
+    X(Sync,              SyncRequest,              EmptyReply)                  \
     X(StopHost,          StopHostRequest,          EmptyReply)
 
 enum class Request : std::uint32_t {
