@@ -16,7 +16,7 @@ DWORD ButtonsDriver(HardwareState& state, DriverOpen&, DWORD code, std::span<con
         std::size_t bytes = std::min<std::size_t>(out.size(), kKeyStatusSize);
         if (bytes < kKeyStatusShortestRead || !Answer(out, bytes))
             return ERROR_INVALID_PARAMETER;
-        out[kKeyStatusKeyAt] = static_cast<BYTE>(state.PressedKey());
+        out[kKeyStatusKeyAt] = static_cast<BYTE>(state.ReadKey());
         if (out.size() > kKeyStatusBitsAt)
             out[kKeyStatusBitsAt] = static_cast<BYTE>(state.SensedKeyStatus());
         return 0;

@@ -32,6 +32,7 @@ struct HardwareState {
     // BTN1:
     std::uint32_t key = KEYCODE_NONE;
     Clock::time_point keyReleasedAt{};
+    bool keyPressUnread = false;  // no BTN1 read has reported the last press yet
     std::uint32_t keyStatus = 0;  // KEYSTATUS_* bits
     bool buttonsBusy = false;
     std::uint32_t vibrationMs = 0;
@@ -117,6 +118,14 @@ struct HardwareState {
 
     // The key pressed now (a timed press ends by itself).
     std::uint32_t PressedKey() const { return Clock::now() < keyReleasedAt ? key : KEYCODE_NONE; }
+    // What a BTN1 read reports: the key pressed now, or a press that ended before any read saw
+    // it. A program polling the keys is not always scheduled within a press of 200 ms on a
+    // loaded host; a finger on the device's key lasts until the poll has seen it.
+    std::uint32_t ReadKey() {
+        const std::uint32_t read = keyPressUnread ? key : PressedKey();
+        keyPressUnread = false;
+        return read;
+    }
 };
 
 // What one open of a driver keeps between its calls.

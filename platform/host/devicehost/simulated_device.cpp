@@ -122,6 +122,7 @@ DWORD SimulatedDevice::ApplyControl(const HardwareControlRequest& request,
             return ERROR_INVALID_PARAMETER;
         std::uint32_t ms = request.extra ? request.extra : kDefaultKeyPressMs;
         m_state.key = key;
+        m_state.keyPressUnread = true;
         m_state.keyReleasedAt = HardwareState::Clock::now() + std::chrono::milliseconds(ms);
         return 0;
     }

@@ -187,6 +187,8 @@ TEST_F(SimulatedHardware, AShortKeyPressEndsByItself) {
     for (int i = 0; i < 1000 && State().pressedKey != 0; ++i) {
     }
     EXPECT_EQ(State().pressedKey, 0u);
+    // The key poll that came too late still hears of the press, once.
+    EXPECT_EQ(Ioctl(u"BTN1:", IOCTL_BUTTON_READ, {}, 10).output[0], KEYCODE_POWER);
     EXPECT_EQ(Ioctl(u"BTN1:", IOCTL_BUTTON_READ, {}, 10).output[0], 0);
 }
 
