@@ -3,9 +3,11 @@
 #include "graph_test_support.h"
 
 #include <mmsystem.h>
+#include <nemar/testing/eventually.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -256,6 +258,11 @@ TEST(WaveIn, RealTimeCaptureAndStop) {
     ASSERT_EQ(waveInStart(waveIn), MMSYSERR_NOERROR);
     MSG message{};
     EXPECT_FALSE(recorder.WaitFor(MM_WIM_DATA, &message, 300));  // still filling
+    // Stopping hands back only a buffer that holds something, and on a loaded host the capture
+    // thread may not have run yet: wait until it has (the count only grows).
+    ASSERT_TRUE(nemar::testing::Eventually([&] {
+        return std::atomic_ref<DWORD>(buffer.header.dwBytesRecorded).load() > 0;
+    }));
     ASSERT_EQ(waveInStop(waveIn), MMSYSERR_NOERROR);
     double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
     ASSERT_TRUE(recorder.WaitFor(MM_WIM_DATA, &message));
