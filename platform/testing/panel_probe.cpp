@@ -1,6 +1,7 @@
 // Probing the panel through screenshots (see panel_probe.h).
 #include <nemar/testing/panel_probe.h>
 
+#include <nemar/testing/eventually.h>
 #include <nemar/testing/screenshot.h>
 
 #include <chrono>
@@ -16,7 +17,7 @@ namespace nemar::testing {
 
 ::testing::AssertionResult OutputShows(const std::string& root, const std::string& output,
                                        int width, int height, const std::vector<Probe>& probes) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongWaitMs);
     std::string mismatches;
     for (;;) {
         std::optional<Picture> picture = TakeScreenshot(root, output);

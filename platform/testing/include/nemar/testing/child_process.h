@@ -4,6 +4,8 @@
 // writes to its stdin and reads its stdout line by line.
 #pragma once
 
+#include <nemar/testing/eventually.h>
+
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -51,7 +53,7 @@ public:
     void CloseInput();
     // The next line of the child's stdout without its newline; what there is of it ("" for
     // nothing) when the child ends or nothing comes for timeoutMs.
-    std::string ReadLine(int timeoutMs = 10'000);
+    std::string ReadLine(int timeoutMs = static_cast<int>(kLongWaitMs));
 
     // Waits for the child to end and reaps it; true when it ended within timeoutMs (or was
     // reaped before).

@@ -9,8 +9,14 @@
 
 namespace nemar::testing {
 
-// Generous bound for "this must happen": reached only when the code under test is broken.
+// Generous bound for "this must happen": reached only when the code under test is broken. The
+// sanitizer build runs every program several times slower, its starts and ends most of all, and
+// a loaded machine multiplies that again: there the bound is wider.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr DWORD kLongWaitMs = 40'000;
+#else
 inline constexpr DWORD kLongWaitMs = 10'000;
+#endif
 
 // True once predicate() holds, checked as often as the scheduler lets the test run; false when
 // it still does not after timeoutMs. For a state that no message or object announces (the

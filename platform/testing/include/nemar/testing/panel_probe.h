@@ -17,7 +17,7 @@ struct Probe {
 };
 
 // Takes screenshots of the panel of the device of `root` until every probe matches (programs
-// paint and report damage on their own time), for 10 s at the most; the last screenshot's
+// paint and report damage on their own time), for kLongWaitMs at the most; the last screenshot's
 // mismatches otherwise.
 ::testing::AssertionResult PanelShows(const std::string& root, const std::vector<Probe>& probes);
 

@@ -24,7 +24,7 @@ public:
 
     // A write that fails shows as the missing answer.
     void Command(const std::string& line) { m_child.Write(line + "\n"); }
-    // The next report line ("" when the peer ended or said nothing for 10 s).
+    // The next report line ("" when the peer ended or said nothing for kLongWaitMs).
     std::string ReadLine() { return m_child.ReadLine(); }
     // Waits for the peer to end; true when it did within timeoutMs.
     bool WaitExit(int timeoutMs) { return m_child.WaitExit(timeoutMs); }
