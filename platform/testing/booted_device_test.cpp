@@ -49,6 +49,10 @@ ProgramResult BootedDeviceTest::Devicectl(const std::vector<std::string>& argume
     return RunDevicectl(m_root, arguments);
 }
 
+ProgramResult BootedDeviceTest::Drag(POINT from, POINT to, int durationMs, int steps) const {
+    return DevicectlDrag(m_root, from, to, durationMs, steps);
+}
+
 bool BootedDeviceTest::InstallFromImageAs(std::string_view imagePath, std::string_view devicePath) {
     return CopyFromImage(imagePath, JoinDevicePath(m_root, devicePath));
 }

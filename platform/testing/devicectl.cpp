@@ -15,4 +15,11 @@ ProgramResult RunDevicectl(const std::string& root, const std::vector<std::strin
     return RunProgram(argv, environment);
 }
 
+ProgramResult DevicectlDrag(const std::string& root, POINT from, POINT to, int durationMs,
+                            int steps) {
+    return RunDevicectl(root, {"drag", std::to_string(from.x), std::to_string(from.y),
+                               std::to_string(to.x), std::to_string(to.y), "--ms",
+                               std::to_string(durationMs), "--steps", std::to_string(steps)});
+}
+
 }  // namespace nemar::testing

@@ -15,6 +15,7 @@ struct PointerState {
     std::mutex lock;
     POINT cursor{};
     bool buttonDown = false;
+    HWND touchWindow = nullptr;     // the window the touch went down on, until it lifts
     HWND lastDownWindow = nullptr;  // for double-clicks
     std::uint64_t lastDownMs = 0;
     POINT lastDownPoint{};
@@ -56,6 +57,12 @@ POINT CursorPosition() {
 
 void DeliverPointer(HWND topLevel, TouchPhase action, POINT screen) {
     HWND capture = GetCapture();
+    HWND touchWindow = nullptr;
+    {
+        PointerState& state = State();
+        std::lock_guard lock(state.lock);
+        touchWindow = state.touchWindow;
+    }
     HWND target = nullptr;
     bool activate = false;
     bool doubleClickClass = false;
@@ -66,6 +73,11 @@ void DeliverPointer(HWND topLevel, TouchPhase action, POINT screen) {
         if (!top)
             return;
         target = capture && FindWindowLocked(capture) ? capture : HitTestLocked(topLevel, screen);
+        // devicehost sends the rest of a touch to the top-level window it went down on, also
+        // past that window's edge: there it stays with the window that took the down, its
+        // coordinates outside the client area, so a drag out of a slider still moves it.
+        if (!target && action != TouchPhase::Down)
+            target = touchWindow;
         auto window = FindWindowLocked(target);
         if (!window)
             return;
@@ -98,6 +110,7 @@ void DeliverPointer(HWND topLevel, TouchPhase action, POINT screen) {
                 state.lastDownMs = now;
                 state.lastDownPoint = screen;
                 state.buttonDown = true;
+                state.touchWindow = target;
                 keys = MK_LBUTTON;
                 break;
             }
@@ -108,6 +121,7 @@ void DeliverPointer(HWND topLevel, TouchPhase action, POINT screen) {
             case TouchPhase::Up:
                 message = WM_LBUTTONUP;
                 state.buttonDown = false;
+                state.touchWindow = nullptr;
                 break;
         }
     }

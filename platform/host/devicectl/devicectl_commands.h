@@ -43,4 +43,7 @@ int RunScreenshot(const CommandContext& context);
 int RunTap(const CommandContext& context);
 int RunWindows(const CommandContext& context);
 
+// Gestures (gesture_commands.cpp).
+int RunDrag(const CommandContext& context);
+
 }  // namespace nemar::host

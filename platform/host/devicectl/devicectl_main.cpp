@@ -5,6 +5,7 @@
 //   devicectl --root DIR run [--wait] PATH [ARGS...]
 //   devicectl --root DIR reg get PATH [NAME] | reg set PATH NAME TYPE VALUE | reg delete PATH [NAME]
 //   devicectl --root DIR screenshot [--output lcd|tv|hdmi] OUT.png | tap X Y | windows
+//   devicectl --root DIR drag X1 Y1 X2 Y2 [--ms N] [--steps N]
 // Output goes to stdout; errors to stderr with exit code 1 (2 for a usage error).
 #include "devicectl/devicectl_commands.h"
 
@@ -33,7 +34,7 @@ const Command kCommands[] = {
     {"battery", &nemar::host::RunBattery}, {"display", &nemar::host::RunDisplay},
     {"state", &nemar::host::RunState},
     {"screenshot", &nemar::host::RunScreenshot}, {"tap", &nemar::host::RunTap},
-    {"windows", &nemar::host::RunWindows},
+    {"windows", &nemar::host::RunWindows},    {"drag", &nemar::host::RunDrag},
 };
 
 int Usage() {
@@ -55,6 +56,7 @@ int Usage() {
                  "  state\n"
                  "  screenshot [--output lcd|tv|hdmi] OUT.png\n"
                  "  tap X Y\n"
+                 "  drag X1 Y1 X2 Y2 [--ms N] [--steps N]\n"
                  "  windows\n");
     return 2;
 }

@@ -1,6 +1,7 @@
 // devicectl's panel commands: write the panel as a PNG, touch it, and list the device's
 // top-level windows (what a tester needs to find where to tap).
 #include "devicectl/devicectl_commands.h"
+#include "devicectl/panel_touch.h"
 
 #include "host/host_connection.h"
 
@@ -9,7 +10,6 @@
 #include <tlhelp32.h>
 #include <windows.h>
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -21,14 +21,6 @@
 
 namespace nemar::host {
 namespace {
-
-std::optional<int> Coordinate(std::string_view text) {
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 // Why a PNG cannot be written at the path, in words; empty when it can be tried.
 std::string UnwritableReason(const std::filesystem::path& path) {
@@ -105,22 +97,15 @@ int RunScreenshot(const CommandContext& context) {
 
 int RunTap(const CommandContext& context) {
     const auto& a = context.args;
-    std::optional<int> x = a.size() == 2 ? Coordinate(a[0]) : std::nullopt;
-    std::optional<int> y = a.size() == 2 ? Coordinate(a[1]) : std::nullopt;
-    if (!x || !y)
-        return Fail("tap: X Y");
-    if (*x < 0 || *x >= kPanelWidth || *y < 0 || *y >= kPanelHeight)
-        return Fail("tap: " + a[0] + " " + a[1] + " lies outside the panel (x 0.." +
-                    std::to_string(kPanelWidth - 1) + ", y 0.." +
-                    std::to_string(kPanelHeight - 1) + ")");
+    std::string offPanel;
+    std::optional<POINT> point = a.size() == 2 ? PanelPoint(a[0], a[1], &offPanel) : std::nullopt;
+    if (!point)
+        return Fail("tap: " + (offPanel.empty() ? std::string("X Y") : offPanel));
     if (!JoinDevice(context))
         return 1;
     // A tap is a touch down and up at one point.
     for (TouchPhase phase : {TouchPhase::Down, TouchPhase::Up}) {
-        EmptyReply reply{};
-        PanelInputRequest request{static_cast<std::uint32_t>(PanelInputKind::Pointer),
-                                  static_cast<std::uint32_t>(phase), *x, *y, 0};
-        if (DWORD error = Call<Request::PanelInput>(request, &reply); error != 0)
+        if (DWORD error = SendTouch(phase, *point); error != 0)
             return FailWith("tap", error);
     }
     return 0;

@@ -15,8 +15,9 @@
 // End of input ends it normally. Window messages it reports:
 //   kPost -> "post W L"; WM_COPYDATA -> "copydata DWDATA CBDATA TEXT"; the registered message
 //   -> "broadcast W L"; WM_SETTEXT -> "settext TEXT"; WM_LBUTTONDOWN/UP -> "down X Y"/"up X Y"
-//   (client coordinates); WM_KEYDOWN/UP -> "keydown VK"/"keyup VK"; kTally is counted silently, and kTallyReport -> "tally N" (the count
-//   so far, which it then resets). kSend answers W * 2 + 1; kSendBack sends
+//   and WM_MOUSEMOVE -> "move X Y" (client coordinates); WM_KEYDOWN/UP -> "keydown VK"/
+//   "keyup VK"; kTally is counted silently, and kTallyReport -> "tally N" (the count so far,
+//   which it then resets). kSend answers W * 2 + 1; kSendBack sends
 //   kSend(L) to window W and answers its answer + 1000; kDie ends the program inside the send.
 #include <windows.h>
 
@@ -114,8 +115,9 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Say(std::string(msg == WM_KEYDOWN ? "keydown " : "keyup ") + std::to_string(wParam));
         return 0;
     }
-    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP) {
-        Say(std::string(msg == WM_LBUTTONDOWN ? "down " : "up ") +
+    if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_MOUSEMOVE) {
+        const char* what = msg == WM_LBUTTONDOWN ? "down " : msg == WM_LBUTTONUP ? "up " : "move ";
+        Say(what +
             std::to_string(static_cast<short>(LOWORD(lParam))) + " " +
             std::to_string(static_cast<short>(HIWORD(lParam))));
         return 0;

@@ -5,6 +5,8 @@
 
 #include <nemar/testing/child_process.h>
 
+#include <windef.h>
+
 #include <string>
 #include <vector>
 
@@ -17,5 +19,9 @@ std::string DevicectlPath();
 // process's variables; waits for its end.
 ProgramResult RunDevicectl(const std::string& root, const std::vector<std::string>& arguments,
                            const std::vector<std::string>& environment = {});
+
+// `devicectl drag`: a touch from `from` to `to` over durationMs, with `steps` moves.
+ProgramResult DevicectlDrag(const std::string& root, POINT from, POINT to, int durationMs = 200,
+                            int steps = 10);
 
 }  // namespace nemar::testing
