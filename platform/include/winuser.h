@@ -727,6 +727,11 @@ HWND GetCapture();
 #define VK_OEM_6 0xDD
 #define VK_OEM_7 0xDE
 #define VK_PROCESSKEY 0xE5
+// A key press that carries a character no key of the keyboard gives (typed text beyond the US
+// layout): WM_KEYDOWN and WM_KEYUP with VK_PACKET carry the UTF-16 unit in bits 32-47 of
+// lParam, above the 32 bits the keyboard driver fills, and TranslateMessage makes it the
+// WM_CHAR.
+#define VK_PACKET 0xE7
 
 // Bit 15 (the SHORT is negative) = down; bit 0 = toggled (VK_CAPITAL on). GetKeyState follows
 // the keyboard messages the thread has retrieved; GetAsyncKeyState the keys as they are now.
@@ -744,6 +749,10 @@ void keybd_event(BYTE virtualKey, BYTE scanCode, DWORD flags, ULONG_PTR extraInf
 #define MAPVK_VK_TO_CHAR 2
 UINT MapVirtualKeyW(UINT code, UINT mapType);
 #define MapVirtualKey MapVirtualKeyW
+// The key that types a character on the keyboard: the virtual key in the low byte, 1 in the
+// high byte when Shift is held with it; -1 when no key gives the character.
+SHORT VkKeyScanW(WCHAR ch);
+#define VkKeyScan VkKeyScanW
 
 BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);

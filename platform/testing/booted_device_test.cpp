@@ -53,6 +53,10 @@ ProgramResult BootedDeviceTest::Drag(POINT from, POINT to, int durationMs, int s
     return DevicectlDrag(m_root, from, to, durationMs, steps);
 }
 
+ProgramResult BootedDeviceTest::Type(const std::string& text) const {
+    return DevicectlType(m_root, text);
+}
+
 bool BootedDeviceTest::InstallFromImageAs(std::string_view imagePath, std::string_view devicePath) {
     return CopyFromImage(imagePath, JoinDevicePath(m_root, devicePath));
 }

@@ -22,4 +22,8 @@ ProgramResult DevicectlDrag(const std::string& root, POINT from, POINT to, int d
                                std::to_string(durationMs), "--steps", std::to_string(steps)});
 }
 
+ProgramResult DevicectlType(const std::string& root, const std::string& text) {
+    return RunDevicectl(root, {"type", text});
+}
+
 }  // namespace nemar::testing

@@ -14,7 +14,8 @@ namespace nemar::user {
 void NoteRetrievedMessage(const MSG& msg);
 // A key went down or up on the device's keyboard: updates the asynchronous state and posts
 // WM_KEYDOWN / WM_KEYUP to the focus window (the active window when none has the focus).
-void DeliverKey(BYTE virtualKey, BYTE scanCode, bool up, bool extended);
+// VK_PACKET carries `character` (see winuser.h).
+void DeliverKey(BYTE virtualKey, BYTE scanCode, bool up, bool extended, char16_t character = 0);
 
 // --- pointer (the panel's touch is the left button)
 // A touch on a top-level window of this process at a screen position: the capture window, or

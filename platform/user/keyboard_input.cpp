@@ -1,11 +1,13 @@
 // Key state (GetKeyState, GetAsyncKeyState), key injection (keybd_event) and the translation of
-// key messages into characters (TranslateMessage, MapVirtualKey) on a US keyboard layout.
+// key messages into characters and back (TranslateMessage, MapVirtualKey, VkKeyScan) on a US
+// keyboard layout.
 #include "input_state.h"
 
 #include <sysinfoapi.h>
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 
 namespace nemar::user {
 namespace {
@@ -82,6 +84,15 @@ char16_t CharForKey(UINT vk, bool shift, bool caps) {
     return 0;
 }
 
+bool IsNumpadKey(UINT vk) {
+    return vk >= VK_NUMPAD0 && vk <= VK_DIVIDE;
+}
+
+// The character a VK_PACKET key message carries (bits 32-47 of lParam).
+char16_t PacketCharacter(LPARAM lParam) {
+    return static_cast<char16_t>((static_cast<std::uint64_t>(lParam) >> 32) & 0xFFFF);
+}
+
 }  // namespace
 
 void NoteRetrievedMessage(const MSG& msg) {
@@ -99,7 +110,7 @@ void NoteRetrievedMessage(const MSG& msg) {
     }
 }
 
-void DeliverKey(BYTE virtualKey, BYTE scanCode, bool up, bool extended) {
+void DeliverKey(BYTE virtualKey, BYTE scanCode, bool up, bool extended, char16_t character) {
     bool wasDown = (g_asyncState[virtualKey].load() & 0x80) != 0;
     UpdateTable(g_asyncState, virtualKey, !up);
     HWND target = GetFocus();
@@ -114,6 +125,8 @@ void DeliverKey(BYTE virtualKey, BYTE scanCode, bool up, bool extended) {
         lParam |= (1L << 30) | (1L << 31);
     else if (wasDown)
         lParam |= 1L << 30;
+    if (virtualKey == VK_PACKET)
+        lParam |= static_cast<LPARAM>(character) << 32;
     PostMessageW(target, up ? WM_KEYUP : WM_KEYDOWN, virtualKey, lParam);
 }
 
@@ -145,7 +158,9 @@ BOOL TranslateMessage(const MSG* msg) {
     switch (msg->message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN: {
-            char16_t ch = CharForKey(static_cast<UINT>(msg->wParam), ShiftDown(), CapsOn());
+            char16_t ch = msg->wParam == VK_PACKET
+                              ? PacketCharacter(msg->lParam)
+                              : CharForKey(static_cast<UINT>(msg->wParam), ShiftDown(), CapsOn());
             if (ch)
                 PostMessageW(msg->hwnd, msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR, ch,
                              msg->lParam);
@@ -172,4 +187,13 @@ UINT MapVirtualKeyW(UINT code, UINT mapType) {
         default:
             return 0;
     }
+}
+
+SHORT VkKeyScanW(WCHAR ch) {
+    // Main keys before Shift, and the keypad never: '*' is Shift+8, as on the keyboard.
+    for (bool shift : {false, true})
+        for (UINT vk = 1; vk < 0xFF; ++vk)
+            if (ch != 0 && !IsNumpadKey(vk) && CharForKey(vk, shift, false) == ch)
+                return static_cast<SHORT>(vk | (shift ? 0x100 : 0));
+    return -1;
 }

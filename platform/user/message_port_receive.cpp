@@ -139,7 +139,8 @@ private:
                 return;
             case PortKind::Key:
                 DeliverKey(static_cast<BYTE>(header.wParam), static_cast<BYTE>(header.lParam),
-                           (header.lParam & 0x100) != 0, (header.lParam & 0x200) != 0);
+                           (header.lParam & 0x100) != 0, (header.lParam & 0x200) != 0,
+                           static_cast<char16_t>(header.lParam >> 16));
                 return;
             default:
                 return;

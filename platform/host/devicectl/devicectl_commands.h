@@ -45,5 +45,7 @@ int RunWindows(const CommandContext& context);
 
 // Gestures (gesture_commands.cpp).
 int RunDrag(const CommandContext& context);
+// Text (typing_commands.cpp).
+int RunType(const CommandContext& context);
 
 }  // namespace nemar::host

@@ -8,6 +8,7 @@
 #include <nemar/driver_contract.h>
 #include <nemar/trace.h>
 #include <winerror.h>
+#include <winuser.h>
 
 #include <unistd.h>
 
@@ -56,7 +57,7 @@ bool Panel::PumpWindowEvents() {
                 Touch(static_cast<TouchPhase>(event.action), event.x, event.y);
                 break;
             case PanelEvent::Kind::Key:
-                m_input.Key(event.virtualKey, event.action != 0);
+                m_input.Key(event.virtualKey, 0, event.action != 0);
                 break;
         }
     }
@@ -96,11 +97,16 @@ DWORD Panel::Input(const PanelInputRequest& request) {
                 return ERROR_INVALID_PARAMETER;  // no touch screen reports such a point
             Touch(static_cast<TouchPhase>(request.action), request.x, request.y);
             return 0;
-        case PanelInputKind::Key:
-            if (request.action > 1 || request.key == 0 || request.key > 0xFF)
+        case PanelInputKind::Key: {
+            // Only VK_PACKET carries a character, and it always carries one.
+            const std::uint32_t virtualKey = request.key & 0xFFFF;
+            const auto character = static_cast<char16_t>(request.key >> 16);
+            if (request.action > 1 || virtualKey == 0 || virtualKey > 0xFF ||
+                (virtualKey == VK_PACKET) != (character != 0))
                 return ERROR_INVALID_PARAMETER;
-            m_input.Key(request.key, request.action != 0);
+            m_input.Key(virtualKey, character, request.action != 0);
             return 0;
+        }
     }
     return ERROR_INVALID_PARAMETER;
 }

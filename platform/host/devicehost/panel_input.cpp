@@ -64,7 +64,7 @@ std::uint32_t PanelInput::Pointer(TouchPhase phase, int x, int y) {
     return Deliver(target, message) ? target : 0;
 }
 
-std::uint32_t PanelInput::Key(std::uint32_t virtualKey, bool up) {
+std::uint32_t PanelInput::Key(std::uint32_t virtualKey, char16_t character, bool up) {
     std::uint32_t target = m_windows.InputWindow(InputWindowKind::Focus, false, 0);
     if (!target)
         target = m_windows.InputWindow(InputWindowKind::Active, false, 0);
@@ -74,7 +74,7 @@ std::uint32_t PanelInput::Key(std::uint32_t virtualKey, bool up) {
     message.kind = static_cast<std::uint32_t>(PortKind::Key);
     message.hwnd = target;
     message.wParam = virtualKey & 0xFF;
-    message.lParam = up ? 0x100 : 0;
+    message.lParam = (up ? 0x100 : 0) | (static_cast<std::int64_t>(character) << 16);
     return Deliver(target, message) ? target : 0;
 }
 

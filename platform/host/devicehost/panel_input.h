@@ -29,7 +29,8 @@ public:
 
     // The window the touch went to (0: none).
     std::uint32_t Pointer(TouchPhase phase, int x, int y);
-    std::uint32_t Key(std::uint32_t virtualKey, bool up);
+    // `character`: VK_PACKET's UTF-16 unit (0 for other keys).
+    std::uint32_t Key(std::uint32_t virtualKey, char16_t character, bool up);
     // Sends `message` without waiting (as SendNotifyMessage) to every top-level window, hidden
     // ones too, with `record` as what lParam points to. Returns how many windows it reached.
     std::size_t NotifyTopLevelWindows(std::uint32_t message, std::uint64_t wParam,

@@ -604,7 +604,7 @@ struct PanelInputRequest {
     std::uint32_t action;  // @4: pointer: a nemar::TouchPhase; key 0 down, 1 up
     std::int32_t x;        // @8: screen position
     std::int32_t y;        // @12
-    std::uint32_t key;     // @16: virtual key
+    std::uint32_t key;     // @16: virtual key; VK_PACKET has its UTF-16 unit in bits 16-31
 };
 static_assert(sizeof(PanelInputRequest) == 20);
 // The panel a pointer position lies on: x 0..kPanelWidth - 1, y 0..kPanelHeight - 1.
@@ -626,7 +626,8 @@ enum class PortKind : std::uint32_t {
     Reply = 4,    // the answer to a Send; `result`, and data for WM_GETTEXT
     Gone = 5,     // the answer to a Send whose window is not (or no longer) on this port
     Pointer = 6,  // input: touch `message` (a nemar::TouchPhase) at screen (x, y) on `hwnd`
-    Key = 7,      // input: key wParam (virtual key), lParam (scan code | 0x100 up | 0x200 ext)
+    Key = 7,      // input: key wParam (virtual key), lParam (scan code | 0x100 up | 0x200 ext |
+                  // VK_PACKET's UTF-16 unit << 16)
 };
 struct PortMessage {
     std::uint32_t kind;       // @0: PortKind

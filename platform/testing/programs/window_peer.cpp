@@ -11,12 +11,14 @@
 //   show X Y W H RRGGBB        -> "shown": moves the window there, shows it and paints it in the
 //                                 colour (hex); "show ... top" also makes it topmost
 //   hide                       -> "hidden"
+//   edit                       -> "edited": an EDIT control fills the window and takes the focus
+//   text                       -> "text TEXT": what the EDIT control holds
 //   echo N                     -> "echoed" after echoing N packets on descriptor 3 (benchmarks)
 // End of input ends it normally. Window messages it reports:
 //   kPost -> "post W L"; WM_COPYDATA -> "copydata DWDATA CBDATA TEXT"; the registered message
 //   -> "broadcast W L"; WM_SETTEXT -> "settext TEXT"; WM_LBUTTONDOWN/UP -> "down X Y"/"up X Y"
 //   and WM_MOUSEMOVE -> "move X Y" (client coordinates); WM_KEYDOWN/UP -> "keydown VK"/
-//   "keyup VK"; kTally is counted silently, and kTallyReport -> "tally N" (the count so far,
+//   "keyup VK", WM_CHAR -> "char CODE" (the loop translates keys as a program's does); kTally is counted silently, and kTallyReport -> "tally N" (the count so far,
 //   which it then resets). kSend answers W * 2 + 1; kSendBack sends
 //   kSend(L) to window W and answers its answer + 1000; kDie ends the program inside the send.
 #include <windows.h>
@@ -45,6 +47,7 @@ constexpr UINT kInputEnded = WM_APP + 2;
 
 UINT g_broadcast = 0;
 HWND g_window = nullptr;
+HWND g_edit = nullptr;
 unsigned long g_tally = 0;
 COLORREF g_color = RGB(0, 0, 0);
 
@@ -115,6 +118,10 @@ LRESULT CALLBACK PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         Say(std::string(msg == WM_KEYDOWN ? "keydown " : "keyup ") + std::to_string(wParam));
         return 0;
     }
+    if (msg == WM_CHAR) {
+        Say("char " + std::to_string(wParam));
+        return 0;
+    }
     if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONUP || msg == WM_MOUSEMOVE) {
         const char* what = msg == WM_LBUTTONDOWN ? "down " : msg == WM_LBUTTONUP ? "up " : "move ";
         Say(what +
@@ -177,6 +184,17 @@ void Run(const std::string& line) {
     } else if (verb == "hide") {
         ShowWindow(g_window, SW_HIDE);
         Say("hidden");
+    } else if (verb == "edit") {
+        RECT client;
+        GetClientRect(g_window, &client);
+        g_edit = CreateWindowExW(0, u"EDIT", u"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0,
+                                 client.right, client.bottom, g_window, nullptr, nullptr, nullptr);
+        SetFocus(g_edit);
+        Say("edited");
+    } else if (verb == "text") {
+        WCHAR text[256] = {};
+        GetWindowTextW(g_edit, text, 256);
+        Say("text " + nemar::Utf16ToUtf8(text));
     } else if (verb == "echo") {
         long count = 0;
         in >> count;
@@ -229,6 +247,7 @@ int main(int argc, char** argv) {
         }
         if (!msg.hwnd && msg.message == kInputEnded)
             break;
+        TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
     DestroyWindow(hwnd);

@@ -40,8 +40,10 @@ protected:
     const std::string& Root() const { return m_root; }
     // devicectl on this device: `devicectl --root ROOT arguments...`.
     ProgramResult Devicectl(const std::vector<std::string>& arguments) const;
-    // A drag across the panel, as devicectl drag gives it (see devicectl.h).
+    // A drag across the panel and text typed into the focus window, as devicectl drag and type
+    // give them (see devicectl.h).
     ProgramResult Drag(POINT from, POINT to, int durationMs = 200, int steps = 10) const;
+    ProgramResult Type(const std::string& text) const;
     // Places a file of the build's device or test image at a device path of this root (a
     // stand-in program under the name of a program of the set).
     bool InstallFromImageAs(std::string_view imagePath, std::string_view devicePath);

@@ -23,5 +23,7 @@ ProgramResult RunDevicectl(const std::string& root, const std::vector<std::strin
 // `devicectl drag`: a touch from `from` to `to` over durationMs, with `steps` moves.
 ProgramResult DevicectlDrag(const std::string& root, POINT from, POINT to, int durationMs = 200,
                             int steps = 10);
+// `devicectl type`: the text (UTF-8) typed into the device's focus window.
+ProgramResult DevicectlType(const std::string& root, const std::string& text);
 
 }  // namespace nemar::testing
