@@ -7,6 +7,7 @@
 // makers use them too, so none may change.
 #pragma once
 
+#include <nemar/button_sound.h>
 #include <windows.h>
 
 // ---- Windows: FindWindow by class (the name is null) or by name (the class is null) ----------
@@ -28,7 +29,7 @@ inline constexpr WCHAR kPowerOffScreenWindowClass[] = u"powerdown";
 inline constexpr WCHAR kPowerOffScreenWindowName[] = u"System Off";
 inline constexpr WCHAR kMenuWindowName[] = u"D4723B30-8C72-4498-9254-FC3BD60579AB";  // portalfx
 inline constexpr WCHAR kStudyPlayerWindowName[] = u"LEXIPLAY";
-inline constexpr WCHAR kButtonSoundWindowName[] = u"NEMAR_BTNSND";  // the button-sound program
+// The button-sound program's window name: nemar/button_sound.h (kButtonSoundWindowName).
 // The tools on the outside UI framework.
 inline constexpr WCHAR kMemoPadWindowName[] = u"scribble";
 inline constexpr WCHAR kCalculatorWindowName[] = u"Calculator";
@@ -41,8 +42,7 @@ inline constexpr WCHAR kDmbPlayerWindowClass[] = u"B4CB4E9B-A793-46e5-B777-2C53B
 // ---- Numbered messages ------------------------------------------------------------------------
 // All lie between WM_USER and the registered messages (0xC000).
 
-// The button-sound program's click: any program -> kButtonSoundWindowName, posted; no parameters.
-#define WM_BUTTON_SOUND_PLAY (WM_USER + 1)
+// The button-sound program's click (WM_BUTTON_SOUND_PLAY): nemar/button_sound.h.
 // updater -> launcher and shell, posted: wParam 1 an update is about to run (the launcher ends,
 // the shell quits); any other value: no update (the launcher resumes its recovery, the shell
 // opens the menu when "Start Program" is 0).

@@ -1,9 +1,10 @@
 // The capture sources waveIn reads (wave/capture_source.h): the WAV file NEMAR_AUDIO_IN names,
-// converted once to the capture format by SDL2 (any WAV SDL reads: PCM, float, ADPCM), or the
-// microphone through SDL2's capture queue.
+// converted once to the capture format (wave_decoding.h), or the microphone through SDL2's
+// capture queue.
 #include "capture_sources.h"
 
 #include "audio_output.h"
+#include "wave_decoding.h"
 
 #include <nemar/trace.h>
 
@@ -87,34 +88,6 @@ private:
     std::size_t m_readAtClockStart = 0;
 };
 
-// The file's audio in the capture format; false when SDL cannot read or convert it.
-bool ConvertWavFile(const char* hostPath, const WAVEFORMATEX& format, std::vector<BYTE>* pcm) {
-    SDL_AudioSpec spec{};
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    if (!SDL_LoadWAV(hostPath, &spec, &buffer, &length)) {
-        NEMAR_WARN("NEMAR_AUDIO_IN %s: %s", hostPath, SDL_GetError());
-        return false;
-    }
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, SdlFormatOf(format),
-                           Uint8(format.nChannels), int(format.nSamplesPerSec));
-    bool converted = stream && SDL_AudioStreamPut(stream, buffer, int(length)) == 0 &&
-                     SDL_AudioStreamFlush(stream) == 0;
-    if (converted) {
-        pcm->resize(std::size_t(SDL_AudioStreamAvailable(stream)));
-        int got = SDL_AudioStreamGet(stream, pcm->data(), int(pcm->size()));
-        converted = got >= 0;
-        pcm->resize(converted ? std::size_t(got) - std::size_t(got) % format.nBlockAlign : 0);
-    }
-    if (!converted)
-        NEMAR_WARN("NEMAR_AUDIO_IN %s: not converted: %s", hostPath, SDL_GetError());
-    if (stream)
-        SDL_FreeAudioStream(stream);
-    SDL_FreeWAV(buffer);
-    return converted;
-}
-
 // The microphone: SDL2 queues what it captures; Read takes from that queue.
 class SdlCapture final : public audio::CaptureSource {
 public:
@@ -166,7 +139,8 @@ std::unique_ptr<audio::CaptureSource> OpenCaptureSource(const WAVEFORMATEX& form
     const char* file = std::getenv("NEMAR_AUDIO_IN");
     if (file && *file) {
         std::vector<BYTE> pcm;
-        if (!ConvertWavFile(file, format, &pcm))
+        WAVEFORMATEX wanted = format;
+        if (!DecodeWaveFile(file, &wanted, &pcm))
             return nullptr;
         return std::make_unique<FileCapture>(format, std::move(pcm), PacedInRealTime());
     }

@@ -1,9 +1,10 @@
 // The exports of libnemar_media.so, the in-process server of the platform's DirectShow
 // classes (the filter graph manager and the audio and video renderers), registered in every model's
-// default registry, and the opener of waveIn's capture sources.
+// default registry, the opener of waveIn's capture sources and PlaySound's player.
 #include "audio_renderer.h"
 #include "capture_sources.h"
 #include "filter_graph.h"
+#include "sound_playback.h"
 #include "video_renderer.h"
 
 #include <streams.h>
@@ -31,4 +32,16 @@ extern "C" HRESULT DllCanUnloadNow() noexcept {
 // waveIn, in the platform library, opens its capture sources here where SDL2 is linked.
 extern "C" nemar::audio::CaptureSource* NemarOpenCaptureSource(const WAVEFORMATEX* format) {
     return format ? nemar::dshow::OpenCaptureSource(*format).release() : nullptr;
+}
+
+// PlaySound, in the platform library, plays its sounds here through the renderer's output.
+extern "C" nemar::audio::SoundPlayback* NemarPlayWave(const BYTE* bytes, std::size_t size,
+                                                      const char* what) noexcept {
+    if (!bytes || !what)
+        return nullptr;
+    try {
+        return nemar::dshow::PlayWave(bytes, size, what).release();
+    } catch (const std::exception&) {
+        return nullptr;  // no memory or no thread for it: no sound
+    }
 }

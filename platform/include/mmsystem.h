@@ -33,6 +33,24 @@ typedef UINT MMRESULT;
 MMRESULT waveOutSetVolume(HWAVEOUT waveOut, DWORD volume);
 MMRESULT waveOutGetVolume(HWAVEOUT waveOut, LPDWORD volume);
 
+// PlaySound plays a WAV file of the device once, at the master volume, stopping the sound
+// before it; a null sound only stops that one. Provided: SND_FILENAME (the sound is a file
+// name with or without it), SND_ASYNC (return at once; without it the call returns when the
+// sound has played), SND_NODEFAULT, SND_NOSTOP (FALSE while a sound plays). There is no
+// default sound: a file that is missing or no WAV gives FALSE. Other flags trace a FIXME and
+// give FALSE.
+#define SND_SYNC 0x0000
+#define SND_ASYNC 0x0001
+#define SND_NODEFAULT 0x0002
+#define SND_MEMORY 0x0004
+#define SND_LOOP 0x0008
+#define SND_NOSTOP 0x0010
+#define SND_ALIAS 0x00010000
+#define SND_FILENAME 0x00020000
+#define SND_RESOURCE 0x00040004
+BOOL PlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags);
+#define PlaySound PlaySoundW
+
 // Capture. Buffers travel as WAVEHDR records: prepared once, added to the input's queue, and
 // handed back filled (WHDR_DONE, dwBytesRecorded) in the order they were added, with
 // MM_WIM_DATA (wParam the input, lParam the header) to the callback window. MM_WIM_OPEN and

@@ -3,9 +3,8 @@
 // against the open inputs, so a call on a closed input answers MMSYSERR_INVALHANDLE instead of
 // touching freed memory.
 #include "wave/capture_source.h"
+#include "wave/media_library.h"
 
-#include <errhandlingapi.h>
-#include <libloaderapi.h>
 #include <mmsystem.h>
 #include <winuser.h>
 #include <nemar/trace.h>
@@ -27,22 +26,9 @@ namespace {
 // The capture thread wakes this often to take what the source captured meanwhile.
 constexpr auto kTick = std::chrono::milliseconds(10);
 
-// The media library's source opener. The library is loaded on the first open and kept, as
-// COM keeps it.
 OpenCaptureSourceFunction SourceOpener() {
-    static std::mutex mutex;
-    static HMODULE library = nullptr;
-    std::lock_guard lock(mutex);
-    if (!library) {
-        library = LoadLibraryW(u"\\Windows\\libnemar_media.so");
-        if (!library) {
-            NEMAR_WARN("waveIn: the media library does not load (%lu)",
-                       static_cast<unsigned long>(GetLastError()));
-            return nullptr;
-        }
-    }
     return reinterpret_cast<OpenCaptureSourceFunction>(
-        reinterpret_cast<void (*)()>(GetProcAddressA(library, kOpenCaptureSourceExport)));
+        MediaLibraryExport(kOpenCaptureSourceExport));
 }
 
 bool IsCapturablePcm(const WAVEFORMATEX& format) {

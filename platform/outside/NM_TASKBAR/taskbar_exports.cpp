@@ -8,6 +8,8 @@
 #include "strip_theme.h"
 #include "strip_volume.h"
 
+#include <nemar/button_sound.h>
+
 #include <string>
 
 namespace {
@@ -63,8 +65,8 @@ void Refresh() {
 
 // The device's click: the button-sound program plays it when asked with WM_USER + 1.
 void Click() {
-    HWND sound = FindWindowW(nullptr, u"NEMAR_BTNSND");
-    if (sound) PostMessageW(sound, WM_USER + 1, 0, 0);
+    HWND sound = FindWindowW(nullptr, kButtonSoundWindowName);
+    if (sound) PostMessageW(sound, WM_BUTTON_SOUND_PLAY, 0, 0);
 }
 
 bool InStrip(LPARAM lParam) {
