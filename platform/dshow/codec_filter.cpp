@@ -57,6 +57,15 @@ void CodecFilter::CloseDecoder() {
 HRESULT CodecFilter::Receive(IMediaSample* sample) {
     if (!m_codec)
         return VFW_E_NOT_CONNECTED;
+    // The source switched to another stream of the file (another audio track): the decoder
+    // starts over on its parameters; what it hands on keeps the connected output type.
+    AM_MEDIA_TYPE* switched = nullptr;
+    if (sample->GetMediaType(&switched) == S_OK && switched) {
+        HRESULT hr = OpenDecoder(*switched);
+        DeleteMediaType(switched);
+        if (FAILED(hr))
+            return hr;
+    }
     BYTE* data = nullptr;
     sample->GetPointer(&data);
     long length = sample->GetActualDataLength();

@@ -6,6 +6,7 @@
 // end the flush, move the file, announce the new segment, start again.
 #include "ffmpeg_source.h"
 
+#include "ffmpeg_source_pin.h"
 #include "packet_sample.h"
 
 #include "kernel/device_path.h"
@@ -32,49 +33,6 @@ DEFINE_GUID(CLSID_NemarFileSource, 0x5E0B8A30, 0x7C41, 0x4D2E, 0x9B, 0x6A, 0x3F,
 constexpr LONGLONG kNoStop = std::numeric_limits<LONGLONG>::max();
 
 }  // namespace
-
-// An output pin of the source: one stream's compressed type, delivered as packet samples
-// rather than through an allocator's buffers.
-class SourcePin final : public CBaseOutputPin {
-public:
-    SourcePin(FfmpegSource* filter, CCritSec* lock, int streamIndex, const CMediaType& type,
-              const WCHAR* name, HRESULT* result)
-        : CBaseOutputPin(u"Source pin", filter, lock, result, name), m_streamIndex(streamIndex) {
-        HRESULT hr = m_type.Set(type);
-        if (FAILED(hr))
-            *result = hr;
-    }
-
-    int StreamIndex() const { return m_streamIndex; }
-    bool Failed() const { return m_failed; }
-    void SetFailed(bool failed) { m_failed = failed; }
-
-    HRESULT CheckMediaType(const CMediaType* type) override {
-        return *type->Type() == *m_type.Type() && *type->Subtype() == *m_type.Subtype() &&
-                       ParametersOf(*type) == ParametersOf(m_type)
-                   ? S_OK
-                   : VFW_E_TYPE_NOT_ACCEPTED;
-    }
-    HRESULT GetMediaType(int position, CMediaType* type) override {
-        if (position < 0)
-            return E_INVALIDARG;
-        if (position > 0)
-            return VFW_S_NO_MORE_ITEMS;
-        return type->Set(m_type);
-    }
-    // The allocator is agreed for form's sake; packets travel as PacketSamples.
-    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* properties) override {
-        properties->cBuffers = 1;
-        properties->cbBuffer = 1;
-        ALLOCATOR_PROPERTIES actual{};
-        return allocator->SetProperties(properties, &actual);
-    }
-
-private:
-    int m_streamIndex;
-    CMediaType m_type;
-    bool m_failed = false;  // downstream refused a sample: nothing more goes to this pin
-};
 
 FfmpegSource::FfmpegSource()
     : CBaseFilter(u"File source", nullptr, &m_lock, CLSID_NemarFileSource) {}
@@ -122,11 +80,12 @@ HRESULT FfmpegSource::OpenFile(const std::string& hostPath) {
     int video = -1;
     for (unsigned i = 0; i < m_format->nb_streams; ++i) {
         const AVStream* stream = m_format->streams[i];
-        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
-            !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+        if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            continue;
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            m_audioStreams.push_back(int(i));
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && video < 0)
             video = int(i);
-            break;
-        }
     }
     if (audio < 0 && video < 0)
         return VFW_E_UNSUPPORTED_STREAM;
@@ -142,15 +101,21 @@ HRESULT FfmpegSource::OpenFile(const std::string& hostPath) {
     return hr;
 }
 
-HRESULT FfmpegSource::AddPin(int streamIndex, const GUID& majorType, const WCHAR* name) {
+HRESULT FfmpegSource::MakeStreamType(int streamIndex, const GUID& majorType, CMediaType* type) {
     const AVStream* stream = m_format->streams[streamIndex];
     StreamParameters* parameters =
         StreamParameters::Create(stream->codecpar, stream->time_base, stream->avg_frame_rate);
     if (!parameters)
         return E_OUTOFMEMORY;
-    CMediaType type;
-    MakeCompressedType(majorType, parameters, &type);
+    HRESULT hr = MakeCompressedType(majorType, parameters, type);
     parameters->Release();
+    return hr;
+}
+
+HRESULT FfmpegSource::AddPin(int streamIndex, const GUID& majorType, const WCHAR* name) {
+    CMediaType type;
+    if (HRESULT made = MakeStreamType(streamIndex, majorType, &type); FAILED(made))
+        return made;
     HRESULT hr = S_OK;
     auto* pin = new (std::nothrow) SourcePin(this, &m_lock, streamIndex, type, name, &hr);
     if (!pin)
@@ -168,6 +133,10 @@ STDMETHODIMP FfmpegSource::NonDelegatingQueryInterface(REFIID iid, void** object
         return E_POINTER;
     if (iid == IID_INemarGraphSource)
         return GetInterface(static_cast<INemarGraphSource*>(this), object);
+    if (iid == IID_INemarAudioTracks)
+        return GetInterface(static_cast<INemarAudioTracks*>(this), object);
+    if (iid == IID_INemarMediaTags)
+        return GetInterface(static_cast<INemarMediaTags*>(this), object);
     return CBaseFilter::NonDelegatingQueryInterface(iid, object);
 }
 
@@ -201,6 +170,15 @@ STDMETHODIMP FfmpegSource::GetDuration(LONGLONG* durationHns) noexcept {
     return S_OK;
 }
 
+// The rate rides on the next segment, which the renderers pace by; the graph starts one.
+STDMETHODIMP FfmpegSource::SetRate(double rate) noexcept {
+    if (!(rate > 0.0))
+        return E_INVALIDARG;
+    CAutoLock lock(&m_lock);
+    m_rate = rate;
+    return S_OK;
+}
+
 STDMETHODIMP FfmpegSource::SetPositions(LONGLONG positionHns, LONGLONG stopHns) noexcept {
     CAutoLock lock(&m_lock);
     bool streaming = m_thread.joinable();
@@ -230,7 +208,7 @@ void FfmpegSource::StartStreaming() {
     for (SourcePin* pin : m_pins) {
         pin->SetFailed(false);
         if (pin->IsConnected())
-            pin->DeliverNewSegment(m_segmentStartHns, m_stopHns, 1.0);
+            pin->DeliverNewSegment(m_segmentStartHns, m_stopHns, m_rate);
     }
     m_stopRequested = false;
     m_thread = std::thread([this] { StreamLoop(); });
@@ -281,6 +259,13 @@ void FfmpegSource::StopStreaming(bool flushDownstream) {
     // The file now stands wherever the thread stopped: the next start seeks to the segment.
     std::lock_guard position(m_positionMutex);
     m_positionPending = true;
+}
+
+SourcePin* FfmpegSource::AudioPin() {
+    for (SourcePin* pin : m_pins)
+        if (pin->IsAudio())
+            return pin;
+    return nullptr;
 }
 
 SourcePin* FfmpegSource::PinForStream(int streamIndex) {
@@ -339,8 +324,11 @@ bool FfmpegSource::DeliverPacket(AVPacket* packet, bool& firstAfterStart) {
     }
     av_packet_move_ref(owned, packet);
     PacketSample* sample = PacketSample::Create(owned);
-    if (!sample)
+    if (!sample || FAILED(pin->CarryTypeChange(sample))) {
+        if (sample)
+            sample->Release();
         return false;
+    }
     sample->SetTime(&start, &stop);
     sample->SetSyncPoint(key);
     sample->SetDiscontinuity(firstAfterStart);

@@ -1,11 +1,15 @@
-// The source filter of a file: libavformat reads it and one output pin per played stream (the
-// main audio stream, "Audio", and the main video stream, "Video") hands the demuxed packets
-// downstream from the filter's streaming thread. Attached pictures (cover art) are not played.
+// The source filter of a file: libavformat reads it and one output pin per played stream (an
+// audio stream, "Audio", and the main video stream, "Video") hands the demuxed packets
+// downstream from the filter's streaming thread. The audio pin plays the file's best audio
+// stream until a program chooses another (INemarAudioTracks, ffmpeg_source_tracks.cpp); the
+// container's tags and its attached picture (cover art, never played) are read through
+// INemarMediaTags (ffmpeg_source_tags.cpp).
 #pragma once
 
 #include "graph_internal.h"
 #include "stream_types.h"
 
+#include <nemar/media_streams.h>
 #include <streams.h>
 
 #include <atomic>
@@ -20,7 +24,10 @@ namespace nemar::dshow {
 
 class SourcePin;
 
-class FfmpegSource final : public CBaseFilter, public INemarGraphSource {
+class FfmpegSource final : public CBaseFilter,
+                           public INemarGraphSource,
+                           public INemarAudioTracks,
+                           public INemarMediaTags {
 public:
     // Opens the file at a device path. Failures: HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) for a
     // missing file, VFW_E_UNKNOWN_FILE_TYPE when no demuxer knows it, VFW_E_INVALID_FILE_FORMAT
@@ -41,6 +48,16 @@ public:
     // INemarGraphSource.
     STDMETHODIMP GetDuration(LONGLONG* durationHns) noexcept override;
     STDMETHODIMP SetPositions(LONGLONG positionHns, LONGLONG stopHns) noexcept override;
+    STDMETHODIMP SetRate(double rate) noexcept override;
+
+    // INemarAudioTracks.
+    STDMETHODIMP GetTrackCount(int* count) noexcept override;
+    STDMETHODIMP GetCurrentTrack(int* index) noexcept override;
+    STDMETHODIMP SelectTrack(int index) noexcept override;
+
+    // INemarMediaTags.
+    STDMETHODIMP GetTag(LPCWSTR name, BSTR* value) noexcept override;
+    STDMETHODIMP GetCover(BYTE* data, DWORD* bytes) noexcept override;
 
 private:
     FfmpegSource();
@@ -56,6 +73,8 @@ private:
     bool DeliverPacket(AVPacket* packet, bool& firstAfterStart);
     void DeliverEndOfStream();
     SourcePin* PinForStream(int streamIndex);
+    SourcePin* AudioPin();
+    HRESULT MakeStreamType(int streamIndex, const GUID& majorType, CMediaType* type);
 
     CCritSec m_lock;
     std::mutex m_positionMutex;  // the thread, the file position and the segment
@@ -65,6 +84,8 @@ private:
     LONGLONG m_durationHns = 0;
     LONGLONG m_segmentStartHns = 0;
     LONGLONG m_stopHns = 0;
+    double m_rate = 1.0;             // the pace the renderers play the next segment at
+    std::vector<int> m_audioStreams;  // the file's audio streams, in its order
     bool m_positionPending = false;  // a seek is due before streaming starts
     bool m_atStart = true;           // nothing read since the file was opened
     std::string m_hostPath;

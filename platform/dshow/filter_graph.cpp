@@ -260,5 +260,6 @@ template std::vector<IBasicAudio*> FilterGraph::FiltersWith(REFIID);
 template std::vector<IReferenceClock*> FilterGraph::FiltersWith(REFIID);
 template std::vector<IVideoWindow*> FilterGraph::FiltersWith(REFIID);
 template std::vector<IBasicVideo*> FilterGraph::FiltersWith(REFIID);
+template std::vector<IUnknown*> FilterGraph::FiltersWith(REFIID);
 
 }  // namespace nemar::dshow

@@ -180,6 +180,10 @@ private:
 
     // graph_seeking.cpp
     LONGLONG CurrentPositionLocked();
+    // Moves the sources of a paused or running graph to position (a new segment).
+    void MoveSourcesLocked(LONGLONG position);
+    // Gives the sources the graph's rate, unless a tempo filter changes the speed.
+    void PassRateToSourcesLocked();
     LONGLONG DurationLocked();
 
     template <class Interface>

@@ -135,6 +135,7 @@ HRESULT FilterGraph::PauseLocked() {
         if (!m_clockChosen)
             SetDefaultSyncSource();
         ResetCompletion(CountRenderers());
+        PassRateToSourcesLocked();
         for (INemarGraphSource* source : FiltersWith<INemarGraphSource>(IID_INemarGraphSource)) {
             LONGLONG stop = m_stopPosition < 0 ? LLONG_MAX : m_stopPosition;
             source->SetPositions(m_startPosition, stop);

@@ -17,6 +17,9 @@ struct INemarGraphSource : IUnknown {
     // Moves the stream to position and plays it until stop. While the filter streams, the
     // pins downstream are flushed first and get a new segment starting at position.
     STDMETHOD(SetPositions)(LONGLONG positionHns, LONGLONG stopHns) PURE;
+    // The rate the next segment carries (1.0 normal, 2.0 twice as fast): the renderers pace
+    // that segment by it. The graph starts a new segment for it to take effect.
+    STDMETHOD(SetRate)(double rate) PURE;
 };
 
 // A renderer that knows which media time is being played out.

@@ -23,6 +23,12 @@ constexpr DWORD kCapabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekF
                                 AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
 constexpr double kHnsPerSecond = 10000000.0;
 
+// ITempoPitch, the tempo filter's interface: a graph with that filter changes speed there, and
+// the graph's rate is only kept.
+// {0D82E54D-B4AA-493F-9F58-7D47A7C4564F}
+DEFINE_GUID(kTempoPitchIid, 0x0D82E54D, 0xB4AA, 0x493F, 0x9F, 0x58, 0x7D, 0x47, 0xA7, 0xC4, 0x56,
+            0x4F);
+
 }  // namespace
 
 LONGLONG FilterGraph::DurationLocked() {
@@ -181,15 +187,8 @@ STDMETHODIMP FilterGraph::SetPositions(LONGLONG* current, DWORD currentFlags, LO
 
     if (currentHow || stopHow) {
         m_startPosition = newCurrent;
-        if (m_state != State_Stopped) {
-            ResetCompletion(CountRenderers());
-            LONGLONG stopAt = m_stopPosition < 0 ? LLONG_MAX : m_stopPosition;
-            for (INemarGraphSource* source :
-                 FiltersWith<INemarGraphSource>(IID_INemarGraphSource)) {
-                source->SetPositions(newCurrent, stopAt);
-                source->Release();
-            }
-        }
+        if (m_state != State_Stopped)
+            MoveSourcesLocked(newCurrent);
     }
     if ((currentFlags & AM_SEEKING_ReturnTime) && current)
         *current = newCurrent;
@@ -198,13 +197,39 @@ STDMETHODIMP FilterGraph::SetPositions(LONGLONG* current, DWORD currentFlags, LO
     return S_OK;
 }
 
+void FilterGraph::MoveSourcesLocked(LONGLONG position) {
+    ResetCompletion(CountRenderers());
+    LONGLONG stopAt = m_stopPosition < 0 ? LLONG_MAX : m_stopPosition;
+    for (INemarGraphSource* source : FiltersWith<INemarGraphSource>(IID_INemarGraphSource)) {
+        source->SetPositions(position, stopAt);
+        source->Release();
+    }
+}
+
+void FilterGraph::PassRateToSourcesLocked() {
+    std::vector<IUnknown*> tempo = FiltersWith<IUnknown>(kTempoPitchIid);
+    for (IUnknown* filter : tempo)
+        filter->Release();
+    double rate = tempo.empty() ? m_rate : 1.0;
+    for (INemarGraphSource* source : FiltersWith<INemarGraphSource>(IID_INemarGraphSource)) {
+        source->SetRate(rate);
+        source->Release();
+    }
+}
+
+// Without a tempo filter the rate paces the renderers: video shows that much faster or slower,
+// and audio plays at its own pace (a graph with audio follows the audio, so only video-only
+// graphs change speed). A paced graph starts a new segment at once at the current position.
 STDMETHODIMP FilterGraph::SetRate(double rate) noexcept {
     if (!(rate > 0.0))
         return E_INVALIDARG;
-    if (rate != 1.0)
-        NEMAR_FIXME("rate %.2f recorded: speed changes through a tempo filter in the graph", rate);
     CAutoLock lock(&m_graphLock);
     m_rate = rate;
+    PassRateToSourcesLocked();
+    if (m_state != State_Stopped) {
+        m_startPosition = CurrentPositionLocked();
+        MoveSourcesLocked(m_startPosition);
+    }
     return S_OK;
 }
 

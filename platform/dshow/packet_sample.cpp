@@ -14,6 +14,8 @@ PacketSample* PacketSample::Create(AVPacket* packet) {
 
 PacketSample::~PacketSample() {
     av_packet_free(&m_packet);
+    if (m_type)
+        DeleteMediaType(m_type);
 }
 
 STDMETHODIMP PacketSample::GetPointer(BYTE** buffer) noexcept {
@@ -67,7 +69,20 @@ STDMETHODIMP PacketSample::GetMediaType(AM_MEDIA_TYPE** type) noexcept {
     if (!type)
         return E_POINTER;
     *type = nullptr;
-    return S_FALSE;
+    if (!m_type)
+        return S_FALSE;
+    *type = CreateMediaType(m_type);
+    return *type ? S_OK : E_OUTOFMEMORY;
+}
+
+STDMETHODIMP PacketSample::SetMediaType(AM_MEDIA_TYPE* type) noexcept {
+    AM_MEDIA_TYPE* copy = type ? CreateMediaType(type) : nullptr;
+    if (type && !copy)
+        return E_OUTOFMEMORY;
+    if (m_type)
+        DeleteMediaType(m_type);
+    m_type = copy;
+    return S_OK;
 }
 
 STDMETHODIMP PacketSample::IsDiscontinuity() noexcept {

@@ -2,6 +2,7 @@
 // them into allocator buffers, whatever their size.
 #pragma once
 
+#include <mtype.h>
 #include <nemar/com_object.h>
 #include <strmif.h>
 #include <vfwmsgs.h>
@@ -28,7 +29,9 @@ public:
     STDMETHODIMP_(long) GetActualDataLength() noexcept override;
     STDMETHODIMP SetActualDataLength(long length) noexcept override;
     STDMETHODIMP GetMediaType(AM_MEDIA_TYPE** type) noexcept override;
-    STDMETHODIMP SetMediaType(AM_MEDIA_TYPE*) noexcept override { return E_NOTIMPL; }
+    // A sample that starts a new type (the source switched streams) carries it; the decoder
+    // takes it before the packet.
+    STDMETHODIMP SetMediaType(AM_MEDIA_TYPE* type) noexcept override;
     STDMETHODIMP IsDiscontinuity() noexcept override;
     STDMETHODIMP SetDiscontinuity(BOOL discontinuity) noexcept override;
     STDMETHODIMP GetMediaTime(LONGLONG*, LONGLONG*) noexcept override {
@@ -43,6 +46,7 @@ private:
     ~PacketSample() override;
 
     AVPacket* m_packet;
+    AM_MEDIA_TYPE* m_type = nullptr;  // owned; null when the type is unchanged
     bool m_timeValid = false;
     bool m_syncPoint = false;
     bool m_discontinuity = false;

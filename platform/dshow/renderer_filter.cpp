@@ -99,10 +99,11 @@ void RendererFilter::EndFlush() {
     OnEndFlush();
 }
 
-void RendererFilter::NewSegment(REFERENCE_TIME start) {
+void RendererFilter::NewSegment(REFERENCE_TIME start, double rate) {
     {
         std::lock_guard state(m_stateMutex);
         m_segmentStart = start;
+        m_rate = rate > 0.0 ? rate : 1.0;
         m_streamTimeAtRun = 0;
         m_runStartedAtHns = ClockNowHns();
         m_firstRendered = false;
@@ -119,7 +120,9 @@ LONGLONG RendererFilter::StreamClockPosition() const {
     LONGLONG elapsed = m_streamTimeAtRun;
     if (m_running)
         elapsed += ClockNowHns() - m_runStartedAtHns;
-    return m_segmentStart + elapsed;
+    // At a rate other than 1 (IMediaSeeking::SetRate without a tempo filter), media time runs
+    // that much faster than the clock.
+    return m_segmentStart + LONGLONG(double(elapsed) * m_rate);
 }
 
 LONGLONG RendererFilter::StreamPosition() {
@@ -141,7 +144,7 @@ bool RendererFilter::WaitUntilDue(REFERENCE_TIME startHns) {
         LONGLONG due = m_segmentStart + startHns;
         if (now >= due)
             return true;
-        auto wait = std::chrono::nanoseconds((due - now) * 100);
+        auto wait = std::chrono::nanoseconds(LONGLONG(double(due - now) * 100 / m_rate));
         m_changed.wait_for(lock, std::min(wait, PollInterval()));
     }
 }

@@ -111,7 +111,7 @@ private:
     friend class RendererInputPin;
     void BeginFlush();
     void EndFlush();
-    void NewSegment(REFERENCE_TIME start);
+    void NewSegment(REFERENCE_TIME start, double rate);
     void RaiseCompleteLocked(std::unique_lock<std::mutex>& lock);
 
     RendererInputPin* m_pin = nullptr;
@@ -124,6 +124,7 @@ private:
     bool m_firstRendered = false;
     bool m_completeRaised = false;
     LONGLONG m_segmentStart = 0;
+    double m_rate = 1.0;                   // the segment's: media time per clock time
     LONGLONG m_streamTimeAtRun = 0;        // stream clock when Run last started
     REFERENCE_TIME m_runStartedAtHns = 0;  // ClockNowHns then
 };

@@ -49,7 +49,7 @@ STDMETHODIMP RendererInputPin::EndFlush() noexcept {
 
 STDMETHODIMP RendererInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop,
                                           double rate) noexcept {
-    m_renderer->NewSegment(start);
+    m_renderer->NewSegment(start, rate);
     return CBasePin::NewSegment(start, stop, rate);
 }
 

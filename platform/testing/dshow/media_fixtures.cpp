@@ -22,13 +22,17 @@ bool MakeTone(const std::string& hostPath, const std::string& encoderArgs, doubl
               double hz, int channels, int sampleRate) {
     std::ostringstream sine;
     sine << "sine=frequency=" << hz << ":sample_rate=" << sampleRate << ":duration=" << seconds;
-    std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i"};
-    argv.push_back(sine.str());
-    argv.push_back("-ac");
-    argv.push_back(std::to_string(channels));
+    std::vector<std::string> arguments = {"-f", "lavfi", "-i", sine.str(), "-ac",
+                                          std::to_string(channels)};
     std::istringstream encoder(encoderArgs);
     for (std::string word; encoder >> word;)
-        argv.push_back(word);
+        arguments.push_back(word);
+    return MakeWithFfmpeg(arguments, hostPath);
+}
+
+bool MakeWithFfmpeg(const std::vector<std::string>& arguments, const std::string& hostPath) {
+    std::vector<std::string> argv = {"ffmpeg", "-nostdin", "-v", "error", "-y"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
     argv.push_back(hostPath);
     ProgramResult made = RunProgram(argv);
     if (made.exitCode != 0)

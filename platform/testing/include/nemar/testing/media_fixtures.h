@@ -16,6 +16,9 @@ namespace nemar::testing {
 // hostPath the container. False when ffmpeg fails (its messages go to stderr).
 bool MakeTone(const std::string& hostPath, const std::string& encoderArgs, double seconds,
               double hz = 440.0, int channels = 2, int sampleRate = 44100);
+// Any file ffmpeg makes: `ffmpeg -nostdin -v error -y arguments... hostPath` (inputs, maps,
+// codecs, tags). False when ffmpeg fails (its messages go to stderr).
+bool MakeWithFfmpeg(const std::vector<std::string>& arguments, const std::string& hostPath);
 
 struct WavContents {
     bool valid = false;
