@@ -1,0 +1,29 @@
+// Reads what a list shows from the file system: a folder's subfolders and the files a filter
+// takes, and the top level (the internal flash and the cards that are present).
+#pragma once
+
+#include "list_entry.h"
+
+#include <windef.h>
+
+#include <string>
+#include <vector>
+
+namespace nm_list {
+
+// The top level: "\NAND" and each card folder present, as folder entries.
+std::vector<ListEntry> ReadTopLevel();
+
+// The entries of `folder`: its subfolders when `withFolders`, and the files `filter` takes,
+// sorted. Empty when the folder cannot be read.
+std::vector<ListEntry> ReadFolder(const std::u16string& folder, DWORD filter, bool withFolders);
+
+// The files `filter` takes in `folder` and, with `subfolders`, in every folder below it:
+// each folder's files sorted, a folder's own files before those of its subfolders.
+std::vector<ListEntry> ReadFilesBelow(const std::u16string& folder, DWORD filter,
+                                      bool subfolders);
+
+// An entry for one existing file or folder; false when it does not exist.
+bool ReadEntry(const std::u16string& path, ListEntry* entry);
+
+}  // namespace nm_list
