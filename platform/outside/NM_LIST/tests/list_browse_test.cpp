@@ -4,6 +4,7 @@
 #include "list_fixture.h"
 
 #include "file_kinds.h"
+#include "list_painter.h"
 
 #include <nemar/list_provider.h>
 
@@ -171,6 +172,35 @@ TEST_F(ListHostTest, SlotNumbersOfTheTable) {
     EXPECT_EQ(reinterpret_cast<Count>(table[21])(provider, 0), 0);
     EXPECT_EQ(reinterpret_cast<Flags>(table[68])(provider, 0), 0x80001u);
     EXPECT_EQ(reinterpret_cast<Proc>(table[48])(provider, m_host->Hwnd(), kListToolbar, 2, 0), 1);
+}
+
+}  // namespace
+}  // namespace nm_list::testing
+
+namespace nm_list::testing {
+namespace {
+
+TEST(ListBookmarks, PositionShownAsATimeOrAPercentage) {
+    struct Case {
+        const char* what;
+        DWORD flags, position, total;
+        std::u16string shown;
+    };
+    const Case kCases[] = {
+        {"a video at 62 s", 0x10002, 62, 300, u"1:02"},
+        {"a video past an hour", 0x10002, 3725, 7200, u"1:02:05"},
+        {"a text a quarter in", 0x80001, 250, 1000, u"25%"},
+        {"a text of no size", 0x80001, 5, 0, u"0%"},
+        {"a text past its end", 0x80001, 5000, 1000, u"100%"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ListEntry entry;
+        entry.flags = c.flags;
+        entry.position = c.position;
+        entry.total = c.total;
+        EXPECT_EQ(BookmarkText(entry), c.shown);
+    }
 }
 
 }  // namespace
