@@ -50,6 +50,7 @@ ListProviderObject::ListProviderObject(Asker ask)
     : m_ask(std::move(ask)), m_random(GetTickCount()) {}
 
 int ListProviderObject::Create(HWND host, int listCount, int owner, const NMListDesc* lists) {
+    std::lock_guard lock(m_lock);
     if (!lists || listCount < 1 || listCount > kMaxLists) return 0;
     m_host = host;
     m_lists.clear();
@@ -75,6 +76,7 @@ int ListProviderObject::Create(HWND host, int listCount, int owner, const NMList
 }
 
 void ListProviderObject::SetPosition(int x, int y, int width, int height, int repaint) {
+    std::lock_guard lock(m_lock);
     Invalidate();
     m_panel = {x, y, x + width, y + height};
     for (ListModel& list : m_lists) list.ShowCurrent(Rows());
@@ -82,11 +84,13 @@ void ListProviderObject::SetPosition(int x, int y, int width, int height, int re
 }
 
 void ListProviderObject::Show() {
+    std::lock_guard lock(m_lock);
     m_visible = true;
     Invalidate();
 }
 
 void ListProviderObject::Hide() {
+    std::lock_guard lock(m_lock);
     Invalidate();
     m_visible = false;
     if (m_host) KillTimer(m_host, kLongPressTimer);
@@ -94,6 +98,7 @@ void ListProviderObject::Hide() {
 }
 
 void ListProviderObject::Resume() {
+    std::lock_guard lock(m_lock);
     m_suspended = false;
     // The files may have changed while the flash was the computer's.
     for (ListModel& list : m_lists)
@@ -102,12 +107,14 @@ void ListProviderObject::Resume() {
 }
 
 void ListProviderObject::Suspend() {
+    std::lock_guard lock(m_lock);
     if (m_host) KillTimer(m_host, kLongPressTimer);
     m_touch = {};
     m_suspended = true;
 }
 
 void ListProviderObject::SetRootLabel(int list, const WCHAR* label) {
+    std::lock_guard lock(m_lock);
     if (ListModel* model = List(list)) {
         model->SetRootLabel(label);
         Invalidate();
@@ -115,6 +122,7 @@ void ListProviderObject::SetRootLabel(int list, const WCHAR* label) {
 }
 
 void ListProviderObject::SelectList(int list, int hidden) {
+    std::lock_guard lock(m_lock);
     if (!List(list)) return;
     if (list != m_active) SetEditMode(false);
     m_active = list;
@@ -122,6 +130,7 @@ void ListProviderObject::SelectList(int list, int hidden) {
 }
 
 void ListProviderObject::ClearList(int list) {
+    std::lock_guard lock(m_lock);
     if (ListModel* model = List(list)) {
         model->Clear();
         Invalidate();
@@ -129,6 +138,7 @@ void ListProviderObject::ClearList(int list) {
 }
 
 void ListProviderObject::RestoreOrder(int list) {
+    std::lock_guard lock(m_lock);
     if (ListModel* model = List(list)) {
         model->RestoreOrder();
         model->ShowCurrent(Rows());
@@ -137,6 +147,7 @@ void ListProviderObject::RestoreOrder(int list) {
 }
 
 void ListProviderObject::Shuffle(int list) {
+    std::lock_guard lock(m_lock);
     if (ListModel* model = List(list)) {
         model->Shuffle(&m_random);
         model->ShowCurrent(Rows());
@@ -145,15 +156,18 @@ void ListProviderObject::Shuffle(int list) {
 }
 
 int ListProviderObject::GetCount(int list) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     return model ? model->Count() : 0;
 }
 
 int ListProviderObject::GetCurrentItem(int list, NMListItem* item) {
+    std::lock_guard lock(m_lock);
     return GetCurrentItemEx(list, item, 0);
 }
 
 BOOL ListProviderObject::GetCurrentFolder(int list, WCHAR* buffer, int size) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     if (!model) return FALSE;
     const ListEntry* current = model->At(model->Current());
@@ -163,11 +177,13 @@ BOOL ListProviderObject::GetCurrentFolder(int list, WCHAR* buffer, int size) {
 }
 
 int ListProviderObject::GetCurrentIndex(int list) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     return model ? model->Current() : -1;
 }
 
 int ListProviderObject::GetItemEx(int list, int index, NMListItem* item, int whole) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     const ListEntry* entry = model ? model->At(index) : nullptr;
     if (!entry || !item) return 0;
@@ -176,22 +192,26 @@ int ListProviderObject::GetItemEx(int list, int index, NMListItem* item, int who
 }
 
 int ListProviderObject::GetItem(int list, int index, NMListItem* item) {
+    std::lock_guard lock(m_lock);
     return GetItemEx(list, index, item, 0);
 }
 
 BOOL ListProviderObject::GetItemText(int list, int index, WCHAR* buffer, int size) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     const ListEntry* entry = model ? model->At(index) : nullptr;
     return entry ? CopyText(entry->path, buffer, size) : FALSE;
 }
 
 DWORD ListProviderObject::GetItemFlags(int list, int index) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     const ListEntry* entry = model ? model->At(index) : nullptr;
     return entry ? entry->flags : 0;
 }
 
 BOOL ListProviderObject::SelectPath(int list, const WCHAR* path, int select) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     if (!model || !path) return FALSE;
     int index = model->FindPath(path);
@@ -210,6 +230,7 @@ BOOL ListProviderObject::SelectPath(int list, const WCHAR* path, int select) {
 }
 
 void ListProviderObject::Highlight(int list, int index, int on) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     if (!model || !model->SetCurrent(index)) return;
     m_workDone = {};
@@ -218,6 +239,7 @@ void ListProviderObject::Highlight(int list, int index, int on) {
 }
 
 void ListProviderObject::RemoveItem(int list, int index) {
+    std::lock_guard lock(m_lock);
     if (ListModel* model = List(list)) {
         model->Remove(index);
         Invalidate();
@@ -229,6 +251,7 @@ int ListProviderObject::PageUp(HWND, int) { return MoveCurrent(-Rows()); }
 int ListProviderObject::PageDown(HWND, int) { return MoveCurrent(Rows()); }
 
 int ListProviderObject::FolderButton(HWND, int) {
+    std::lock_guard lock(m_lock);
     ListModel* list = Active();
     if (!list || !list->IsBrowser()) return 0;
     SetEditMode(false);
@@ -240,6 +263,7 @@ int ListProviderObject::FolderButton(HWND, int) {
 }
 
 int ListProviderObject::OpenCurrentItem() {
+    std::lock_guard lock(m_lock);
     ListModel* list = Active();
     const ListEntry* current = list ? list->At(list->Current()) : nullptr;
     if (!current) return 0;
@@ -255,6 +279,7 @@ int ListProviderObject::OpenCurrentItem() {
 }
 
 int ListProviderObject::Delete(HWND, int) {
+    std::lock_guard lock(m_lock);
     ListModel* list = Active();
     if (!list || IsNotDeletable()) return 0;
     ListEntry current = *list->At(list->Current());
@@ -275,6 +300,7 @@ int ListProviderObject::Delete(HWND, int) {
 }
 
 BOOL ListProviderObject::SetFolder(int list, const WCHAR* path) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     if (!model || !path || !*path) return FALSE;
     if (list == m_active) SetEditMode(false);
@@ -285,11 +311,13 @@ BOOL ListProviderObject::SetFolder(int list, const WCHAR* path) {
 }
 
 const WCHAR* ListProviderObject::GetFolder(int list) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     return model && !model->Folder().empty() ? model->Folder().c_str() : nullptr;
 }
 
 const WCHAR* ListProviderObject::GetFolderTitle(int list) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     if (!model) return nullptr;
     m_titleText = model->FolderTitle();
@@ -297,6 +325,7 @@ const WCHAR* ListProviderObject::GetFolderTitle(int list) {
 }
 
 int ListProviderObject::AddFolder(int list, const WCHAR* path, int subfolders, int) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     if (!model || !path) return 0;
     int added = model->AddPath(path, subfolders != 0);
@@ -305,6 +334,7 @@ int ListProviderObject::AddFolder(int list, const WCHAR* path, int subfolders, i
 }
 
 int ListProviderObject::CopyList(int from, int to, int) {
+    std::lock_guard lock(m_lock);
     ListModel* source = List(from);
     ListModel* target = List(to);
     if (!source || !target) return 0;
@@ -314,6 +344,7 @@ int ListProviderObject::CopyList(int from, int to, int) {
 }
 
 int ListProviderObject::AddItem(int list, const WCHAR* path, DWORD position, DWORD total, int) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     if (!model || !path || !model->AddBookmark(path, position, total)) return 0;
     Invalidate();
@@ -321,6 +352,7 @@ int ListProviderObject::AddItem(int list, const WCHAR* path, DWORD position, DWO
 }
 
 void ListProviderObject::UpdateItem(int list, int index, DWORD position, DWORD total) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     ListEntry* entry = model ? model->At(index) : nullptr;
     if (!entry) return;
@@ -330,12 +362,14 @@ void ListProviderObject::UpdateItem(int list, int index, DWORD position, DWORD t
 }
 
 int ListProviderObject::PrepareItem(const WCHAR* path, int) {
+    std::lock_guard lock(m_lock);
     if (!path) return 0;
     DWORD attributes = GetFileAttributesW(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void ListProviderObject::SetColor(int index, COLORREF color) {
+    std::lock_guard lock(m_lock);
     if (index < 0 || index >= kColorCount) return;
     m_look.colors[index] = color;
     Invalidate();
@@ -346,6 +380,7 @@ void ListProviderObject::SelectPrevious() { MoveCurrent(-1); }
 void ListProviderObject::SelectNext() { MoveCurrent(1); }
 
 int ListProviderObject::IsNotDeletable() {
+    std::lock_guard lock(m_lock);
     ListModel* list = Active();
     const ListEntry* current = list ? list->At(list->Current()) : nullptr;
     // The volumes of the top level are not the user's to delete.
@@ -353,15 +388,18 @@ int ListProviderObject::IsNotDeletable() {
 }
 
 void ListProviderObject::SetFileResume(int list, int on) {
+    std::lock_guard lock(m_lock);
     if (ListModel* model = List(list)) model->SetFileResume(on != 0);
 }
 
 void ListProviderObject::SetCurrentMark(int list, WORD mark) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     if (model) SetItemMark(list, model->Current(), mark);
 }
 
 void ListProviderObject::SetItemMark(int list, int index, WORD mark) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     ListEntry* entry = model ? model->At(index) : nullptr;
     if (!entry) return;
@@ -370,22 +408,26 @@ void ListProviderObject::SetItemMark(int list, int index, WORD mark) {
 }
 
 WORD ListProviderObject::GetItemMark(int list, int index) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     const ListEntry* entry = model ? model->At(index) : nullptr;
     return entry ? entry->mark : 0;
 }
 
 int ListProviderObject::GetCurrentItemEx(int list, NMListItem* item, int whole) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     return model ? GetItemEx(list, model->Current(), item, whole) : 0;
 }
 
 DWORD ListProviderObject::GetCurrentItemFlags(int list) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     return model ? GetItemFlags(list, model->Current()) : 0;
 }
 
 int ListProviderObject::Refresh(int list) {
+    std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     if (!model) return 0;
     model->Reload();
@@ -395,6 +437,7 @@ int ListProviderObject::Refresh(int list) {
 }
 
 int ListProviderObject::NeedsPowerHold() {
+    std::lock_guard lock(m_lock);
     DoneWork done = std::exchange(m_workDone, {});
     if (done.heavy >= 0 && done.currentAfter == CurrentPath()) return done.heavy;
     return PendingWorkIsHeavy() ? 1 : 0;
@@ -405,6 +448,7 @@ int ListProviderObject::Copy(HWND, int) { return StoreClipboard(false); }
 int ListProviderObject::Cut(HWND, int) { return StoreClipboard(true); }
 
 int ListProviderObject::Paste() {
+    std::lock_guard lock(m_lock);
     ListModel* list = Active();
     if (!list || !list->IsFileBrowser() || list->IsTopLevel() || m_clipboard.empty()) return 0;
     int pasted = 0;
@@ -417,20 +461,24 @@ int ListProviderObject::Paste() {
 }
 
 ListModel* ListProviderObject::List(int list) {
+    std::lock_guard lock(m_lock);
     return list >= 0 && list < static_cast<int>(m_lists.size()) ? &m_lists[list] : nullptr;
 }
 
 int ListProviderObject::Rows() const { return RowsShown(m_panel.bottom - m_panel.top); }
 
 void ListProviderObject::Invalidate() {
+    std::lock_guard lock(m_lock);
     if (m_host && m_visible && !m_suspended) InvalidateRect(m_host, &m_panel, FALSE);
 }
 
 void ListProviderObject::Post(UINT message, WPARAM wParam) {
+    std::lock_guard lock(m_lock);
     if (m_host) PostMessageW(m_host, message, wParam, 0);
 }
 
 int ListProviderObject::MoveCurrent(int step) {
+    std::lock_guard lock(m_lock);
     ListModel* list = Active();
     if (!list || list->Count() == 0) return 0;
     int from = list->Current();
@@ -446,11 +494,13 @@ int ListProviderObject::MoveCurrent(int step) {
 }
 
 void ListProviderObject::ShowFolderOf(ListModel* list, const std::u16string& path) {
+    std::lock_guard lock(m_lock);
     if (!list->ShowFolder(path)) list->ShowFolder(u"\\");
     list->ShowCurrent(Rows());
 }
 
 void ListProviderObject::SetEditMode(bool on) {
+    std::lock_guard lock(m_lock);
     if (m_editMode == on) return;
     m_editMode = on;
     if (!on)
@@ -461,6 +511,7 @@ void ListProviderObject::SetEditMode(bool on) {
 }
 
 bool ListProviderObject::PendingWorkIsHeavy() {
+    std::lock_guard lock(m_lock);
     if (m_clipboard.size() > 1) return true;
     for (const std::u16string& path : m_clipboard) {
         DWORD attributes = GetFileAttributesW(path.c_str());
@@ -473,12 +524,14 @@ bool ListProviderObject::PendingWorkIsHeavy() {
 }
 
 std::u16string ListProviderObject::CurrentPath() {
+    std::lock_guard lock(m_lock);
     ListModel* list = Active();
     const ListEntry* current = list ? list->At(list->Current()) : nullptr;
     return current ? current->path : u"";
 }
 
 int ListProviderObject::StoreClipboard(bool move) {
+    std::lock_guard lock(m_lock);
     ListModel* list = Active();
     if (!list || !list->IsFileBrowser() || list->IsTopLevel()) return 0;
     std::vector<std::u16string> chosen;

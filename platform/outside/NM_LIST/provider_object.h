@@ -11,6 +11,7 @@
 #include <nemar/list_provider.h>
 
 #include <functional>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -128,6 +129,10 @@ private:
     void Tap(POINT point);
     LRESULT Paint(HDC dc);
 
+    // Every slot holds it: the image viewer's slide thread reads items (GetItemEx, GetCount,
+    // GetItemFlags) while the window's thread may change the lists. Recursive, since slots call
+    // slots and the delete's question runs a message loop that paints through slot 48.
+    std::recursive_mutex m_lock;
     Asker m_ask;
     HWND m_host = nullptr;
     std::vector<ListModel> m_lists;

@@ -34,6 +34,7 @@ bool OnCard(const std::u16string& folder) {
 }  // namespace
 
 LRESULT ListProviderObject::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::lock_guard lock(m_lock);
     switch (message) {
     case WM_PAINT: return Paint(reinterpret_cast<HDC>(wParam));
     case WM_LBUTTONDOWN: return OnPress(lParam);

@@ -8,7 +8,9 @@
 
 #include <nemar/list_provider.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <string>
 
 namespace nm_list::testing {
@@ -155,6 +157,39 @@ TEST_F(ListHostTest, ShortItemFormStopsAt1060Bytes) {
     EXPECT_TRUE(List().GetCurrentFolder(0, buffer, 520));
     EXPECT_EQ(std::u16string(buffer), u"\\NAND\\Media\\a.txt");
     EXPECT_FALSE(List().GetCurrentFolder(0, buffer, 5));
+}
+
+// The image viewer's slide thread reads items while the window's thread changes the folder:
+// every item it gets is whole, of one folder or the other.
+TEST_F(ListHostTest, ItemsReadFromAnotherThreadWhileTheFolderChanges) {
+    for (int i = 0; i < 40; ++i) {
+        std::string name = "p" + std::to_string(i) + ".jpg";
+        File(u"\\NAND\\Media\\A\\" + std::u16string(name.begin(), name.end()));
+        File(u"\\NAND\\Media\\BB\\" + std::u16string(name.begin(), name.end()));
+    }
+    Create({{kStyleFolderBrowser, 0x4FFFF, u"\\NAND\\Media\\A", nullptr}});
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0}, read{0};
+    std::thread reader([&] {
+        NMListItem item;
+        while (!done) {
+            int count = List().GetCount(0);
+            for (int i = 0; i < count; ++i) {
+                if (!List().GetItemEx(0, i, &item, 1)) continue;
+                std::u16string path = item.path;
+                if (path.rfind(u"\\NAND\\Media\\A\\", 0) != 0 &&
+                    path.rfind(u"\\NAND\\Media\\BB\\", 0) != 0)
+                    ++torn;
+                ++read;
+            }
+        }
+    });
+    for (int round = 0; round < 100; ++round)
+        List().SetFolder(0, round % 2 ? u"\\NAND\\Media\\A" : u"\\NAND\\Media\\BB");
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_GT(read, 0);
 }
 
 // The hosts call through the object's table by slot number.
