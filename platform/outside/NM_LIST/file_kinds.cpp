@@ -6,7 +6,7 @@
 
 #include <nemar/list_provider.h>
 
-#include <stringapiset.h>
+#include <string>
 
 namespace nm_list {
 namespace {
@@ -52,13 +52,28 @@ const WCHAR* ExtensionOf(const WCHAR* name) {
     return dot ? dot + 1 : nullptr;
 }
 
+// The extension in lower case; empty when it is longer than any known one or not ASCII, so
+// that the table is compared without a collation call per entry (a folder of 10,000 files
+// asks 10,000 times).
+std::u16string LowerExtension(const WCHAR* extension) {
+    constexpr std::size_t kLongest = 4;
+    std::u16string lower;
+    for (const WCHAR* c = extension; *c; ++c) {
+        if (*c >= 0x80 || lower.size() == kLongest) return u"";
+        lower.push_back(*c >= u'A' && *c <= u'Z' ? static_cast<WCHAR>(*c + 32) : *c);
+    }
+    return lower;
+}
+
 }  // namespace
 
 DWORD FileFlags(const WCHAR* name) {
     const WCHAR* extension = name ? ExtensionOf(name) : nullptr;
     if (!extension) return 0;
+    std::u16string lower = LowerExtension(extension);
+    if (lower.empty()) return 0;
     for (const Extension& known : kExtensions)
-        if (lstrcmpiW(extension, known.extension) == 0) return known.kind << 16 | known.format;
+        if (lower == known.extension) return known.kind << 16 | known.format;
     return 0;
 }
 

@@ -13,12 +13,25 @@ namespace nm_list {
 bool ListEntry::IsFolder() const { return (flags & nemar::list::kItemFolder) != 0; }
 
 void SortEntries(std::vector<ListEntry>* entries) {
-    std::stable_sort(entries->begin(), entries->end(), [](const ListEntry& a, const ListEntry& b) {
+    // Sorted by index, then moved once: the entries are large to move at every step.
+    std::vector<std::size_t> order(entries->size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const std::vector<ListEntry>& all = *entries;
+    std::stable_sort(order.begin(), order.end(), [&all](std::size_t x, std::size_t y) {
+        const ListEntry& a = all[x];
+        const ListEntry& b = all[y];
         if (a.IsFolder() != b.IsFolder()) return a.IsFolder();
-        return CompareStringW(LOCALE_USER_DEFAULT, 0, a.name.c_str(), -1, b.name.c_str(), -1) ==
-               CSTR_LESS_THAN;
+        return CompareStringW(LOCALE_USER_DEFAULT, 0, a.name.c_str(),
+                              static_cast<int>(a.name.size()), b.name.c_str(),
+                              static_cast<int>(b.name.size())) == CSTR_LESS_THAN;
     });
-    for (std::size_t i = 0; i < entries->size(); ++i) (*entries)[i].order = static_cast<int>(i);
+    std::vector<ListEntry> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t index : order) {
+        sorted.push_back(std::move((*entries)[index]));
+        sorted.back().order = static_cast<int>(sorted.size() - 1);
+    }
+    *entries = std::move(sorted);
 }
 
 std::u16string LastName(const std::u16string& path) {
