@@ -22,13 +22,16 @@ constexpr WCHAR kFolder[] = u"\\NAND\\Media\\Many";
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 class BenchRoot {
 public:
     BenchRoot() : m_device("nemar-bench-list") {
         const std::string& root = m_device.Path();
-        if (root.empty()) std::abort();
+        if (root.empty())
+            std::abort();
         m_folder = root + "/NAND/Media/Many";
         std::filesystem::create_directories(m_folder);
         for (int i = 0; i < kFiles; ++i)

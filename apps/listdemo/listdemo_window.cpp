@@ -29,7 +29,8 @@ void UpdateTitle(HWND hwnd) {
     title += folder ? folder : u"";
     NMListItem item{};
     title += u" | ";
-    if (g_list->GetCurrentItemEx(0, &item, 1)) title += item.name;
+    if (g_list->GetCurrentItemEx(0, &item, 1))
+        title += item.name;
     title += u" | ";
     if (LPCWSTR name = TextViewGetFileName()) {
         std::string offset = std::to_string(TextViewGetFileCurrentOffset());
@@ -39,9 +40,10 @@ void UpdateTitle(HWND hwnd) {
 }
 
 frame::MessageResult OnCreate(HWND hwnd, WPARAM, LPARAM) {
-    NMListDesc desc{kStyleFolderBrowser | kStyleFileBrowser, kFilterEveryFile,
-                    u"\\NAND\\Media", u"NEMAR K1"};
-    if (!g_list->Create(hwnd, 1, 0, &desc)) return -1;
+    NMListDesc desc{kStyleFolderBrowser | kStyleFileBrowser, kFilterEveryFile, u"\\NAND\\Media",
+                    u"NEMAR K1"};
+    if (!g_list->Create(hwnd, 1, 0, &desc))
+        return -1;
     g_list->SetPosition(445, 0, 300, 448, 0);
     TextViewWndProc(hwnd, WM_CREATE, 0, 0);
     TextViewSetViewPosition(kTextPlace.left, kTextPlace.top, kTextPlace.right - kTextPlace.left,
@@ -90,7 +92,8 @@ frame::MessageResult OnPaint(HWND hwnd, WPARAM, LPARAM) {
 
 frame::MessageResult OnItemChosen(HWND hwnd, WPARAM, LPARAM) {
     NMListItem item{};
-    if (!g_list->GetCurrentItemEx(0, &item, 1)) return 0;
+    if (!g_list->GetCurrentItemEx(0, &item, 1))
+        return 0;
     if ((item.flags >> 16 & kKindText) && TextViewSetTextFile(item.path))
         InvalidateRect(hwnd, &kTextPlace, FALSE);
     UpdateTitle(hwnd);
@@ -110,10 +113,12 @@ frame::MessageResult OnTextWork(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 frame::MessageResult OnPress(HWND hwnd, WPARAM, LPARAM lParam) {
     SetCapture(hwnd);
     POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-    if (!PtInRect(&kTextPlace, point)) return 0;
-    bool moved = point.y < (kTextPlace.top + kTextPlace.bottom) / 2 ? TextViewPageUp()
-                                                                     : TextViewPageDown();
-    if (moved) InvalidateRect(hwnd, &kTextPlace, FALSE);
+    if (!PtInRect(&kTextPlace, point))
+        return 0;
+    bool moved =
+        point.y < (kTextPlace.top + kTextPlace.bottom) / 2 ? TextViewPageUp() : TextViewPageDown();
+    if (moved)
+        InvalidateRect(hwnd, &kTextPlace, FALSE);
     UpdateTitle(hwnd);
     return 0;
 }
@@ -142,21 +147,27 @@ LRESULT CALLBACK DemoProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     bool own = message == WM_PAINT || message == WM_CREATE || message == WM_DESTROY ||
                message == kTextViewWork;
     if (!own) {
-        if (g_list->WndProc(hwnd, message, wParam, lParam) && message == WM_TIMER) return 0;
-        if (TextViewWndProc(hwnd, message, wParam, lParam) && message == WM_TIMER) return 0;
+        if (g_list->WndProc(hwnd, message, wParam, lParam) && message == WM_TIMER)
+            return 0;
+        if (TextViewWndProc(hwnd, message, wParam, lParam) && message == WM_TIMER)
+            return 0;
     }
     return frame::TableProc<kDemoRoutes>(hwnd, message, wParam, lParam);
 }
 
-void BringToFront(HWND running, const WCHAR*) { SetForegroundWindow(running); }
+void BringToFront(HWND running, const WCHAR*) {
+    SetForegroundWindow(running);
+}
 
 bool LoadList() {
     g_listLibrary = LoadLibraryW(u"NM_LIST.dll");
-    if (!g_listLibrary) return false;
+    if (!g_listLibrary)
+        return false;
     auto getDllClass = reinterpret_cast<GetDllClassFn>(
         reinterpret_cast<void (*)()>(GetProcAddress(g_listLibrary, "GetDllClass")));
     g_list = getDllClass ? getDllClass() : nullptr;
-    if (g_list) return true;
+    if (g_list)
+        return true;
     FreeLibrary(g_listLibrary);
     g_listLibrary = nullptr;
     return false;
@@ -167,12 +178,15 @@ bool LoadList() {
 const frame::InstanceRule kDemoInstance{nullptr, kDemoWindowClass, nullptr, BringToFront};
 
 HWND CreateDemoWindow(HINSTANCE instance) {
-    if (!LoadList()) return nullptr;
-    if (!frame::RegisterWindowClass(instance, {kDemoWindowClass, DemoProc, 0})) return nullptr;
+    if (!LoadList())
+        return nullptr;
+    if (!frame::RegisterWindowClass(instance, {kDemoWindowClass, DemoProc, 0}))
+        return nullptr;
     HWND hwnd = CreateWindowExW(0, kDemoWindowClass, u"listdemo", WS_VISIBLE, 0, 0,
                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                 nullptr, nullptr, instance, nullptr);
-    if (hwnd) UpdateWindow(hwnd);
+    if (hwnd)
+        UpdateWindow(hwnd);
     return hwnd;
 }
 

@@ -16,18 +16,21 @@ namespace {
 
 constexpr char16_t kProgram[] = u"\\Program Files\\NemarApp\\listdemo.exe";
 constexpr int kListX = 560;
-int RowY(int row) { return 40 + row * 44 + 22; }
+int RowY(int row) {
+    return 40 + row * 44 + 22;
+}
 
 class ListDemoE2e : public nemar::testing::DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
-        for (const char* file : {"Windows/libnemar_platform.so", "Program Files/NemarApp/listdemo.exe",
-                                 "Program Files/NemarApp/NM_LIST.dll",
-                                 "Program Files/NemarApp/NM_TEXTVIEW.dll"})
+        for (const char* file :
+             {"Windows/libnemar_platform.so", "Program Files/NemarApp/listdemo.exe",
+              "Program Files/NemarApp/NM_LIST.dll", "Program Files/NemarApp/NM_TEXTVIEW.dll"})
             ASSERT_TRUE(InstallFromImage(file)) << file;
         std::string story;
-        for (int i = 0; i < 300; ++i) story += "Line " + std::to_string(i) + " of the story.\n";
+        for (int i = 0; i < 300; ++i)
+            story += "Line " + std::to_string(i) + " of the story.\n";
         File(u"\\NAND\\Media\\Docs\\Story.txt", story);
         for (int i = 0; i < 30; ++i) {
             std::string name = "song" + std::to_string(100 + i) + ".mp3";
@@ -40,7 +43,8 @@ protected:
         CreateDirectoryW(u"\\NAND", nullptr);
         CreateDirectoryW(u"\\NAND\\Media", nullptr);
         CreateDirectoryW(folder.c_str(), nullptr);
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE file =
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         DWORD written = 0;
         WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -61,8 +65,7 @@ protected:
 
     // Waits until the title starts with `expected`.
     static bool TitleStarts(HWND window, const std::u16string& expected) {
-        return nemar::testing::Eventually(
-            [&] { return Title(window).rfind(expected, 0) == 0; });
+        return nemar::testing::Eventually([&] { return Title(window).rfind(expected, 0) == 0; });
     }
 };
 
@@ -93,7 +96,8 @@ TEST_F(ListDemoE2e, TapsBrowseMediaAndPageAText) {
     ASSERT_TRUE(picture.has_value());
     int dark = 0;
     for (int y = 10; y < 440; y += 2)
-        for (int x = 10; x < 430; x += 2) dark += (picture->At(x, y) & 0x808080) == 0;
+        for (int x = 10; x < 430; x += 2)
+            dark += (picture->At(x, y) & 0x808080) == 0;
     EXPECT_GT(dark, 100);
     EXPECT_EQ(picture->At(300, 445 - 440), 0xF4F4F4u) << "the page's background";
 

@@ -35,7 +35,7 @@ inline constexpr UINT_PTR kLastListTimer = 1999;
 inline constexpr DWORD kStyleFolderBrowser = 0x1;  // a folder and its subfolders, down from a top
 inline constexpr DWORD kStyleFlatList = 0x2;       // items the host adds (AddFolder, SetFolder)
 inline constexpr DWORD kStyleBookmarks = 0x4;      // host-added items with a position and total
-inline constexpr DWORD kStyleFileBrowser = 0x40;   // the file manager's list: edit mode, copy, paste
+inline constexpr DWORD kStyleFileBrowser = 0x40;  // the file manager's list: edit mode, copy, paste
 
 // Kind bits: the high word of a filter and of an item's flags.
 inline constexpr DWORD kKindVideo = 0x1;
@@ -59,8 +59,8 @@ inline constexpr WORD kMarkControlFailed = 0xFF04;
 // One list's description, an array of them passed to Create (16 bytes on the device; native
 // here: both sides are ours).
 struct NMListDesc {
-    DWORD style;              // nemar::list::kStyle* bits
-    DWORD filter;             // high word kinds, low word formats; kFilterEveryFile: all files
+    DWORD style;               // nemar::list::kStyle* bits
+    DWORD filter;              // high word kinds, low word formats; kFilterEveryFile: all files
     const WCHAR* startFolder;  // a folder, or a file shown selected in its folder; may be null
     const WCHAR* rootLabel;    // the name of the top level above "\NAND" and the cards; may be null
 };
@@ -69,16 +69,16 @@ struct NMListDesc {
 // write only the first kShortItemBytes (the players' form), the Ex forms with flag 1 the whole
 // record.
 struct NMListItem {
-    DWORD flags;             //    0: kind bits << 16 | format bits; kItemFolder for a folder
-    DWORD index;             //    4: the item's index in its list
-    WCHAR name[260];         //    8: shown name
-    WCHAR path[260];         //  528: full device path
-    DWORD position;          // 1048: bookmarks and resume: position (seconds or bytes)
-    DWORD total;             // 1052: bookmarks and resume: total (seconds or bytes)
-    BYTE useAlternative;     // 1056: 1 = open alternativePath instead; this library keeps it 0
-    BYTE reserved;           // 1057
+    DWORD flags;                 //    0: kind bits << 16 | format bits; kItemFolder for a folder
+    DWORD index;                 //    4: the item's index in its list
+    WCHAR name[260];             //    8: shown name
+    WCHAR path[260];             //  528: full device path
+    DWORD position;              // 1048: bookmarks and resume: position (seconds or bytes)
+    DWORD total;                 // 1052: bookmarks and resume: total (seconds or bytes)
+    BYTE useAlternative;         // 1056: 1 = open alternativePath instead; this library keeps it 0
+    BYTE reserved;               // 1057
     WCHAR alternativePath[260];  // 1058: written only by the Ex forms
-    WCHAR pad;               // 1578
+    WCHAR pad;                   // 1578
 };
 static_assert(offsetof(NMListItem, name) == 8);
 static_assert(offsetof(NMListItem, path) == 528);
@@ -101,19 +101,20 @@ public:
     // for the host's sake, no difference here). Nonzero when made.
     virtual int Create(HWND host, int listCount, int owner, const NMListDesc* lists) = 0;
     virtual void SetPosition(int x, int y, int width, int height, int repaint) = 0;  // 2
-    virtual void Show() = 0;                                                     // 3
-    virtual void Hide() = 0;                                                     // 4
-    virtual void Resume() = 0;   // 5: drawing and timers again after Suspend
-    virtual void Suspend() = 0;  // 6: no drawing, no timers (USB mass storage)
-    virtual int GetDisplayMode(int reserved) = 0;                   // 7
-    virtual void SetListOption(int option, int value) = 0;          // 8: kept, no effect
-    virtual void SetRootLabel(int list, const WCHAR* label) = 0;    // 9
-    virtual void SelectList(int list, int hidden = 0) = 0;          // 10: the active list
-    virtual void ClearList(int list) = 0;                           // 11
-    virtual void RestoreOrder(int list) = 0;  // 12: back to the sorted order; the current item stays
-    virtual void Shuffle(int list) = 0;       // 13: a new random order; the current item stays
-    virtual int GetActiveList() = 0;          // 14
-    virtual int GetCount(int list) = 0;       // 15
+    virtual void Show() = 0;                                                         // 3
+    virtual void Hide() = 0;                                                         // 4
+    virtual void Resume() = 0;                     // 5: drawing and timers again after Suspend
+    virtual void Suspend() = 0;                    // 6: no drawing, no timers (USB mass storage)
+    virtual int GetDisplayMode(int reserved) = 0;  // 7
+    virtual void SetListOption(int option, int value) = 0;        // 8: kept, no effect
+    virtual void SetRootLabel(int list, const WCHAR* label) = 0;  // 9
+    virtual void SelectList(int list, int hidden = 0) = 0;        // 10: the active list
+    virtual void ClearList(int list) = 0;                         // 11
+    virtual void RestoreOrder(
+        int list) = 0;                   // 12: back to the sorted order; the current item stays
+    virtual void Shuffle(int list) = 0;  // 13: a new random order; the current item stays
+    virtual int GetActiveList() = 0;     // 14
+    virtual int GetCount(int list) = 0;  // 15
     virtual int Reserved16() = 0;
     // 17: the current item's first kShortItemBytes; nonzero when there is one.
     virtual int GetCurrentItem(int list, NMListItem* item) = 0;
@@ -180,8 +181,8 @@ public:
     virtual int Reserved58() = 0;
     virtual void SetDisplayMode(int on) = 0;           // 59
     virtual void SetFileResume(int list, int on) = 0;  // 60: items carry their ".resume" numbers
-    virtual void SetCurrentMark(int list, WORD mark) = 0;           // 61
-    virtual void SetItemMark(int list, int index, WORD mark) = 0;   // 62
+    virtual void SetCurrentMark(int list, WORD mark) = 0;          // 61
+    virtual void SetItemMark(int list, int index, WORD mark) = 0;  // 62
     virtual int Reserved63() = 0;
     virtual WORD GetItemMark(int list, int index) = 0;  // 64
     virtual int Reserved65() = 0;
@@ -193,8 +194,9 @@ public:
     // 70: 1 when the pending work (the delete of the current item, or the paste) touches a
     // folder or several items, so the host holds power auto-off around it.
     virtual int NeedsPowerHold() = 0;
-    virtual int Copy(HWND window = nullptr, int command = 0) = 0;  // 71: ticked items or the current
-    virtual int Cut(HWND window = nullptr, int command = 0) = 0;   // 72
+    virtual int Copy(HWND window = nullptr,
+                     int command = 0) = 0;                        // 71: ticked items or the current
+    virtual int Cut(HWND window = nullptr, int command = 0) = 0;  // 72
     virtual int Paste() = 0;  // 73: into the shown folder; the number copied or moved
 
 protected:

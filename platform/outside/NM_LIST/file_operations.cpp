@@ -20,7 +20,8 @@ std::vector<std::u16string> NamesIn(const std::u16string& folder) {
     std::vector<std::u16string> names;
     WIN32_FIND_DATAW found{};
     HANDLE find = FindFirstFileW((folder + u"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
+    if (find == INVALID_HANDLE_VALUE)
+        return names;
     do {
         names.push_back(found.cFileName);
     } while (FindNextFileW(find, &found));
@@ -29,8 +30,10 @@ std::vector<std::u16string> NamesIn(const std::u16string& folder) {
 }
 
 bool CopyEntry(const std::u16string& from, const std::u16string& to) {
-    if (!IsFolder(from)) return CopyFileW(from.c_str(), to.c_str(), TRUE) != FALSE;
-    if (!CreateDirectoryW(to.c_str(), nullptr)) return false;
+    if (!IsFolder(from))
+        return CopyFileW(from.c_str(), to.c_str(), TRUE) != FALSE;
+    if (!CreateDirectoryW(to.c_str(), nullptr))
+        return false;
     bool whole = true;
     for (const std::u16string& name : NamesIn(from))
         whole = CopyEntry(from + u"\\" + name, to + u"\\" + name) && whole;
@@ -44,9 +47,11 @@ std::u16string Join(const std::u16string& folder, const std::u16string& name) {
 }  // namespace
 
 bool DeleteEntry(const std::u16string& path) {
-    if (!IsFolder(path)) return DeleteFileW(path.c_str()) != FALSE;
+    if (!IsFolder(path))
+        return DeleteFileW(path.c_str()) != FALSE;
     bool whole = true;
-    for (const std::u16string& name : NamesIn(path)) whole = DeleteEntry(path + u"\\" + name) && whole;
+    for (const std::u16string& name : NamesIn(path))
+        whole = DeleteEntry(path + u"\\" + name) && whole;
     return RemoveDirectoryW(path.c_str()) != FALSE && whole;
 }
 
@@ -61,19 +66,23 @@ std::u16string FreeNameIn(const std::u16string& folder, const std::u16string& pa
     std::u16string candidate = Join(folder, name);
     for (int n = 1; GetFileAttributesW(candidate.c_str()) != INVALID_FILE_ATTRIBUTES; ++n) {
         std::string number = std::to_string(n);
-        candidate = Join(folder, stem + u" (" + std::u16string(number.begin(), number.end()) +
-                                     u")" + extension);
+        candidate = Join(
+            folder, stem + u" (" + std::u16string(number.begin(), number.end()) + u")" + extension);
     }
     return candidate;
 }
 
 bool PasteEntry(const std::u16string& path, const std::u16string& folder, bool move) {
-    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) return false;
-    if (IsFolder(path) && IsInside(folder, path)) return false;
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    if (IsFolder(path) && IsInside(folder, path))
+        return false;
     // Moving an item onto its own folder leaves it where it is.
-    if (move && SamePath(ParentOf(path), folder)) return true;
+    if (move && SamePath(ParentOf(path), folder))
+        return true;
     std::u16string target = FreeNameIn(folder, path);
-    if (move) return MoveFileW(path.c_str(), target.c_str()) != FALSE;
+    if (move)
+        return MoveFileW(path.c_str(), target.c_str()) != FALSE;
     return CopyEntry(path, target);
 }
 

@@ -16,13 +16,13 @@ using nemar::list::kItemFolder;
 // Card folders, in the order they are shown after the internal flash.
 const WCHAR* const kVolumes[] = {u"\\NAND", u"\\SD Card", u"\\SD Card2"};
 
-
 template <class Visit>
 void ForEachIn(const std::u16string& folder, Visit visit) {
     std::u16string pattern = folder == u"\\" ? u"\\*" : folder + u"\\*";
     WIN32_FIND_DATAW found{};
     HANDLE find = FindFirstFileW(pattern.c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
+    if (find == INVALID_HANDLE_VALUE)
+        return;
     do {
         visit(found);
     } while (FindNextFileW(find, &found));
@@ -57,11 +57,13 @@ std::vector<ListEntry> ReadFolder(const std::u16string& folder, DWORD filter, bo
         ListEntry entry;
         bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (isFolder) {
-            if (!withFolders) return;
+            if (!withFolders)
+                return;
             entry.flags = kItemFolder;
         } else {
             entry.flags = FileFlags(found.cFileName);
-            if (!FilterTakes(filter, entry.flags)) return;
+            if (!FilterTakes(filter, entry.flags))
+                return;
         }
         entry.name = found.cFileName;
         entry.path = Join(folder, found.cFileName);
@@ -71,8 +73,7 @@ std::vector<ListEntry> ReadFolder(const std::u16string& folder, DWORD filter, bo
     return entries;
 }
 
-std::vector<ListEntry> ReadFilesBelow(const std::u16string& folder, DWORD filter,
-                                      bool subfolders) {
+std::vector<ListEntry> ReadFilesBelow(const std::u16string& folder, DWORD filter, bool subfolders) {
     std::vector<ListEntry> files;
     std::vector<std::u16string> pending{folder};
     while (!pending.empty()) {
@@ -94,7 +95,8 @@ std::vector<ListEntry> ReadFilesBelow(const std::u16string& folder, DWORD filter
 
 bool ReadEntry(const std::u16string& path, ListEntry* entry) {
     DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
     entry->path = path;
     entry->name = LastName(path);
     entry->flags = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? kItemFolder : FileFlags(path.c_str());

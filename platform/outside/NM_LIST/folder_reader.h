@@ -20,8 +20,7 @@ std::vector<ListEntry> ReadFolder(const std::u16string& folder, DWORD filter, bo
 
 // The files `filter` takes in `folder` and, with `subfolders`, in every folder below it:
 // each folder's files sorted, a folder's own files before those of its subfolders.
-std::vector<ListEntry> ReadFilesBelow(const std::u16string& folder, DWORD filter,
-                                      bool subfolders);
+std::vector<ListEntry> ReadFilesBelow(const std::u16string& folder, DWORD filter, bool subfolders);
 
 // An entry for one existing file or folder; false when it does not exist.
 bool ReadEntry(const std::u16string& path, ListEntry* entry);

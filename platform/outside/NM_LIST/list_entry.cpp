@@ -10,17 +10,21 @@
 
 namespace nm_list {
 
-bool ListEntry::IsFolder() const { return (flags & nemar::list::kItemFolder) != 0; }
+bool ListEntry::IsFolder() const {
+    return (flags & nemar::list::kItemFolder) != 0;
+}
 
 void SortEntries(std::vector<ListEntry>* entries) {
     // Sorted by index, then moved once: the entries are large to move at every step.
     std::vector<std::size_t> order(entries->size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
     const std::vector<ListEntry>& all = *entries;
     std::stable_sort(order.begin(), order.end(), [&all](std::size_t x, std::size_t y) {
         const ListEntry& a = all[x];
         const ListEntry& b = all[y];
-        if (a.IsFolder() != b.IsFolder()) return a.IsFolder();
+        if (a.IsFolder() != b.IsFolder())
+            return a.IsFolder();
         return CompareStringW(LOCALE_USER_DEFAULT, 0, a.name.c_str(),
                               static_cast<int>(a.name.size()), b.name.c_str(),
                               static_cast<int>(b.name.size())) == CSTR_LESS_THAN;
@@ -41,7 +45,8 @@ std::u16string LastName(const std::u16string& path) {
 
 std::u16string ParentOf(const std::u16string& path) {
     std::size_t slash = path.find_last_of(u'\\');
-    if (slash == std::u16string::npos || slash == 0) return u"\\";
+    if (slash == std::u16string::npos || slash == 0)
+        return u"\\";
     return path.substr(0, slash);
 }
 
@@ -50,8 +55,10 @@ bool SamePath(const std::u16string& a, const std::u16string& b) {
 }
 
 bool IsInside(const std::u16string& path, const std::u16string& folder) {
-    if (path.size() < folder.size()) return false;
-    if (!SamePath(path.substr(0, folder.size()), folder)) return false;
+    if (path.size() < folder.size())
+        return false;
+    if (!SamePath(path.substr(0, folder.size()), folder))
+        return false;
     return path.size() == folder.size() || path[folder.size()] == u'\\';
 }
 

@@ -31,21 +31,27 @@ ListLook ReadListLook() {
     look.colors[kColorBackground] = 0x262626;
     look.colors[kColorLines] = 0x4A4A4A;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kFontKey, 0, KEY_READ, &key) != ERROR_SUCCESS) key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kFontKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        key = nullptr;
     for (const StoredColor& stored : kStoredColors) {
         COLORREF color = stored.fallback;
         DWORD value = 0, size = sizeof value;
-        if (key && RegQueryValueExW(key, stored.name, nullptr, nullptr,
-                                    reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+        if (key &&
+            RegQueryValueExW(key, stored.name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                             &size) == ERROR_SUCCESS &&
             size == sizeof value)
             color = value;
         for (int index : stored.indexes)
-            if (index >= 0) look.colors[index] = color;
+            if (index >= 0)
+                look.colors[index] = color;
     }
-    if (key) RegCloseKey(key);
+    if (key)
+        RegCloseKey(key);
     return look;
 }
 
-int RowsShown(int panelHeight) { return std::max(1, (panelHeight - kTitleHeight) / kRowHeight); }
+int RowsShown(int panelHeight) {
+    return std::max(1, (panelHeight - kTitleHeight) / kRowHeight);
+}
 
 }  // namespace nm_list

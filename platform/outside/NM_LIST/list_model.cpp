@@ -17,10 +17,13 @@ namespace nm_list {
 using namespace nemar::list;
 
 ListModel::ListModel(const NMListDesc& desc)
-    : m_style(desc.style), m_filter(desc.filter), m_rootLabel(desc.rootLabel ? desc.rootLabel : u"") {}
+    : m_style(desc.style),
+      m_filter(desc.filter),
+      m_rootLabel(desc.rootLabel ? desc.rootLabel : u"") {}
 
 bool ListModel::ShowFolder(const std::u16string& path) {
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     if (path == u"\\") {
         std::u16string from = m_folder;
         m_folder.assign(1, u'\\');  // not "=": a false -Wrestrict of GCC 12
@@ -30,7 +33,8 @@ bool ListModel::ShowFolder(const std::u16string& path) {
     ListEntry target;
     std::u16string folder = path, selected;
     if (!ReadEntry(path, &target)) {
-        if (!IsBrowser()) return false;
+        if (!IsBrowser())
+            return false;
         // A folder that went (a card taken out, a folder deleted): the nearest one above.
         while (folder != u"\\" && GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
             folder = ParentOf(folder);
@@ -46,7 +50,8 @@ bool ListModel::ShowFolder(const std::u16string& path) {
 }
 
 bool ListModel::GoUp() {
-    if (m_folder.empty() || IsTopLevel()) return false;
+    if (m_folder.empty() || IsTopLevel())
+        return false;
     std::u16string from = m_folder;
     ShowFolder(ParentOf(from));
     SetCurrent(FindPath(from));
@@ -54,12 +59,14 @@ bool ListModel::GoUp() {
 }
 
 std::u16string ListModel::FolderTitle() const {
-    if (m_folder.empty() || IsTopLevel()) return u"\\";
+    if (m_folder.empty() || IsTopLevel())
+        return u"\\";
     return LastName(m_folder);
 }
 
 void ListModel::Reload() {
-    if (m_folder.empty()) return;
+    if (m_folder.empty())
+        return;
     const ListEntry* current = At(m_current);
     std::u16string currentPath = current ? current->path : u"";
     if (IsTopLevel()) {
@@ -73,14 +80,16 @@ void ListModel::Reload() {
     int oldCurrent = m_current;
     Replace(ReadFolder(m_folder, m_filter, IsBrowser()), currentPath);
     // The current item went: the one that took its place, or the last.
-    if (FindPath(currentPath) < 0 && Count() > 0) m_current = std::min(oldCurrent, Count() - 1);
+    if (FindPath(currentPath) < 0 && Count() > 0)
+        m_current = std::min(oldCurrent, Count() - 1);
 }
 
 int ListModel::AddPath(const std::u16string& path, bool subfolders) {
     ListEntry single;
     if (!ReadEntry(path, &single)) {
         // The play list's lines name files that may be gone: a path the host gives is kept.
-        if (path.empty()) return 0;
+        if (path.empty())
+            return 0;
         single.path = path;
         single.name = LastName(path);
         single.flags = FileFlags(path.c_str());
@@ -90,21 +99,25 @@ int ListModel::AddPath(const std::u16string& path, bool subfolders) {
         found = ReadFilesBelow(path, m_filter, subfolders);
     else if (FilterTakes(m_filter, single.flags))
         found.push_back(single);
-    if (found.empty()) return 0;
+    if (found.empty())
+        return 0;
     int added = 0;
     for (ListEntry& entry : found) {
-        if (FindPath(entry.path) >= 0) continue;
+        if (FindPath(entry.path) >= 0)
+            continue;
         entry.order = m_nextOrder++;
         ReadResume(&entry);
         m_entries.push_back(std::move(entry));
         ++added;
     }
-    if (added > 0 && m_current < 0) m_current = 0;
+    if (added > 0 && m_current < 0)
+        m_current = 0;
     return added > 0 ? added : -1;
 }
 
 bool ListModel::AddBookmark(const std::u16string& path, DWORD position, DWORD total) {
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     ListEntry entry;
     entry.path = path;
     entry.name = LastName(path);
@@ -113,13 +126,15 @@ bool ListModel::AddBookmark(const std::u16string& path, DWORD position, DWORD to
     entry.total = total;
     entry.order = m_nextOrder++;
     m_entries.push_back(std::move(entry));
-    if (m_current < 0) m_current = 0;
+    if (m_current < 0)
+        m_current = 0;
     return true;
 }
 
 void ListModel::CopyFrom(const ListModel& other) {
     m_entries = other.m_entries;
-    for (ListEntry& entry : m_entries) entry.ticked = false;
+    for (ListEntry& entry : m_entries)
+        entry.ticked = false;
     m_nextOrder = other.m_nextOrder;
     m_current = m_entries.empty() ? -1 : 0;
     m_top = 0;
@@ -133,10 +148,13 @@ void ListModel::Clear() {
 }
 
 void ListModel::Remove(int index) {
-    if (!At(index)) return;
+    if (!At(index))
+        return;
     m_entries.erase(m_entries.begin() + index);
-    if (m_current > index || m_current >= Count()) --m_current;
-    if (m_current < 0 && Count() > 0) m_current = 0;
+    if (m_current > index || m_current >= Count())
+        --m_current;
+    if (m_current < 0 && Count() > 0)
+        m_current = 0;
     m_top = std::clamp(m_top, 0, std::max(0, Count() - 1));
 }
 
@@ -164,14 +182,16 @@ ListEntry* ListModel::At(int index) {
 }
 
 bool ListModel::SetCurrent(int index) {
-    if (index != -1 && !At(index)) return false;
+    if (index != -1 && !At(index))
+        return false;
     m_current = index;
     return true;
 }
 
 int ListModel::FindPath(const std::u16string& path) const {
     for (int i = 0; i < Count(); ++i)
-        if (SamePath(m_entries[i].path, path)) return i;
+        if (SamePath(m_entries[i].path, path))
+            return i;
     return -1;
 }
 
@@ -180,7 +200,8 @@ void ListModel::SetTop(int top, int rowsShown) {
 }
 
 void ListModel::ShowCurrent(int rowsShown) {
-    if (m_current < 0) return;
+    if (m_current < 0)
+        return;
     if (m_current < m_top)
         SetTop(m_current, rowsShown);
     else if (m_current >= m_top + rowsShown)
@@ -189,20 +210,24 @@ void ListModel::ShowCurrent(int rowsShown) {
 
 void ListModel::SetFileResume(bool on) {
     m_fileResume = on;
-    for (ListEntry& entry : m_entries) ReadResume(&entry);
+    for (ListEntry& entry : m_entries)
+        ReadResume(&entry);
 }
 
 void ListModel::Replace(std::vector<ListEntry> entries, const std::u16string& currentPath) {
     m_entries = std::move(entries);
     m_nextOrder = Count();
-    for (ListEntry& entry : m_entries) ReadResume(&entry);
+    for (ListEntry& entry : m_entries)
+        ReadResume(&entry);
     m_current = currentPath.empty() ? -1 : FindPath(currentPath);
-    if (m_current < 0 && Count() > 0) m_current = 0;
+    if (m_current < 0 && Count() > 0)
+        m_current = 0;
     m_top = 0;
 }
 
 void ListModel::ReadResume(ListEntry* entry) const {
-    if (!m_fileResume || entry->IsFolder() || IsBookmarks()) return;
+    if (!m_fileResume || entry->IsFolder() || IsBookmarks())
+        return;
     ResumePoint point = ReadResumePoint(entry->path.c_str());
     entry->position = point.position;
     entry->total = point.total;

@@ -56,7 +56,7 @@ public:
     const ListEntry* At(int index) const;
     ListEntry* At(int index);
     int Current() const { return m_current; }
-    bool SetCurrent(int index);  // -1 for none; false for an index out of range
+    bool SetCurrent(int index);                      // -1 for none; false for an index out of range
     int FindPath(const std::u16string& path) const;  // -1 when absent
     int Top() const { return m_top; }
     void SetTop(int top, int rowsShown);

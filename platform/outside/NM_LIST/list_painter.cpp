@@ -23,10 +23,13 @@ void Text(HDC dc, const std::u16string& text, RECT rect, COLORREF color, UINT fo
               format | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
-std::u16string Ascii(const char* text) { return std::u16string(text, text + std::strlen(text)); }
+std::u16string Ascii(const char* text) {
+    return std::u16string(text, text + std::strlen(text));
+}
 
 std::u16string TitleOf(const ListModel& list) {
-    if (list.IsBrowser() && !list.IsTopLevel()) return list.FolderTitle();
+    if (list.IsBrowser() && !list.IsTopLevel())
+        return list.FolderTitle();
     return list.RootLabel();
 }
 
@@ -40,7 +43,8 @@ void TickBox(HDC dc, int x, int middle, bool ticked, COLORREF color) {
     RECT box{x, middle - 8, x + 16, middle + 8};
     nemar::UniqueBrush brush(CreateSolidBrush(color));
     FrameRect(dc, &box, brush.get());
-    if (ticked) Fill(dc, {x + 4, middle - 4, x + 12, middle + 4}, color);
+    if (ticked)
+        Fill(dc, {x + 4, middle - 4, x + 12, middle + 4}, color);
 }
 
 void PaintTitle(const PaintRequest& request, const ListModel& list, const ListLook& look) {
@@ -56,12 +60,13 @@ void PaintTitle(const PaintRequest& request, const ListModel& list, const ListLo
     Text(request.dc, TitleOf(list), text, look.colors[kColorTitle], DT_LEFT);
 }
 
-void PaintRow(const PaintRequest& request, const ListModel& list, const ListLook& look,
-              int index, RECT row) {
+void PaintRow(const PaintRequest& request, const ListModel& list, const ListLook& look, int index,
+              RECT row) {
     const ListEntry& entry = *list.At(index);
     bool current = index == list.Current();
     COLORREF text = current ? look.colors[kColorSelectedText] : look.colors[kColorText];
-    if ((entry.mark & 0xFF00) == 0xFF00) text = look.greyed;
+    if ((entry.mark & 0xFF00) == 0xFF00)
+        text = look.greyed;
     Fill(request.dc, row, current ? look.colors[kColorSelectedBar] : look.colors[kColorBackground]);
     Fill(request.dc, {row.left, row.bottom - 1, row.right, row.bottom}, look.colors[kColorLines]);
     int middle = (row.top + row.bottom) / 2;
@@ -108,7 +113,8 @@ void PaintList(const PaintRequest& request, const ListModel& list, const ListLoo
     IntersectClipRect(dc, request.panel.left, request.panel.top, request.panel.right,
                       request.panel.bottom);
     SetBkMode(dc, TRANSPARENT);
-    if (request.font) SelectObject(dc, request.font);
+    if (request.font)
+        SelectObject(dc, request.font);
     PaintTitle(request, list, look);
     RECT row{request.panel.left, request.panel.top + kTitleHeight, request.panel.right, 0};
     for (int index = list.Top(); row.top < request.panel.bottom; ++index) {

@@ -21,9 +21,11 @@ using namespace nemar::list;
 constexpr int kLongestText = MAX_PATH;
 
 BOOL CopyText(const std::u16string& text, WCHAR* buffer, int size) {
-    if (!buffer || size <= 0) return FALSE;
+    if (!buffer || size <= 0)
+        return FALSE;
     size = std::min(size, kLongestText);
-    if (static_cast<int>(text.size()) >= size) return FALSE;
+    if (static_cast<int>(text.size()) >= size)
+        return FALSE;
     std::memcpy(buffer, text.c_str(), (text.size() + 1) * sizeof(WCHAR));
     return TRUE;
 }
@@ -51,7 +53,8 @@ ListProviderObject::ListProviderObject(Asker ask)
 
 int ListProviderObject::Create(HWND host, int listCount, int owner, const NMListDesc* lists) {
     std::lock_guard lock(m_lock);
-    if (!lists || listCount < 1 || listCount > kMaxLists) return 0;
+    if (!lists || listCount < 1 || listCount > kMaxLists)
+        return 0;
     m_host = host;
     m_lists.clear();
     m_active = 0;
@@ -79,8 +82,10 @@ void ListProviderObject::SetPosition(int x, int y, int width, int height, int re
     std::lock_guard lock(m_lock);
     Invalidate();
     m_panel = {x, y, x + width, y + height};
-    for (ListModel& list : m_lists) list.ShowCurrent(Rows());
-    if (repaint) Invalidate();
+    for (ListModel& list : m_lists)
+        list.ShowCurrent(Rows());
+    if (repaint)
+        Invalidate();
 }
 
 void ListProviderObject::Show() {
@@ -93,7 +98,8 @@ void ListProviderObject::Hide() {
     std::lock_guard lock(m_lock);
     Invalidate();
     m_visible = false;
-    if (m_host) KillTimer(m_host, kLongPressTimer);
+    if (m_host)
+        KillTimer(m_host, kLongPressTimer);
     m_touch = {};
 }
 
@@ -102,13 +108,15 @@ void ListProviderObject::Resume() {
     m_suspended = false;
     // The files may have changed while the flash was the computer's.
     for (ListModel& list : m_lists)
-        if (list.IsBrowser()) list.Reload();
+        if (list.IsBrowser())
+            list.Reload();
     Invalidate();
 }
 
 void ListProviderObject::Suspend() {
     std::lock_guard lock(m_lock);
-    if (m_host) KillTimer(m_host, kLongPressTimer);
+    if (m_host)
+        KillTimer(m_host, kLongPressTimer);
     m_touch = {};
     m_suspended = true;
 }
@@ -123,8 +131,10 @@ void ListProviderObject::SetRootLabel(int list, const WCHAR* label) {
 
 void ListProviderObject::SelectList(int list, int hidden) {
     std::lock_guard lock(m_lock);
-    if (!List(list)) return;
-    if (list != m_active) SetEditMode(false);
+    if (!List(list))
+        return;
+    if (list != m_active)
+        SetEditMode(false);
     m_active = list;
     Invalidate();
 }
@@ -169,10 +179,13 @@ int ListProviderObject::GetCurrentItem(int list, NMListItem* item) {
 BOOL ListProviderObject::GetCurrentFolder(int list, WCHAR* buffer, int size) {
     std::lock_guard lock(m_lock);
     ListModel* model = List(list);
-    if (!model) return FALSE;
+    if (!model)
+        return FALSE;
     const ListEntry* current = model->At(model->Current());
-    if (current) return CopyText(current->path, buffer, size);
-    if (model->Folder().empty()) return FALSE;
+    if (current)
+        return CopyText(current->path, buffer, size);
+    if (model->Folder().empty())
+        return FALSE;
     return CopyText(model->Folder(), buffer, size);
 }
 
@@ -186,7 +199,8 @@ int ListProviderObject::GetItemEx(int list, int index, NMListItem* item, int who
     std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     const ListEntry* entry = model ? model->At(index) : nullptr;
-    if (!entry || !item) return 0;
+    if (!entry || !item)
+        return 0;
     FillItem(*entry, index, item, whole == 1);
     return 1;
 }
@@ -213,15 +227,18 @@ DWORD ListProviderObject::GetItemFlags(int list, int index) {
 BOOL ListProviderObject::SelectPath(int list, const WCHAR* path, int select) {
     std::lock_guard lock(m_lock);
     ListModel* model = List(list);
-    if (!model || !path) return FALSE;
+    if (!model || !path)
+        return FALSE;
     int index = model->FindPath(path);
     if (index < 0 && model->IsBrowser()) {
         ListEntry entry;
-        if (!ReadEntry(path, &entry)) return FALSE;
+        if (!ReadEntry(path, &entry))
+            return FALSE;
         model->ShowFolder(ParentOf(path));
         index = model->FindPath(path);
     }
-    if (index < 0) return FALSE;
+    if (index < 0)
+        return FALSE;
     m_workDone = {};
     model->SetCurrent(index);
     model->ShowCurrent(Rows());
@@ -232,7 +249,8 @@ BOOL ListProviderObject::SelectPath(int list, const WCHAR* path, int select) {
 void ListProviderObject::Highlight(int list, int index, int on) {
     std::lock_guard lock(m_lock);
     ListModel* model = List(list);
-    if (!model || !model->SetCurrent(index)) return;
+    if (!model || !model->SetCurrent(index))
+        return;
     m_workDone = {};
     model->ShowCurrent(Rows());
     Invalidate();
@@ -246,16 +264,22 @@ void ListProviderObject::RemoveItem(int list, int index) {
     }
 }
 
-int ListProviderObject::PageUp(HWND, int) { return MoveCurrent(-Rows()); }
+int ListProviderObject::PageUp(HWND, int) {
+    return MoveCurrent(-Rows());
+}
 
-int ListProviderObject::PageDown(HWND, int) { return MoveCurrent(Rows()); }
+int ListProviderObject::PageDown(HWND, int) {
+    return MoveCurrent(Rows());
+}
 
 int ListProviderObject::FolderButton(HWND, int) {
     std::lock_guard lock(m_lock);
     ListModel* list = Active();
-    if (!list || !list->IsBrowser()) return 0;
+    if (!list || !list->IsBrowser())
+        return 0;
     SetEditMode(false);
-    if (!list->GoUp()) return 0;
+    if (!list->GoUp())
+        return 0;
     list->ShowCurrent(Rows());
     Post(kListFolderChanged, m_active);
     Invalidate();
@@ -266,7 +290,8 @@ int ListProviderObject::OpenCurrentItem() {
     std::lock_guard lock(m_lock);
     ListModel* list = Active();
     const ListEntry* current = list ? list->At(list->Current()) : nullptr;
-    if (!current) return 0;
+    if (!current)
+        return 0;
     if (current->IsFolder() && list->IsBrowser()) {
         SetEditMode(false);
         list->ShowFolder(std::u16string(current->path));
@@ -281,12 +306,14 @@ int ListProviderObject::OpenCurrentItem() {
 int ListProviderObject::Delete(HWND, int) {
     std::lock_guard lock(m_lock);
     ListModel* list = Active();
-    if (!list || IsNotDeletable()) return 0;
+    if (!list || IsNotDeletable())
+        return 0;
     ListEntry current = *list->At(list->Current());
     if (list->IsBrowser()) {
         int heavy = PendingWorkIsHeavy() ? 1 : 0;
         std::u16string question = u"Delete \"" + current.name + u"\"?";
-        if (!m_ask || !m_ask(m_host, question.c_str())) return 0;
+        if (!m_ask || !m_ask(m_host, question.c_str()))
+            return 0;
         bool deleted = DeleteEntry(current.path);
         list->Reload();
         m_workDone = {heavy, CurrentPath()};
@@ -302,9 +329,12 @@ int ListProviderObject::Delete(HWND, int) {
 BOOL ListProviderObject::SetFolder(int list, const WCHAR* path) {
     std::lock_guard lock(m_lock);
     ListModel* model = List(list);
-    if (!model || !path || !*path) return FALSE;
-    if (list == m_active) SetEditMode(false);
-    if (!model->ShowFolder(path)) return FALSE;
+    if (!model || !path || !*path)
+        return FALSE;
+    if (list == m_active)
+        SetEditMode(false);
+    if (!model->ShowFolder(path))
+        return FALSE;
     model->ShowCurrent(Rows());
     Invalidate();
     return TRUE;
@@ -319,7 +349,8 @@ const WCHAR* ListProviderObject::GetFolder(int list) {
 const WCHAR* ListProviderObject::GetFolderTitle(int list) {
     std::lock_guard lock(m_lock);
     ListModel* model = List(list);
-    if (!model) return nullptr;
+    if (!model)
+        return nullptr;
     m_titleText = model->FolderTitle();
     return m_titleText.c_str();
 }
@@ -327,9 +358,11 @@ const WCHAR* ListProviderObject::GetFolderTitle(int list) {
 int ListProviderObject::AddFolder(int list, const WCHAR* path, int subfolders, int) {
     std::lock_guard lock(m_lock);
     ListModel* model = List(list);
-    if (!model || !path) return 0;
+    if (!model || !path)
+        return 0;
     int added = model->AddPath(path, subfolders != 0);
-    if (added > 0) Invalidate();
+    if (added > 0)
+        Invalidate();
     return added;
 }
 
@@ -337,8 +370,10 @@ int ListProviderObject::CopyList(int from, int to, int) {
     std::lock_guard lock(m_lock);
     ListModel* source = List(from);
     ListModel* target = List(to);
-    if (!source || !target) return 0;
-    if (source != target) target->CopyFrom(*source);
+    if (!source || !target)
+        return 0;
+    if (source != target)
+        target->CopyFrom(*source);
     Invalidate();
     return target->Count();
 }
@@ -346,7 +381,8 @@ int ListProviderObject::CopyList(int from, int to, int) {
 int ListProviderObject::AddItem(int list, const WCHAR* path, DWORD position, DWORD total, int) {
     std::lock_guard lock(m_lock);
     ListModel* model = List(list);
-    if (!model || !path || !model->AddBookmark(path, position, total)) return 0;
+    if (!model || !path || !model->AddBookmark(path, position, total))
+        return 0;
     Invalidate();
     return 1;
 }
@@ -355,7 +391,8 @@ void ListProviderObject::UpdateItem(int list, int index, DWORD position, DWORD t
     std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     ListEntry* entry = model ? model->At(index) : nullptr;
-    if (!entry) return;
+    if (!entry)
+        return;
     entry->position = position;
     entry->total = total;
     Invalidate();
@@ -363,21 +400,27 @@ void ListProviderObject::UpdateItem(int list, int index, DWORD position, DWORD t
 
 int ListProviderObject::PrepareItem(const WCHAR* path, int) {
     std::lock_guard lock(m_lock);
-    if (!path) return 0;
+    if (!path)
+        return 0;
     DWORD attributes = GetFileAttributesW(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void ListProviderObject::SetColor(int index, COLORREF color) {
     std::lock_guard lock(m_lock);
-    if (index < 0 || index >= kColorCount) return;
+    if (index < 0 || index >= kColorCount)
+        return;
     m_look.colors[index] = color;
     Invalidate();
 }
 
-void ListProviderObject::SelectPrevious() { MoveCurrent(-1); }
+void ListProviderObject::SelectPrevious() {
+    MoveCurrent(-1);
+}
 
-void ListProviderObject::SelectNext() { MoveCurrent(1); }
+void ListProviderObject::SelectNext() {
+    MoveCurrent(1);
+}
 
 int ListProviderObject::IsNotDeletable() {
     std::lock_guard lock(m_lock);
@@ -389,20 +432,23 @@ int ListProviderObject::IsNotDeletable() {
 
 void ListProviderObject::SetFileResume(int list, int on) {
     std::lock_guard lock(m_lock);
-    if (ListModel* model = List(list)) model->SetFileResume(on != 0);
+    if (ListModel* model = List(list))
+        model->SetFileResume(on != 0);
 }
 
 void ListProviderObject::SetCurrentMark(int list, WORD mark) {
     std::lock_guard lock(m_lock);
     ListModel* model = List(list);
-    if (model) SetItemMark(list, model->Current(), mark);
+    if (model)
+        SetItemMark(list, model->Current(), mark);
 }
 
 void ListProviderObject::SetItemMark(int list, int index, WORD mark) {
     std::lock_guard lock(m_lock);
     ListModel* model = List(list);
     ListEntry* entry = model ? model->At(index) : nullptr;
-    if (!entry) return;
+    if (!entry)
+        return;
     entry->mark = mark;
     Invalidate();
 }
@@ -429,7 +475,8 @@ DWORD ListProviderObject::GetCurrentItemFlags(int list) {
 int ListProviderObject::Refresh(int list) {
     std::lock_guard lock(m_lock);
     ListModel* model = List(list);
-    if (!model) return 0;
+    if (!model)
+        return 0;
     model->Reload();
     model->ShowCurrent(Rows());
     Invalidate();
@@ -439,22 +486,30 @@ int ListProviderObject::Refresh(int list) {
 int ListProviderObject::NeedsPowerHold() {
     std::lock_guard lock(m_lock);
     DoneWork done = std::exchange(m_workDone, {});
-    if (done.heavy >= 0 && done.currentAfter == CurrentPath()) return done.heavy;
+    if (done.heavy >= 0 && done.currentAfter == CurrentPath())
+        return done.heavy;
     return PendingWorkIsHeavy() ? 1 : 0;
 }
 
-int ListProviderObject::Copy(HWND, int) { return StoreClipboard(false); }
+int ListProviderObject::Copy(HWND, int) {
+    return StoreClipboard(false);
+}
 
-int ListProviderObject::Cut(HWND, int) { return StoreClipboard(true); }
+int ListProviderObject::Cut(HWND, int) {
+    return StoreClipboard(true);
+}
 
 int ListProviderObject::Paste() {
     std::lock_guard lock(m_lock);
     ListModel* list = Active();
-    if (!list || !list->IsFileBrowser() || list->IsTopLevel() || m_clipboard.empty()) return 0;
+    if (!list || !list->IsFileBrowser() || list->IsTopLevel() || m_clipboard.empty())
+        return 0;
     int pasted = 0;
     for (const std::u16string& path : m_clipboard)
-        if (PasteEntry(path, list->Folder(), m_clipboardMoves)) ++pasted;
-    if (m_clipboardMoves) m_clipboard.clear();
+        if (PasteEntry(path, list->Folder(), m_clipboardMoves))
+            ++pasted;
+    if (m_clipboardMoves)
+        m_clipboard.clear();
     list->Reload();
     Invalidate();
     return pasted;
@@ -465,25 +520,31 @@ ListModel* ListProviderObject::List(int list) {
     return list >= 0 && list < static_cast<int>(m_lists.size()) ? &m_lists[list] : nullptr;
 }
 
-int ListProviderObject::Rows() const { return RowsShown(m_panel.bottom - m_panel.top); }
+int ListProviderObject::Rows() const {
+    return RowsShown(m_panel.bottom - m_panel.top);
+}
 
 void ListProviderObject::Invalidate() {
     std::lock_guard lock(m_lock);
-    if (m_host && m_visible && !m_suspended) InvalidateRect(m_host, &m_panel, FALSE);
+    if (m_host && m_visible && !m_suspended)
+        InvalidateRect(m_host, &m_panel, FALSE);
 }
 
 void ListProviderObject::Post(UINT message, WPARAM wParam) {
     std::lock_guard lock(m_lock);
-    if (m_host) PostMessageW(m_host, message, wParam, 0);
+    if (m_host)
+        PostMessageW(m_host, message, wParam, 0);
 }
 
 int ListProviderObject::MoveCurrent(int step) {
     std::lock_guard lock(m_lock);
     ListModel* list = Active();
-    if (!list || list->Count() == 0) return 0;
+    if (!list || list->Count() == 0)
+        return 0;
     int from = list->Current();
     int to = std::clamp(from + step, 0, list->Count() - 1);
-    if (to == from) return 0;
+    if (to == from)
+        return 0;
     m_workDone = {};
     list->SetCurrent(to);
     list->SetTop(list->Top() + (to - from), Rows());
@@ -495,24 +556,28 @@ int ListProviderObject::MoveCurrent(int step) {
 
 void ListProviderObject::ShowFolderOf(ListModel* list, const std::u16string& path) {
     std::lock_guard lock(m_lock);
-    if (!list->ShowFolder(path)) list->ShowFolder(u"\\");
+    if (!list->ShowFolder(path))
+        list->ShowFolder(u"\\");
     list->ShowCurrent(Rows());
 }
 
 void ListProviderObject::SetEditMode(bool on) {
     std::lock_guard lock(m_lock);
-    if (m_editMode == on) return;
+    if (m_editMode == on)
+        return;
     m_editMode = on;
     if (!on)
         for (ListModel& list : m_lists)
-            for (int i = 0; i < list.Count(); ++i) list.At(i)->ticked = false;
+            for (int i = 0; i < list.Count(); ++i)
+                list.At(i)->ticked = false;
     Post(kListToolbar, on ? 3 : 2);
     Invalidate();
 }
 
 bool ListProviderObject::PendingWorkIsHeavy() {
     std::lock_guard lock(m_lock);
-    if (m_clipboard.size() > 1) return true;
+    if (m_clipboard.size() > 1)
+        return true;
     for (const std::u16string& path : m_clipboard) {
         DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -533,12 +598,16 @@ std::u16string ListProviderObject::CurrentPath() {
 int ListProviderObject::StoreClipboard(bool move) {
     std::lock_guard lock(m_lock);
     ListModel* list = Active();
-    if (!list || !list->IsFileBrowser() || list->IsTopLevel()) return 0;
+    if (!list || !list->IsFileBrowser() || list->IsTopLevel())
+        return 0;
     std::vector<std::u16string> chosen;
     for (int i = 0; i < list->Count(); ++i)
-        if (list->At(i)->ticked) chosen.push_back(list->At(i)->path);
-    if (chosen.empty() && list->At(list->Current())) chosen.push_back(list->At(list->Current())->path);
-    if (chosen.empty()) return 0;
+        if (list->At(i)->ticked)
+            chosen.push_back(list->At(i)->path);
+    if (chosen.empty() && list->At(list->Current()))
+        chosen.push_back(list->At(list->Current())->path);
+    if (chosen.empty())
+        return 0;
     m_clipboard = std::move(chosen);
     m_clipboardMoves = move;
     SetEditMode(false);

@@ -9,9 +9,11 @@ namespace nm_textview {
 std::unique_ptr<TextFile> TextFile::Open(const std::u16string& path) {
     nemar::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                        OPEN_EXISTING, 0, nullptr));
-    if (!file) return nullptr;
+    if (!file)
+        return nullptr;
     DWORD size = GetFileSize(file.get(), nullptr);
-    if (size == INVALID_FILE_SIZE) return nullptr;
+    if (size == INVALID_FILE_SIZE)
+        return nullptr;
     return std::unique_ptr<TextFile>(new TextFile(std::move(file), size, path));
 }
 
@@ -23,12 +25,14 @@ TextFile::TextFile(nemar::FileHandle file, DWORD size, std::u16string path)
 }
 
 std::size_t TextFile::Read(DWORD offset, unsigned char* buffer, std::size_t count) const {
-    if (offset >= m_size) return 0;
+    if (offset >= m_size)
+        return 0;
     if (SetFilePointer(m_file.get(), static_cast<LONG>(offset), nullptr, FILE_BEGIN) ==
         INVALID_SET_FILE_POINTER)
         return 0;
     DWORD read = 0;
-    if (!ReadFile(m_file.get(), buffer, static_cast<DWORD>(count), &read, nullptr)) return 0;
+    if (!ReadFile(m_file.get(), buffer, static_cast<DWORD>(count), &read, nullptr))
+        return 0;
     return read;
 }
 

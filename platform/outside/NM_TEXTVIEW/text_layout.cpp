@@ -18,15 +18,20 @@ constexpr std::size_t kChunk = 4096;
 constexpr DWORD kLookBack = 64 * 1024;
 
 char16_t Shown(char16_t c) {
-    if (c == u'\t') return u' ';
-    if (c < 0x20 || c == 0x7F) return 0x00B7;
+    if (c == u'\t')
+        return u' ';
+    if (c < 0x20 || c == 0x7F)
+        return 0x00B7;
     return c;
 }
 
 }  // namespace
 
 TextLayout::TextLayout(const TextBytes& bytes, TextFormat format, Measure measure, int width)
-    : m_bytes(bytes), m_format(format), m_measure(std::move(measure)), m_width(std::max(width, 1)) {}
+    : m_bytes(bytes),
+      m_format(format),
+      m_measure(std::move(measure)),
+      m_width(std::max(width, 1)) {}
 
 std::vector<TextLine> TextLayout::LinesFrom(DWORD offset, int count) const {
     std::vector<TextLine> lines;
@@ -50,11 +55,13 @@ std::vector<TextLine> TextLayout::LinesFrom(DWORD offset, int count) const {
     };
     while (static_cast<int>(lines.size()) < count) {
         if (next == chars.size()) {
-            if (readAt >= End()) break;
+            if (readAt >= End())
+                break;
             chars.erase(chars.begin(), chars.begin() + next);
             next = 0;
             std::size_t read = m_bytes.Read(readAt, buffer.data(), buffer.size());
-            if (read == 0) break;
+            if (read == 0)
+                break;
             bool atEnd = readAt + read >= End();
             std::size_t used = Decode(m_format, buffer.data(), read, readAt, atEnd, &chars);
             if (used == 0 && !atEnd) {  // one character longer than a chunk: cannot happen
@@ -69,7 +76,8 @@ std::vector<TextLine> TextLayout::LinesFrom(DWORD offset, int count) const {
             finish(after, true);
             continue;
         }
-        if (c.ch == u'\r') continue;
+        if (c.ch == u'\r')
+            continue;
         char16_t shown = Shown(c.ch);
         int w = m_measure(shown);
         if (width + w > m_width && !line.text.empty()) {
@@ -81,24 +89,29 @@ std::vector<TextLine> TextLayout::LinesFrom(DWORD offset, int count) const {
                 finish(carriedOffsets.front(), false);
                 line.text = carried;
                 offsets = carriedOffsets;
-                for (char16_t k : carried) width += m_measure(k);
+                for (char16_t k : carried)
+                    width += m_measure(k);
             } else {
                 finish(c.offset, false);
             }
-            if (static_cast<int>(lines.size()) >= count) break;
+            if (static_cast<int>(lines.size()) >= count)
+                break;
         }
-        if (shown == u' ') lastSpace = line.text.size();
+        if (shown == u' ')
+            lastSpace = line.text.size();
         line.text.push_back(shown);
         offsets.push_back(c.offset);
         width += w;
     }
-    if (static_cast<int>(lines.size()) < count && !line.text.empty()) finish(End(), false);
+    if (static_cast<int>(lines.size()) < count && !line.text.empty())
+        finish(End(), false);
     return lines;
 }
 
 DWORD TextLayout::NextPage(DWORD offset, int lines) const {
     std::vector<TextLine> page = LinesFrom(offset, lines);
-    if (static_cast<int>(page.size()) < lines || page.back().next >= End()) return offset;
+    if (static_cast<int>(page.size()) < lines || page.back().next >= End())
+        return offset;
     return page.back().next;
 }
 
@@ -108,12 +121,14 @@ DWORD TextLayout::PreviousPage(DWORD offset, int lines) const {
     DWORD until = offset;
     while (until > Start() && static_cast<int>(starts.size()) < lines) {
         DWORD from = ParagraphStartBefore(until);
-        if (from >= until) break;
+        if (from >= until)
+            break;
         std::vector<DWORD> here = LineStartsBetween(from, until);
         starts.insert(starts.begin(), here.begin(), here.end());
         until = from;
     }
-    if (starts.empty()) return Start();
+    if (starts.empty())
+        return Start();
     return starts.size() >= static_cast<std::size_t>(lines) ? starts[starts.size() - lines]
                                                             : starts.front();
 }
@@ -123,12 +138,15 @@ std::vector<DWORD> TextLayout::LineStartsBetween(DWORD from, DWORD until) const 
     DWORD at = from;
     while (at < until) {
         std::vector<TextLine> lines = LinesFrom(at, 64);
-        if (lines.empty()) break;
+        if (lines.empty())
+            break;
         for (const TextLine& line : lines) {
-            if (line.start >= until) return starts;
+            if (line.start >= until)
+                return starts;
             starts.push_back(line.start);
         }
-        if (lines.back().next <= at) break;
+        if (lines.back().next <= at)
+            break;
         at = lines.back().next;
     }
     return starts;
@@ -146,12 +164,15 @@ DWORD TextLayout::ParagraphStartBefore(DWORD offset) const {
         bool feed = unit == 2 ? ((low + at - Start()) % 2 == 0 && bytes[at] == 0x0A &&
                                  at + 1 < bytes.size() && bytes[at + 1] == 0)
                               : bytes[at] == 0x0A;
-        if (feed) return static_cast<DWORD>(low + at + unit);
+        if (feed)
+            return static_cast<DWORD>(low + at + unit);
     }
-    if (low == Start()) return Start();
+    if (low == Start())
+        return Start();
     // No paragraph start in reach: a character boundary near `low`.
     DWORD from = low;
-    if (unit == 2 && (from - Start()) % 2) ++from;
+    if (unit == 2 && (from - Start()) % 2)
+        ++from;
     if (m_format.encoding == Encoding::Utf8)
         for (std::size_t at = from - low; at < bytes.size() && (bytes[at] & 0xC0) == 0x80; ++at)
             ++from;

@@ -23,9 +23,9 @@ public:
 };
 
 struct TextLine {
-    DWORD start = 0;   // offset of the first character
-    DWORD next = 0;    // offset where the next line starts
-    std::u16string text;     // what is drawn (no line breaks)
+    DWORD start = 0;             // offset of the first character
+    DWORD next = 0;              // offset where the next line starts
+    std::u16string text;         // what is drawn (no line breaks)
     bool endsParagraph = false;  // ended by a line feed
 };
 

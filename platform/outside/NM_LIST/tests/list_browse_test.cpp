@@ -26,12 +26,14 @@ TEST(ListFilter, KindsAndFormats) {
         bool taken;
     };
     const Case kCases[] = {
-        {0x2FFFF, u"a.MP3", true},     {0x2FFFF, u"a.mp2", true},     {0x2FFFF, u"a.txt", false},
-        {0x1FFFF, u"a.mkv", true},     {0x1FFFF, u"a.flv", true},     {0x1FFFF, u"a.mp3", false},
-        {0x4FFFF, u"a.jpeg", true},    {0x40001, u"a.png", false},    {0x80001, u"a.txt", true},
-        {0x80001, u"a.text", false},   {0x00800800, u"a.swf", true},  {0x00800800, u"a.txt", false},
+        {0x2FFFF, u"a.MP3", true},          {0x2FFFF, u"a.mp2", true},
+        {0x2FFFF, u"a.txt", false},         {0x1FFFF, u"a.mkv", true},
+        {0x1FFFF, u"a.flv", true},          {0x1FFFF, u"a.mp3", false},
+        {0x4FFFF, u"a.jpeg", true},         {0x40001, u"a.png", false},
+        {0x80001, u"a.txt", true},          {0x80001, u"a.text", false},
+        {0x00800800, u"a.swf", true},       {0x00800800, u"a.txt", false},
         {kFilterEveryFile, u"a.xyz", true}, {kFilterEveryFile, u"noext", true},
-        {0xFFFF, u"a.mp3", false},     {0x20000, u"a.mp3", false},
+        {0xFFFF, u"a.mp3", false},          {0x20000, u"a.mp3", false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)) +
@@ -175,7 +177,8 @@ TEST_F(ListHostTest, ItemsReadFromAnotherThreadWhileTheFolderChanges) {
         while (!done) {
             int count = List().GetCount(0);
             for (int i = 0; i < count; ++i) {
-                if (!List().GetItemEx(0, i, &item, 1)) continue;
+                if (!List().GetItemEx(0, i, &item, 1))
+                    continue;
                 std::u16string path = item.path;
                 if (path.rfind(u"\\NAND\\Media\\A\\", 0) != 0 &&
                     path.rfind(u"\\NAND\\Media\\BB\\", 0) != 0)

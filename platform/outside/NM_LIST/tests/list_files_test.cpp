@@ -113,7 +113,8 @@ TEST_F(ListHostTest, ResumeNumbersOfHostileFilesAreZero) {
     };
     auto utf16 = [](const std::string& text) {
         std::string bytes = "\xFF\xFE";
-        for (char c : text) bytes += std::string{c, '\0'};
+        for (char c : text)
+            bytes += std::string{c, '\0'};
         return bytes;
     };
     const Case kCases[] = {
@@ -133,17 +134,18 @@ TEST_F(ListHostTest, ResumeNumbersOfHostileFilesAreZero) {
         std::string name = "video" + std::to_string(n++) + ".mp4";
         std::u16string path = u"\\NAND\\Media\\Video\\" + std::u16string(name.begin(), name.end());
         File(path);
-        if (!c.bytes.empty()) File(path + u".resume", c.bytes);
+        if (!c.bytes.empty())
+            File(path + u".resume", c.bytes);
     }
-    Create({{kStyleFolderBrowser, 0x1FFFF, nullptr, nullptr},
-            {0x82, 0x1FFFF, nullptr, u"Playing"}});
+    Create(
+        {{kStyleFolderBrowser, 0x1FFFF, nullptr, nullptr}, {0x82, 0x1FFFF, nullptr, u"Playing"}});
     List().SetFileResume(1, 1);
     ASSERT_TRUE(List().SetFolder(1, u"\\NAND\\Media\\Video"));
     for (int i = 0; i < n; ++i) {
         std::string name = "video" + std::to_string(i) + ".mp4";
         SCOPED_TRACE(kCases[i].what);
-        ASSERT_TRUE(List().SelectPath(1, (u"\\NAND\\Media\\Video\\" +
-                                          std::u16string(name.begin(), name.end())).c_str(), 1));
+        ASSERT_TRUE(List().SelectPath(
+            1, (u"\\NAND\\Media\\Video\\" + std::u16string(name.begin(), name.end())).c_str(), 1));
         NMListItem item{};
         ASSERT_NE(List().GetCurrentItem(1, &item), 0);
         EXPECT_EQ(item.position, kCases[i].position);

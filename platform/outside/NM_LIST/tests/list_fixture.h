@@ -39,14 +39,16 @@ protected:
     // Makes a file (and its folders) with these bytes.
     void File(const std::u16string& path, const std::string& bytes = "x") {
         Folder(ParentOf(path));
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE file =
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         DWORD written = 0;
         WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
         CloseHandle(file);
     }
     void Folder(const std::u16string& path) {
-        if (path == u"\\" || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+        if (path == u"\\" || GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+            return;
         Folder(ParentOf(path));
         CreateDirectoryW(path.c_str(), nullptr);
     }
@@ -56,9 +58,8 @@ protected:
 
     // Creates the lists on the stand-in host.
     void Create(std::vector<NMListDesc> lists) {
-        ASSERT_NE(m_provider->Create(m_host->Hwnd(), static_cast<int>(lists.size()), 0,
-                                     lists.data()),
-                  0);
+        ASSERT_NE(
+            m_provider->Create(m_host->Hwnd(), static_cast<int>(lists.size()), 0, lists.data()), 0);
         Posts();
     }
     NMListProvider& List() { return *m_provider; }
@@ -67,10 +68,12 @@ protected:
     // as (message, wParam) pairs.
     std::vector<std::pair<UINT, WPARAM>> Posts() {
         MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
         std::vector<std::pair<UINT, WPARAM>> posts;
         for (const auto& r : m_host->Log().Take())
-            if (r.message >= 2000 && r.message < 3000) posts.emplace_back(r.message, r.wParam);
+            if (r.message >= 2000 && r.message < 3000)
+                posts.emplace_back(r.message, r.wParam);
         return posts;
     }
 
@@ -107,7 +110,9 @@ protected:
 };
 
 // The y of the middle of a row of a panel placed at y 0.
-inline int RowY(int row) { return kTitleHeight + row * kRowHeight + kRowHeight / 2; }
+inline int RowY(int row) {
+    return kTitleHeight + row * kRowHeight + kRowHeight / 2;
+}
 inline constexpr int kPanelX = 500;  // inside the panel at its usual place, x 445..745
 
 }  // namespace nm_list::testing

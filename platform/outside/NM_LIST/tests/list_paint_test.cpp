@@ -23,7 +23,8 @@ class ListPaintTest : public ListHostTest {
 protected:
     void SetUp() override {
         ListHostTest::SetUp();
-        for (const WCHAR* name : {u"a.mp3", u"b.mp3", u"c.mp3"}) File(u"\\NAND\\Media\\Music\\" + std::u16string(name));
+        for (const WCHAR* name : {u"a.mp3", u"b.mp3", u"c.mp3"})
+            File(u"\\NAND\\Media\\Music\\" + std::u16string(name));
         Create({{kStyleFlatList, 0x2FFFF, nullptr, u"Playing"}});
         ASSERT_EQ(List().AddFolder(0, u"\\NAND\\Media\\Music", 0, 0), 3);
         List().SetPosition(445, 0, 300, 448, 0);
@@ -54,7 +55,8 @@ TEST_F(ListPaintTest, NothingWhileHiddenOrSuspended) {
     };
     const Case kCases[] = {
         {"hidden", [](NMListProvider& l) { l.Hide(); }, [](NMListProvider& l) { l.Show(); }},
-        {"suspended", [](NMListProvider& l) { l.Suspend(); }, [](NMListProvider& l) { l.Resume(); }},
+        {"suspended", [](NMListProvider& l) { l.Suspend(); },
+         [](NMListProvider& l) { l.Resume(); }},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);

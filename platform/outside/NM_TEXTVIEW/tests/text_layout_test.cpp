@@ -13,7 +13,9 @@
 namespace nm_textview {
 namespace {
 
-std::vector<unsigned char> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<unsigned char> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 // A file in memory that gives at most `m_most` bytes a read, so characters are cut by reads.
 class MemoryBytes final : public TextBytes {
@@ -22,7 +24,8 @@ public:
         : m_bytes(std::move(bytes)), m_most(most) {}
     DWORD Size() const override { return static_cast<DWORD>(m_bytes.size()); }
     std::size_t Read(DWORD offset, unsigned char* buffer, std::size_t count) const override {
-        if (offset >= m_bytes.size()) return 0;
+        if (offset >= m_bytes.size())
+            return 0;
         std::size_t n = std::min({count, m_most, m_bytes.size() - offset});
         std::memcpy(buffer, m_bytes.data() + offset, n);
         return n;
@@ -35,7 +38,8 @@ private:
 
 std::u16string Chars(const std::vector<DecodedChar>& decoded) {
     std::u16string text;
-    for (const DecodedChar& c : decoded) text.push_back(c.ch);
+    for (const DecodedChar& c : decoded)
+        text.push_back(c.ch);
     return text;
 }
 
@@ -49,13 +53,27 @@ TEST(TextDecoding, EncodingsAndCharacters) {
         std::vector<DWORD> offsets;
     };
     const Case kCases[] = {
-        {"UTF-16LE with its mark", std::string("\xFF\xFE\x00\xAC" "A\0", 6), 1252,
-         Encoding::Utf16Le, u"\uAC00A", {2, 4}},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF\xEA\xB0\x80z", 1252, Encoding::Utf8, u"\uAC00z",
+        {"UTF-16LE with its mark",
+         std::string("\xFF\xFE\x00\xAC"
+                     "A\0",
+                     6),
+         1252,
+         Encoding::Utf16Le,
+         u"\uAC00A",
+         {2, 4}},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF\xEA\xB0\x80z",
+         1252,
+         Encoding::Utf8,
+         u"\uAC00z",
          {3, 6}},
         {"UTF-8 without a mark", "a\xED\x95\x9C", 949, Encoding::Utf8, u"a\uD55C", {0, 1}},
         {"UTF-8 beyond U+FFFF", "\xF0\x9F\x98\x80", 1252, Encoding::Utf8, u"\U0001F600", {0, 0}},
-        {"CP949 in the ANSI page", "a\xB0\xA1\xC7\xD1", 949, Encoding::Ansi, u"a\uAC00\uD55C",
+        {"CP949 in the ANSI page",
+         "a\xB0\xA1\xC7\xD1",
+         949,
+         Encoding::Ansi,
+         u"a\uAC00\uD55C",
          {0, 1, 3}},
         {"Latin-1 in 1252", "caf\xE9", 1252, Encoding::Ansi, u"caf\u00E9", {0, 1, 2, 3}},
         {"a lone lead byte at the end", "ab\xB0", 949, Encoding::Ansi, u"ab\uFFFD", {0, 1, 2}},
@@ -73,7 +91,8 @@ TEST(TextDecoding, EncodingsAndCharacters) {
                   bytes.size() - start);
         EXPECT_EQ(Chars(out), c.text);
         std::vector<DWORD> offsets;
-        for (const DecodedChar& d : out) offsets.push_back(d.offset);
+        for (const DecodedChar& d : out)
+            offsets.push_back(d.offset);
         EXPECT_EQ(offsets, c.offsets);
     }
 }
@@ -88,7 +107,8 @@ TEST(TextDecoding, ALeadByteAtTheEndOfAReadWaitsForItsTrailByte) {
 
 // Ten characters of width 10 fit a line of 100.
 TextLayout FixedWidthLayout(const TextBytes& bytes, TextFormat format) {
-    return TextLayout(bytes, format, [](char16_t) { return 10; }, 100);
+    return TextLayout(
+        bytes, format, [](char16_t) { return 10; }, 100);
 }
 
 TEST(TextPaging, ACp949PageEndsOnACharacterBoundary) {
@@ -114,11 +134,13 @@ TEST(TextPaging, ACp949PageEndsOnACharacterBoundary) {
 TEST(TextPaging, PagesDownThenUpMeetTheSameOffsets) {
     std::string text;
     for (int paragraph = 0; paragraph < 12; ++paragraph) {
-        for (int word = 0; word < paragraph * 3 + 1; ++word) text += "\xED\x95\x9C\xEA\xB8\x80 word ";
+        for (int word = 0; word < paragraph * 3 + 1; ++word)
+            text += "\xED\x95\x9C\xEA\xB8\x80 word ";
         text += paragraph % 3 ? "\r\n" : "\n\n";
     }
     MemoryBytes bytes(Bytes("\xEF\xBB\xBF" + text), 100);
-    TextFormat format = DetectFormat(reinterpret_cast<const unsigned char*>("\xEF\xBB\xBF"), 3, 1252);
+    TextFormat format =
+        DetectFormat(reinterpret_cast<const unsigned char*>("\xEF\xBB\xBF"), 3, 1252);
     TextLayout layout = FixedWidthLayout(bytes, format);
     std::vector<DWORD> pages{layout.Start()};
     for (DWORD next; (next = layout.NextPage(pages.back(), 5)) != pages.back();)

@@ -40,7 +40,8 @@ protected:
 
     std::u16string File(const std::u16string& name, const std::string& bytes) {
         std::u16string path = u"\\NAND\\" + name;
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE file =
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         EXPECT_NE(file, INVALID_HANDLE_VALUE);
         DWORD written = 0;
         WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -52,21 +53,24 @@ protected:
     // the number of 3224s handed back.
     int HandBackWork() {
         MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
         int handed = 0;
         for (const auto& r : m_host->Log().Take()) {
             if (r.message == kTextViewWork) {
                 m_view->WndProc(m_host->Hwnd(), r.message, r.wParam, r.lParam);
                 ++handed;
             }
-            if (r.message == kTextViewScrollEnded) ++m_scrollEnds;
+            if (r.message == kTextViewScrollEnded)
+                ++m_scrollEnds;
         }
         return handed;
     }
 
     std::string LongText() {
         std::string text;
-        for (int i = 0; i < 400; ++i) text += "Line " + std::to_string(i) + " of a long story.\n";
+        for (int i = 0; i < 400; ++i)
+            text += "Line " + std::to_string(i) + " of a long story.\n";
         return text;
     }
 
@@ -107,15 +111,18 @@ TEST_F(TextViewTest, EmptyBinaryAndMissingFiles) {
     EXPECT_TRUE(m_view->Paint(canvas.Dc(), nullptr));
 
     std::string binary;
-    for (int i = 0; i < 20000; ++i) binary.push_back(static_cast<char>((i * 7919) % 256));
+    for (int i = 0; i < 20000; ++i)
+        binary.push_back(static_cast<char>((i * 7919) % 256));
     ASSERT_TRUE(m_view->Open(File(u"data.bin", binary)));
     EXPECT_TRUE(m_view->Paint(canvas.Dc(), nullptr));
     int pages = 0;
-    while (m_view->PageDown() && pages < 1000) ++pages;
+    while (m_view->PageDown() && pages < 1000)
+        ++pages;
     EXPECT_GT(pages, 2);
     EXPECT_LT(pages, 1000);
     EXPECT_LE(m_view->Offset(), binary.size());
-    while (m_view->PageUp()) {}
+    while (m_view->PageUp()) {
+    }
     EXPECT_EQ(m_view->Offset(), 0u);
 }
 
