@@ -199,6 +199,18 @@ public:
     virtual int Cut(HWND window = nullptr, int command = 0) = 0;  // 72
     virtual int Paste() = 0;  // 73: into the shown folder; the number copied or moved
 
+    // Other names the programs give the same slots (no slots of their own).
+    int OnFolderButton(HWND window = nullptr, int command = 0) {
+        return FolderButton(window, command);
+    }
+    int OpenFolder() { return OpenCurrentItem(); }
+    int EnterFolderItem() { return OpenCurrentItem(); }
+    int DeleteCurrent(HWND window = nullptr, int command = 0) { return Delete(window, command); }
+    int GetItemAt(int list, int index, NMListItem* item, int whole) {
+        return GetItemEx(list, index, item, whole);
+    }
+    DWORD GetCurrentFlags(int list = 0) { return GetCurrentItemFlags(list); }
+
 protected:
     // Never deleted through this interface: the library owns the object.
     ~NMListProvider() = default;

@@ -209,6 +209,7 @@ TEST_F(ListHostTest, SlotNumbersOfTheTable) {
     EXPECT_EQ(std::u16string(reinterpret_cast<Folder>(table[41])(provider, 0)), u"\\NAND\\Media");
     EXPECT_EQ(reinterpret_cast<Count>(table[21])(provider, 0), 0);
     EXPECT_EQ(reinterpret_cast<Flags>(table[68])(provider, 0), 0x80001u);
+    EXPECT_EQ(provider->GetCurrentFlags(), 0x80001u) << "the same slot by another name";
     EXPECT_EQ(reinterpret_cast<Proc>(table[48])(provider, m_host->Hwnd(), kListToolbar, 2, 0), 1);
 }
 
