@@ -101,6 +101,21 @@ TEST_F(ListDemoE2e, TapsBrowseMediaAndPageAText) {
     EXPECT_GT(dark, 100);
     EXPECT_EQ(picture->At(300, 445 - 440), 0xF4F4F4u) << "the page's background";
 
+    // Back up, into Many (30 songs), and a drag up by about six rows scrolls the list: a tap
+    // on the top row then takes the seventh song.
+    Tap(kListX, 20);
+    ASSERT_TRUE(TitleStarts(window, u"listdemo: \\NAND\\Media | Docs | "))
+        << nemar::Utf16ToUtf8(Title(window));
+    Tap(kListX, RowY(1));
+    Tap(kListX, RowY(1));
+    ASSERT_TRUE(TitleStarts(window, u"listdemo: \\NAND\\Media\\Many | song100.mp3 | "))
+        << nemar::Utf16ToUtf8(Title(window));
+    Devicectl(
+        {"drag", std::to_string(kListX), "400", std::to_string(kListX), "136", "--ms", "300"});
+    Tap(kListX, RowY(0));
+    EXPECT_TRUE(TitleStarts(window, u"listdemo: \\NAND\\Media\\Many | song106.mp3 | "))
+        << nemar::Utf16ToUtf8(Title(window));
+
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitExit(process.get()), std::optional<DWORD>(0));
 }
