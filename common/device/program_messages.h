@@ -8,6 +8,7 @@
 #pragma once
 
 #include <nemar/button_sound.h>
+#include <nemar/status_broadcasts.h>
 #include <windows.h>
 
 // ---- Windows: FindWindow by class (the name is null) or by name (the class is null) ----------
@@ -60,12 +61,8 @@ inline constexpr WCHAR kDmbPlayerWindowClass[] = u"B4CB4E9B-A793-46e5-B777-2C53B
 // USB notices, from the shell's device-watch thread to the shell (USB_ATTACH) and from the
 // system to the programs; wParam a USB_* code (below).
 #define WM_USB_NOTIFY 6074
-// shell -> every window, broadcast and posted: the hold switch locked (ON) or released (OFF)
-// the keys; no parameters.
-#define WM_HOLD_ON 6100
-#define WM_HOLD_OFF 6101
-// shell -> every window, broadcast: wParam 1 WiFi went on, 0 off.
-#define WM_WIFI_STATE 6363
+// The hold switch (WM_HOLD_ON 6100, WM_HOLD_OFF 6101) and WiFi (WM_WIFI_STATE 6363)
+// broadcasts: nemar/status_broadcasts.h.
 // programs -> shell, posted: wParam 1 shows the busy pop-up (lParam its time-out in seconds),
 // 0 hides it.
 #define WM_SHOW_WAIT_WINDOW 6579
@@ -139,9 +136,7 @@ inline constexpr WCHAR kFlashToMainMessage[] = u"FLASH_TO_MAIN";
 // shell -> menu window (sent for kMovieDropTouches, kMoviePause and kMovieResume, posted
 // otherwise): wParam a kMovie* code, lParam its value.
 inline constexpr WCHAR kMainToFlashMessage[] = u"MAIN_TO_FLASH";
-// shell -> every window, broadcast and posted: wParam the volume in the low 16 bits and the
-// mute in bit 16.
-inline constexpr WCHAR kChangeSysVolMessage[] = u"WM_CHANGE_SYSVOL";
+// The volume broadcast (kChangeSysVolMessage): nemar/status_broadcasts.h.
 // setdesk and the image viewer -> every window, broadcast: wParam the level 1..10, lParam 0
 // the panel's brightness, 1 the 3D brightness; the shell applies and stores it.
 inline constexpr WCHAR kChangeBrightnessMessage[] = u"WM_CHANGE_BRIGHTNESS";

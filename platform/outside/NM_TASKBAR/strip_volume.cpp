@@ -2,6 +2,8 @@
 
 #include "strip_registry.h"
 
+#include <nemar/status_broadcasts.h>
+
 #include <algorithm>
 
 namespace nm_taskbar {
@@ -30,7 +32,7 @@ void ApplyVolumeBroadcast(StripStatus* status, WPARAM wParam) {
 }
 
 UINT ChangeSysVolMessage() {
-    static const UINT message = RegisterWindowMessageW(u"WM_CHANGE_SYSVOL");
+    static const UINT message = RegisterWindowMessageW(kChangeSysVolMessage);
     return message;
 }
 

@@ -9,6 +9,7 @@
 #include "strip_volume.h"
 
 #include <nemar/button_sound.h>
+#include <nemar/status_broadcasts.h>
 
 #include <string>
 
@@ -24,9 +25,6 @@ constexpr UINT_PTR kFirstOwnTimer = 2100;
 constexpr UINT_PTR kLastOwnTimer = 2199;
 
 // Status broadcasts the hosts forward.
-constexpr UINT kHoldOn = 6100;
-constexpr UINT kHoldOff = 6101;
-constexpr UINT kWifiState = 6363;
 constexpr UINT kOtherStatus[] = {3124, 6085, 6364, 6811, 6256, 6257};
 
 constexpr WCHAR kDisplayKey[] = u"NEMAR\\CONFIG\\Display";
@@ -112,12 +110,12 @@ bool TaskBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE:
         // Taps on the strip are the strip's own: they go no further into the host.
         return strip.visible && InStrip(lParam);
-    case kHoldOn:
-    case kHoldOff:
-        strip.status.hold = message == kHoldOn;
+    case WM_HOLD_ON:
+    case WM_HOLD_OFF:
+        strip.status.hold = message == WM_HOLD_ON;
         Redraw();
         return true;
-    case kWifiState:
+    case WM_WIFI_STATE:
         strip.status.wifi = wParam != 0 ? 1 : 0;
         Redraw();
         return true;
