@@ -27,6 +27,10 @@ bool IsWordSortIgnored(WCHAR c) {
 }
 
 bool IsSymbol(WCHAR c) {
+    // ASCII is classified the same in every locale; a table spares the library calls in sorts.
+    if (c < 0x80)
+        return c == u' ' || (c >= u'\t' && c <= u'\r') || (c > u' ' && c < u'0') ||
+               (c > u'9' && c < u'A') || (c > u'Z' && c < u'a') || (c > u'z' && c < 0x7f);
     return iswspace(c) || iswpunct(c);
 }
 
@@ -36,45 +40,74 @@ std::uint32_t Weight(WCHAR c) {
     return (cls << 16) | nemar::FoldCase(c);
 }
 
-// The characters that take part in a comparison pass; the first pass of a word sort leaves
-// out the hyphen and apostrophe.
-std::u16string Kept(std::u16string_view text, DWORD flags, bool firstPass) {
-    std::u16string kept;
-    for (WCHAR c : text) {
-        if (firstPass && !(flags & SORT_STRINGSORT) && IsWordSortIgnored(c))
-            continue;
-        if ((flags & NORM_IGNORESYMBOLS) && IsSymbol(c))
-            continue;
-        kept.push_back(c);
+// The characters that take part in a comparison pass, walked in place (a sort compares often,
+// so nothing is copied); the first pass of a word sort leaves out the hyphen and apostrophe.
+class KeptChars {
+public:
+    KeptChars(std::u16string_view text, DWORD flags, bool firstPass)
+        : m_text(text),
+          m_skipWordSort(firstPass && !(flags & SORT_STRINGSORT)),
+          m_skipSymbols((flags & NORM_IGNORESYMBOLS) != 0) {}
+
+    // The next kept character; false at the end.
+    bool Next(WCHAR& c) {
+        while (m_at < m_text.size()) {
+            c = m_text[m_at++];
+            if (!(m_skipWordSort && IsWordSortIgnored(c)) && !(m_skipSymbols && IsSymbol(c)))
+                return true;
+        }
+        return false;
     }
-    return kept;
+
+private:
+    std::u16string_view m_text;
+    std::size_t m_at = 0;
+    bool m_skipWordSort;
+    bool m_skipSymbols;
+};
+
+// Walks a and b side by side to the first pair that decides; a string that ends first sorts
+// first.
+template <class Decide>
+int CompareKept(KeptChars a, KeptChars b, Decide decide) {
+    WCHAR ca = 0;
+    WCHAR cb = 0;
+    for (;;) {
+        const bool moreA = a.Next(ca);
+        const bool moreB = b.Next(cb);
+        if (!moreA || !moreB)
+            return moreA == moreB ? 0 : (moreA ? 1 : -1);
+        if (int r = decide(ca, cb))
+            return r;
+    }
 }
 
-int CompareWeights(std::u16string_view a, std::u16string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t wa = Weight(a[i]);
-        std::uint32_t wb = Weight(b[i]);
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+int CompareWeights(KeptChars a, KeptChars b) {
+    return CompareKept(a, b, [](WCHAR ca, WCHAR cb) {
+        std::uint32_t wa = Weight(ca);
+        std::uint32_t wb = Weight(cb);
+        return wa == wb ? 0 : (wa < wb ? -1 : 1);
+    });
 }
 
-// Lowercase before uppercase at the first letter that differs only in case.
-int CompareCase(std::u16string_view a, std::u16string_view b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return iswlower(a[i]) && !iswlower(b[i]) ? -1 : (iswlower(b[i]) ? 1 : 0);
-    return 0;
+// Lowercase before uppercase at the first letter that differs only in case. Called after the
+// weights tied, so the kept characters are the same apart from case and length cannot decide.
+int CompareCase(KeptChars a, KeptChars b) {
+    int result = 0;
+    CompareKept(a, b, [&result](WCHAR ca, WCHAR cb) {
+        if (ca == cb)
+            return 0;
+        result = iswlower(ca) && !iswlower(cb) ? -1 : (iswlower(cb) ? 1 : 0);
+        return 1;
+    });
+    return result;
 }
 
 int Compare(std::u16string_view a, std::u16string_view b, DWORD flags) {
-    if (int r = CompareWeights(Kept(a, flags, true), Kept(b, flags, true)))
+    if (int r = CompareWeights(KeptChars(a, flags, true), KeptChars(b, flags, true)))
         return r;
-    std::u16string ka = Kept(a, flags, false);
-    std::u16string kb = Kept(b, flags, false);
+    KeptChars ka(a, flags, false);
+    KeptChars kb(b, flags, false);
     if (!(flags & SORT_STRINGSORT))
         if (int r = CompareWeights(ka, kb))
             return r;
