@@ -1,6 +1,7 @@
 // The list library on a folder of 10,000 files: the folder read, sorted and its first page
 // painted (SetFolder, then WM_PAINT into a memory DC), timed beside `ls -1` of the same folder
 // in the same run. The counter "ratio" is the list's time over ls's; the aim is at most 3.
+// FindFilesOnly times the platform's part alone (FindFirstFileW/FindNextFileW) the same way.
 #include <nemar/list_provider.h>
 #include <nemar/testing/child_process.h>
 #include <nemar/testing/temp_device_root.h>
@@ -46,6 +47,29 @@ private:
     std::string m_folder;
 };
 
+// Times of one benchmark's own work and of `ls -1` of the folder, run in turns.
+class BesideLs {
+public:
+    // Runs `ls -1` of folder after the work timed from start; false when ls failed.
+    bool RunLs(Clock::time_point start, const std::string& folder) {
+        auto worked = Clock::now();
+        auto ls = nemar::testing::RunProgram({"ls", "-1", folder});
+        auto done = Clock::now();
+        m_work += worked - start;
+        m_ls += done - worked;
+        return ls.exitCode == 0;
+    }
+    void Report(benchmark::State& state, const char* workCounter) const {
+        double n = static_cast<double>(state.iterations());
+        state.counters[workCounter] = 1000 * Seconds(m_work) / n;
+        state.counters["ls_ms"] = 1000 * Seconds(m_ls) / n;
+        state.counters["ratio"] = Seconds(m_work) / Seconds(m_ls);
+    }
+
+private:
+    Clock::duration m_work{}, m_ls{};
+};
+
 void ListSortPaintBesideLs(benchmark::State& state) {
     static BenchRoot root;
     HMODULE library = LoadLibraryW(u"\\Program Files\\NemarApp\\NM_LIST.dll");
@@ -63,26 +87,18 @@ void ListSortPaintBesideLs(benchmark::State& state) {
     HBITMAP bitmap = CreateCompatibleBitmap(dc, 800, 480);
     HGDIOBJ old = SelectObject(dc, bitmap);
     RECT all{0, 0, 800, 480};
-    Clock::duration listTime{}, lsTime{};
+    BesideLs times;
     for (auto _ : state) {
         auto start = Clock::now();
         list->SetFolder(0, kFolder);
         list->WndProc(nullptr, WM_PAINT, reinterpret_cast<WPARAM>(dc),
                       reinterpret_cast<LPARAM>(&all));
-        auto listed = Clock::now();
-        auto ls = nemar::testing::RunProgram({"ls", "-1", root.HostFolder()});
-        auto done = Clock::now();
-        if (ls.exitCode != 0 || list->GetCount(0) != kFiles) {
+        if (!times.RunLs(start, root.HostFolder()) || list->GetCount(0) != kFiles) {
             state.SkipWithError("listing failed");
             break;
         }
-        listTime += listed - start;
-        lsTime += done - listed;
     }
-    double n = static_cast<double>(state.iterations());
-    state.counters["list_ms"] = 1000 * Seconds(listTime) / n;
-    state.counters["ls_ms"] = 1000 * Seconds(lsTime) / n;
-    state.counters["ratio"] = Seconds(listTime) / Seconds(lsTime);
+    times.Report(state, "list_ms");
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
@@ -90,10 +106,12 @@ void ListSortPaintBesideLs(benchmark::State& state) {
 }
 BENCHMARK(ListSortPaintBesideLs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The platform's part of it: FindFirstFileW/FindNextFileW over the same folder, unsorted.
+// The platform's part of it: FindFirstFileW/FindNextFileW over the same folder, beside ls.
 void FindFilesOnly(benchmark::State& state) {
     static BenchRoot root;
+    BesideLs times;
     for (auto _ : state) {
+        auto start = Clock::now();
         WIN32_FIND_DATAW found;
         int count = 0;
         HANDLE find = FindFirstFileW(u"\\NAND\\Media\\Many\\*", &found);
@@ -105,8 +123,12 @@ void FindFilesOnly(benchmark::State& state) {
             ++count;
         } while (FindNextFileW(find, &found));
         FindClose(find);
-        benchmark::DoNotOptimize(count);
+        if (!times.RunLs(start, root.HostFolder()) || count != kFiles) {
+            state.SkipWithError("listing failed");
+            break;
+        }
     }
+    times.Report(state, "find_ms");
 }
 BENCHMARK(FindFilesOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -10,8 +10,11 @@
 #include <winerror.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -24,15 +27,38 @@ namespace {
 
 constexpr const char* kAttributeName = "user.nemar.attributes";
 
-// The stored bits as four little-endian bytes; nullopt when none are stored.
-std::optional<DWORD> ReadStored(const std::string& hostPath) {
-    unsigned char bytes[4];
-    ssize_t size = getxattr(hostPath.c_str(), kAttributeName, bytes, sizeof bytes);
+// The stored bits from the attribute's four little-endian bytes; nullopt when none are stored.
+std::optional<DWORD> StoredFromBytes(const unsigned char (&bytes)[4], ssize_t size) {
     if (size != sizeof bytes)
         return std::nullopt;
     DWORD value = bytes[0] | (DWORD{bytes[1]} << 8) | (DWORD{bytes[2]} << 16) |
                   (DWORD{bytes[3]} << 24);
     return value & kStoredAttributes;
+}
+
+std::optional<DWORD> ReadStored(const std::string& hostPath) {
+    unsigned char bytes[4];
+    return StoredFromBytes(bytes, getxattr(hostPath.c_str(), kAttributeName, bytes, sizeof bytes));
+}
+
+// getxattrat(2) (Linux 6.13): the attribute of a name relative to an open folder. The C
+// library does not wrap it yet; the number is the same on every architecture.
+#ifndef __NR_getxattrat
+#define __NR_getxattrat 464
+#endif
+
+struct XattrArgs {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+};
+
+std::atomic<bool> g_getxattratMissing{false};
+
+// The attribute's size as getxattr returns it, or -1 with errno.
+ssize_t GetXattrAt(int dirFd, const char* name, unsigned char (&bytes)[4]) {
+    XattrArgs args{reinterpret_cast<std::uintptr_t>(bytes), sizeof bytes, 0};
+    return syscall(__NR_getxattrat, dirFd, name, 0, kAttributeName, &args, sizeof args);
 }
 
 bool IsVolumeName(std::u16string_view name) {
@@ -66,9 +92,28 @@ bool IsReadOnlyFile(const struct stat& info) {
     return !S_ISDIR(info.st_mode) && (info.st_mode & S_IWUSR) == 0;
 }
 
+std::optional<DWORD> StoredAttributesAt(int dirFd, const char* name, const std::string& hostPath) {
+    if (dirFd >= 0 && !g_getxattratMissing.load(std::memory_order_relaxed)) {
+        unsigned char bytes[4];
+        const ssize_t size = GetXattrAt(dirFd, name, bytes);
+        if (size >= 0 || errno == ENODATA)
+            return StoredFromBytes(bytes, size);
+        // An older kernel (or a sandbox refusing the call): read by path from now on. Any other
+        // failure is retried by path too, so the answer is the path's answer.
+        if (errno == ENOSYS)
+            g_getxattratMissing.store(true, std::memory_order_relaxed);
+    }
+    return ReadStored(hostPath);
+}
+
 DWORD AttributesOf(const std::string& hostPath, const struct stat& info) {
+    return AttributesFrom(ReadStored(hostPath), hostPath, info);
+}
+
+DWORD AttributesFrom(std::optional<DWORD> stored, const std::string& hostPath,
+                     const struct stat& info) {
     const bool folder = S_ISDIR(info.st_mode);
-    DWORD attributes = ReadStored(hostPath).value_or(folder ? 0 : FILE_ATTRIBUTE_ARCHIVE);
+    DWORD attributes = stored.value_or(folder ? 0 : FILE_ATTRIBUTE_ARCHIVE);
     if (!folder) {
         attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
         if (IsReadOnlyFile(info))

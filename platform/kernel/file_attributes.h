@@ -6,6 +6,7 @@
 
 #include <windef.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,15 @@ inline constexpr DWORD kStoredAttributes = 0x01 | 0x02 | 0x04 | 0x20;  // RO, hi
 // The attributes of an existing entry, given its stat; hostPath decides whether it is a
 // volume folder (FILE_ATTRIBUTE_TEMPORARY).
 DWORD AttributesOf(const std::string& hostPath, const struct stat& info);
+
+// The same from bits already read with StoredAttributesAt (nullopt: none stored).
+DWORD AttributesFrom(std::optional<DWORD> stored, const std::string& hostPath,
+                     const struct stat& info);
+
+// The stored bits of the entry name in the open folder dirFd, read without walking the host
+// path again where the host kernel can (getxattrat); hostPath names the same entry for hosts
+// that cannot, and alone when dirFd is -1. nullopt when none are stored.
+std::optional<DWORD> StoredAttributesAt(int dirFd, const char* name, const std::string& hostPath);
 
 // Whether the entry is a volume folder: a folder right under the device root named "NAND",
 // "SD Card" or "SD Card<digits>", without regard to case.

@@ -10,8 +10,12 @@
 namespace nemar::kernel {
 
 FILETIME DeviceFileTime(const timespec& hostTime) {
+    return DeviceFileTime(hostTime, DeviceClockOffsetTicks());
+}
+
+FILETIME DeviceFileTime(const timespec& hostTime, std::int64_t clockOffsetTicks) {
     std::int64_t ticks = kUnixEpochTicks + std::int64_t{hostTime.tv_sec} * kTicksPerSecond +
-                         hostTime.tv_nsec / 100 + DeviceClockOffsetTicks();
+                         hostTime.tv_nsec / 100 + clockOffsetTicks;
     return FileTimeOf(ticks < 0 ? 0 : ticks);
 }
 
@@ -25,16 +29,27 @@ timespec HostFileTime(const FILETIME& deviceTime) {
     return result;
 }
 
+namespace {
+
+timespec TimeOf(const struct statx_timestamp& stamp) {
+    timespec time{};
+    time.tv_sec = static_cast<time_t>(stamp.tv_sec);
+    time.tv_nsec = static_cast<long>(stamp.tv_nsec);
+    return time;
+}
+
+}  // namespace
+
 timespec HostCreationTime(int dirFd, const char* path, int flags, const struct stat& info) {
-    struct statx extended{};
+    struct statx extended {};
     if (statx(dirFd, path, flags, STATX_BTIME, &extended) == 0 &&
-        (extended.stx_mask & STATX_BTIME) != 0) {
-        timespec birth{};
-        birth.tv_sec = static_cast<time_t>(extended.stx_btime.tv_sec);
-        birth.tv_nsec = static_cast<long>(extended.stx_btime.tv_nsec);
-        return birth;
-    }
+        (extended.stx_mask & STATX_BTIME) != 0)
+        return TimeOf(extended.stx_btime);
     return info.st_mtim;
+}
+
+timespec BirthOrWriteTime(const struct statx& extended) {
+    return TimeOf((extended.stx_mask & STATX_BTIME) != 0 ? extended.stx_btime : extended.stx_mtime);
 }
 
 }  // namespace nemar::kernel

@@ -1,12 +1,15 @@
 // FindFirstFileW / FindFirstFileExW / FindNextFileW / FindClose. A search reads the folder's
 // matching names once, at FindFirstFile, in the order of their case-folded names; each entry's
 // attributes, times and size are read when it is handed out, and an entry that has gone by
-// then is passed over.
+// then is passed over. The search keeps its folder open, so each entry costs one statx and one
+// attribute read by name relative to it, not a walk of the whole host path per call; the device
+// clock's offset for the times is read once, when the search starts.
 #include "errno_map.h"
 #include "file_attributes.h"
 #include "file_times.h"
 #include "find_pattern.h"
 
+#include "kernel/device_clock.h"
 #include "kernel/device_path.h"
 #include "kernel/guarded_call.h"
 #include "kernel/kernel_object.h"
@@ -19,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -34,13 +38,33 @@ struct FoundName {
     std::string hostName;
 };
 
+// The fields of a stat that the find data is made of.
+struct stat StatOf(const struct statx& extended) {
+    struct stat info {};
+    info.st_mode = extended.stx_mode;
+    info.st_size = static_cast<off_t>(extended.stx_size);
+    info.st_atim = {static_cast<time_t>(extended.stx_atime.tv_sec),
+                    static_cast<long>(extended.stx_atime.tv_nsec)};
+    info.st_mtim = {static_cast<time_t>(extended.stx_mtime.tv_sec),
+                    static_cast<long>(extended.stx_mtime.tv_nsec)};
+    return info;
+}
+
 class FindObject : public KernelObject {
 public:
     FindObject(std::string folder, std::vector<FoundName> names, bool onlyDirectories)
         : KernelObject(ObjectKind::Find),
           m_folder(std::move(folder)),
+          m_folderFd(open(m_folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+          m_clockOffset(DeviceClockOffsetTicks()),
           m_names(std::move(names)),
           m_onlyDirectories(onlyDirectories) {}
+    ~FindObject() override {
+        if (m_folderFd >= 0)
+            close(m_folderFd);
+    }
+    FindObject(const FindObject&) = delete;
+    FindObject& operator=(const FindObject&) = delete;
 
     // Fills the next entry that still exists; false when none is left.
     bool Next(WIN32_FIND_DATAW& data) {
@@ -55,16 +79,21 @@ public:
 
 private:
     bool Fill(const std::string& hostPath, const std::string& name, WIN32_FIND_DATAW& data) const {
-        struct stat info{};
-        if (stat(hostPath.c_str(), &info) != 0)
+        // Without the open folder (it went away, or cannot be opened) entries are read by path.
+        const bool relative = m_folderFd >= 0;
+        struct statx extended {};
+        if (statx(relative ? m_folderFd : AT_FDCWD, relative ? name.c_str() : hostPath.c_str(), 0,
+                  STATX_BASIC_STATS | STATX_BTIME, &extended) != 0)
             return false;
+        const struct stat info = StatOf(extended);
         if (m_onlyDirectories && !S_ISDIR(info.st_mode))
             return false;
         std::memset(&data, 0, sizeof data);
-        data.dwFileAttributes = AttributesOf(hostPath, info);
-        data.ftCreationTime = DeviceFileTime(HostCreationTime(AT_FDCWD, hostPath.c_str(), 0, info));
-        data.ftLastAccessTime = DeviceFileTime(info.st_atim);
-        data.ftLastWriteTime = DeviceFileTime(info.st_mtim);
+        data.dwFileAttributes =
+            AttributesFrom(StoredAttributesAt(m_folderFd, name.c_str(), hostPath), hostPath, info);
+        data.ftCreationTime = DeviceFileTime(BirthOrWriteTime(extended), m_clockOffset);
+        data.ftLastAccessTime = DeviceFileTime(info.st_atim, m_clockOffset);
+        data.ftLastWriteTime = DeviceFileTime(info.st_mtim, m_clockOffset);
         if (!S_ISDIR(info.st_mode)) {
             const auto size = static_cast<std::uint64_t>(info.st_size);
             data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
@@ -78,6 +107,10 @@ private:
 
     std::mutex m_mutex;
     std::string m_folder;
+    int m_folderFd;
+    // The device clock's offset when the search started: reading it costs a look at the clock
+    // file, and a listing shows all its times on one clock, as it shows one set of names.
+    std::int64_t m_clockOffset;
     std::vector<FoundName> m_names;
     std::size_t m_next = 0;
     bool m_onlyDirectories;
@@ -123,10 +156,10 @@ HANDLE StartFind(std::u16string_view fileName, WIN32_FIND_DATAW* data, bool only
 
     std::string folder;
     DWORD error = MapExistingDevicePath(folderPart.empty() ? u"\\" : folderPart, folder);
-    struct stat folderInfo{};
+    struct stat folderInfo {};
     if (error == ERROR_FILE_NOT_FOUND ||
-        (error == ERROR_SUCCESS && (stat(folder.c_str(), &folderInfo) != 0 ||
-                                    !S_ISDIR(folderInfo.st_mode))))
+        (error == ERROR_SUCCESS &&
+         (stat(folder.c_str(), &folderInfo) != 0 || !S_ISDIR(folderInfo.st_mode))))
         return FailHandle(ERROR_PATH_NOT_FOUND);
     if (error)
         return FailHandle(error);

@@ -4,6 +4,7 @@
 
 #include "tests/file_test_support.h"
 
+#include <sysinfoapi.h>
 #include <winerror.h>
 
 #include <vector>
@@ -100,6 +101,37 @@ TEST_F(FindFilesTest, EntriesCarryAttributesSizeAndTimes) {
     EXPECT_FALSE(FindNextFileW(find, &data));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_FALSE(FindClose(find));
+}
+
+// A search reads each entry relative to its open folder: what it hands out is what the
+// entry's path reads, stored attributes alike, and a file's times and size.
+TEST_F(FindFilesTest, EntriesMatchWhatTheirPathsRead) {
+    ASSERT_TRUE(
+        SetFileAttributesW(u"\\NAND\\Pics\\b.jpg", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(SetFileAttributesW(u"\\NAND\\Pics\\Cover.JPG", FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW(u"\\NAND\\Pics\\sub", FILE_ATTRIBUTE_HIDDEN));
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW(u"\\NAND\\Pics\\*", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    int entries = 0;
+    do {
+        const std::u16string path = std::u16string(u"\\NAND\\Pics\\") + data.cFileName;
+        SCOPED_TRACE(Utf16ToUtf8(path));
+        EXPECT_EQ(data.dwFileAttributes, GetFileAttributesW(path.c_str()));
+        ++entries;
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        UniqueHandle file(
+            CreateFileW(path.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(file.get(), INVALID_HANDLE_VALUE);
+        FILETIME created, written;
+        ASSERT_TRUE(GetFileTime(file.get(), &created, nullptr, &written));
+        EXPECT_EQ(data.nFileSizeLow, GetFileSize(file.get(), nullptr));
+        EXPECT_EQ(CompareFileTime(&data.ftCreationTime, &created), 0);
+        EXPECT_EQ(CompareFileTime(&data.ftLastWriteTime, &written), 0);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    EXPECT_EQ(entries, 7);
 }
 
 TEST_F(FindFilesTest, EntryRemovedDuringTheSearchIsPassedOver) {
