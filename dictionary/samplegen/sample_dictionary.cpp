@@ -4,6 +4,9 @@
 #include "study_host/study_databases.h"
 #include "test_fixtures/code_page_table_writer.h"
 
+#include <nemar/testing/device_paths.h>
+#include <nemar/utf.h>
+
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -71,17 +74,9 @@ const WCHAR* DatabaseFileOf(std::uint16_t dictionaryId) {
     throw std::logic_error("the study player has no database file for this id");
 }
 
-std::string Narrow(const WCHAR* text) {
-    std::string out;
-    for (; *text != 0; ++text)
-        out.push_back(*text == u'\\' ? '/' : static_cast<char>(*text));
-    return out;
-}
-
-// A device path ("\NAND\Program Files\...") under root: its leading separator dropped so it
-// lands inside root.
+// A device path ("\NAND\Program Files\...") as the host path it names under root.
 std::filesystem::path UnderRoot(const std::filesystem::path& root, const WCHAR* devicePath) {
-    return root / Narrow(devicePath).substr(1);
+    return nemar::testing::JoinDevicePath(root.string(), nemar::Utf16ToUtf8(devicePath));
 }
 
 WriteResult WriteUnlessPresent(const std::filesystem::path& path,
@@ -118,7 +113,8 @@ dictest::DatabaseSpec SampleDictionarySpec() {
 }
 
 std::filesystem::path SampleDictionaryPath(const std::filesystem::path& root) {
-    return UnderRoot(root, kStudyDatabaseFolder) / Narrow(DatabaseFileOf(kEnglishDictionaryId));
+    return UnderRoot(root, kStudyDatabaseFolder) /
+           nemar::Utf16ToUtf8(DatabaseFileOf(kEnglishDictionaryId));
 }
 
 std::filesystem::path CodePageTablePath(const std::filesystem::path& root) {
