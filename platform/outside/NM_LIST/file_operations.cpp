@@ -40,10 +40,6 @@ bool CopyEntry(const std::u16string& from, const std::u16string& to) {
     return whole;
 }
 
-std::u16string Join(const std::u16string& folder, const std::u16string& name) {
-    return folder == u"\\" ? u"\\" + name : folder + u"\\" + name;
-}
-
 }  // namespace
 
 bool DeleteEntry(const std::u16string& path) {
@@ -63,10 +59,10 @@ std::u16string FreeNameIn(const std::u16string& folder, const std::u16string& pa
         stem = name.substr(0, dot);
         extension = name.substr(dot);
     }
-    std::u16string candidate = Join(folder, name);
+    std::u16string candidate = JoinPath(folder, name);
     for (int n = 1; GetFileAttributesW(candidate.c_str()) != INVALID_FILE_ATTRIBUTES; ++n) {
         std::string number = std::to_string(n);
-        candidate = Join(
+        candidate = JoinPath(
             folder, stem + u" (" + std::u16string(number.begin(), number.end()) + u")" + extension);
     }
     return candidate;

@@ -29,10 +29,6 @@ void ForEachIn(const std::u16string& folder, Visit visit) {
     FindClose(find);
 }
 
-std::u16string Join(const std::u16string& folder, const WCHAR* name) {
-    return folder == u"\\" ? u"\\" + std::u16string(name) : folder + u"\\" + name;
-}
-
 }  // namespace
 
 std::vector<ListEntry> ReadTopLevel() {
@@ -66,7 +62,7 @@ std::vector<ListEntry> ReadFolder(const std::u16string& folder, DWORD filter, bo
                 return;
         }
         entry.name = found.cFileName;
-        entry.path = Join(folder, found.cFileName);
+        entry.path = JoinPath(folder, found.cFileName);
         entries.push_back(std::move(entry));
     });
     SortEntries(&entries);

@@ -43,6 +43,13 @@ std::u16string LastName(const std::u16string& path) {
     return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
+std::u16string JoinPath(const std::u16string& folder, std::u16string_view name) {
+    std::u16string path = folder == u"\\" ? std::u16string() : folder;
+    path += u'\\';
+    path += name;
+    return path;
+}
+
 std::u16string ParentOf(const std::u16string& path) {
     std::size_t slash = path.find_last_of(u'\\');
     if (slash == std::u16string::npos || slash == 0)

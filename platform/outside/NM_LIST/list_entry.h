@@ -5,6 +5,7 @@
 #include <windef.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nm_list {
@@ -27,6 +28,8 @@ void SortEntries(std::vector<ListEntry>* entries);
 
 // The last component of a path ("\NAND\Media\a.mp3" -> "a.mp3").
 std::u16string LastName(const std::u16string& path);
+// `name` inside `folder` ("\" and "NAND" -> "\NAND", "\NAND" and "a.mp3" -> "\NAND\a.mp3").
+std::u16string JoinPath(const std::u16string& folder, std::u16string_view name);
 // The path without its last component ("\NAND\Media" -> "\NAND", "\NAND" -> "\").
 std::u16string ParentOf(const std::u16string& path);
 // Paths compared as the device's file system does: without regard to case.
