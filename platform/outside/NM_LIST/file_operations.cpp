@@ -2,6 +2,7 @@
 // which also crosses volumes.
 #include "file_operations.h"
 
+#include "folder_reader.h"
 #include "list_entry.h"
 
 #include <windows.h>
@@ -18,14 +19,8 @@ bool IsFolder(const std::u16string& path) {
 
 std::vector<std::u16string> NamesIn(const std::u16string& folder) {
     std::vector<std::u16string> names;
-    WIN32_FIND_DATAW found{};
-    HANDLE find = FindFirstFileW((folder + u"\\*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        names.push_back(found.cFileName);
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
+    ForEachIn(folder,
+              [&names](const WIN32_FIND_DATAW& found) { names.push_back(found.cFileName); });
     return names;
 }
 

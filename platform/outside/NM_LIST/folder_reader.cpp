@@ -16,9 +16,11 @@ using nemar::list::kItemFolder;
 // Card folders, in the order they are shown after the internal flash.
 const WCHAR* const kVolumes[] = {u"\\NAND", u"\\SD Card", u"\\SD Card2"};
 
-template <class Visit>
-void ForEachIn(const std::u16string& folder, Visit visit) {
-    std::u16string pattern = folder == u"\\" ? u"\\*" : folder + u"\\*";
+}  // namespace
+
+void ForEachIn(const std::u16string& folder,
+               const std::function<void(const WIN32_FIND_DATAW&)>& visit) {
+    std::u16string pattern = JoinPath(folder, u"*");
     WIN32_FIND_DATAW found{};
     HANDLE find = FindFirstFileW(pattern.c_str(), &found);
     if (find == INVALID_HANDLE_VALUE)
@@ -28,8 +30,6 @@ void ForEachIn(const std::u16string& folder, Visit visit) {
     } while (FindNextFileW(find, &found));
     FindClose(find);
 }
-
-}  // namespace
 
 std::vector<ListEntry> ReadTopLevel() {
     std::vector<ListEntry> entries;

@@ -4,12 +4,18 @@
 
 #include "list_entry.h"
 
+#include <fileapi.h>
 #include <windef.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace nm_list {
+
+// Calls `visit` with each entry FindFirstFileW finds in `folder` ("\\" for the root).
+void ForEachIn(const std::u16string& folder,
+               const std::function<void(const WIN32_FIND_DATAW&)>& visit);
 
 // The top level: "\NAND" and each card folder present, as folder entries.
 std::vector<ListEntry> ReadTopLevel();
