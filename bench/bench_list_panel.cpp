@@ -47,6 +47,12 @@ private:
     std::string m_folder;
 };
 
+// The one root both benchmarks list: its 10,000 files are made once, at the first use.
+const BenchRoot& SharedRoot() {
+    static BenchRoot root;
+    return root;
+}
+
 // Times of one benchmark's own work and of `ls -1` of the folder, run in turns.
 class BesideLs {
 public:
@@ -71,7 +77,7 @@ private:
 };
 
 void ListSortPaintBesideLs(benchmark::State& state) {
-    static BenchRoot root;
+    const BenchRoot& root = SharedRoot();
     HMODULE library = LoadLibraryW(u"\\Program Files\\NemarApp\\NM_LIST.dll");
     auto getDllClass = library ? reinterpret_cast<GetDllClassFn>(reinterpret_cast<void (*)()>(
                                      GetProcAddress(library, "GetDllClass")))
@@ -108,7 +114,7 @@ BENCHMARK(ListSortPaintBesideLs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The platform's part of it: FindFirstFileW/FindNextFileW over the same folder, beside ls.
 void FindFilesOnly(benchmark::State& state) {
-    static BenchRoot root;
+    const BenchRoot& root = SharedRoot();
     BesideLs times;
     for (auto _ : state) {
         auto start = Clock::now();
