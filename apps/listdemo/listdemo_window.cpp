@@ -19,6 +19,7 @@ using namespace nemar::list;
 
 constexpr RECT kTextPlace{0, 0, 445, 448};
 constexpr RECT kStrip{0, 448, 800, 480};
+constexpr COLORREF kStripColour = 0x303030;
 
 HMODULE g_listLibrary = nullptr;
 NMListProvider* g_list = nullptr;
@@ -62,7 +63,7 @@ frame::MessageResult OnDestroy(HWND hwnd, WPARAM, LPARAM) {
 }
 
 void PaintStrip(HDC dc) {
-    nemar::UniqueBrush brush(CreateSolidBrush(0x303030));
+    nemar::UniqueBrush brush(CreateSolidBrush(kStripColour));
     FillRect(dc, &kStrip, brush.get());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, 0xE0E0E0);
@@ -77,15 +78,17 @@ frame::MessageResult OnPaint(HWND hwnd, WPARAM, LPARAM) {
     HDC dc = BeginPaint(hwnd, &paint);
     nemar::UniqueDC memory(CreateCompatibleDC(dc));
     nemar::UniqueBitmap bitmap(CreateCompatibleBitmap(dc, 800, 480));
-    HGDIOBJ old = SelectObject(memory.get(), bitmap.get());
+    nemar::ObjectSelection selection(memory.get(), bitmap.get());
+    // What neither panel covers (the column right of the list, where a player keeps its
+    // buttons) takes the strip's colour rather than a dead black.
+    nemar::UniqueBrush background(CreateSolidBrush(kStripColour));
     RECT all{0, 0, 800, 480};
-    FillRect(memory.get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    FillRect(memory.get(), &all, background.get());
     g_list->WndProc(hwnd, WM_PAINT, reinterpret_cast<WPARAM>(memory.get()),
                     reinterpret_cast<LPARAM>(&paint.rcPaint));
     TextViewPaint(dc, memory.get(), &paint.rcPaint);
     PaintStrip(memory.get());
     BitBlt(dc, 0, 0, 800, 480, memory.get(), 0, 0, SRCCOPY);
-    SelectObject(memory.get(), old);
     EndPaint(hwnd, &paint);
     return 0;
 }
