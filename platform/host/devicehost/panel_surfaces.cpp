@@ -1,16 +1,14 @@
 // SurfaceMap: opening and mapping programs' surface memfds.
 #include "devicehost/panel_surfaces.h"
 
+#include "devicehost/program_memfd.h"
+
 #include <nemar/trace.h>
 #include <winerror.h>
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
-#include <string>
 
 NEMAR_TRACE_CHANNEL(panel);
 
@@ -36,35 +34,13 @@ DWORD SurfaceMap::Attach(std::uint32_t pid, std::uint32_t hwnd, std::uint32_t fd
                          int height, std::uint32_t serial) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         return ERROR_INVALID_PARAMETER;
-    const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd);
-    // The descriptor must still be the surface the program named: a number closed and reused
-    // meanwhile names another file.
-    char target[256] = {};
-    ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
-    const std::string expected = "/memfd:nemar-surface-" + std::to_string(serial) + " ";
-    if (length <= 0 || std::strncmp(target, expected.c_str(), expected.size()) != 0)
-        return ERROR_INVALID_HANDLE;
-    int surfaceFd = ::open(link.c_str(), O_RDONLY | O_CLOEXEC);
-    if (surfaceFd < 0)
-        return ERROR_INVALID_HANDLE;
     const std::size_t bytes = static_cast<std::size_t>(width) * height * 4;
-    struct stat info {};
-    // Sealed against shrinking, or the program could cut the file under the mapping and make
-    // devicehost fault reading it.
-    const int seals = ::fcntl(surfaceFd, F_GET_SEALS);
-    if (seals < 0 || !(seals & F_SEAL_SHRINK) || ::fstat(surfaceFd, &info) != 0 ||
-        static_cast<std::size_t>(info.st_size) != bytes) {
-        ::close(surfaceFd);
-        return ERROR_INVALID_PARAMETER;
-    }
-    void* bits = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, surfaceFd, 0);
-    if (bits == MAP_FAILED) {
-        ::close(surfaceFd);
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    ProgramMemfd mapped;
+    if (DWORD error = MapProgramMemfd(pid, fd, "nemar-surface-", serial, bytes, &mapped))
+        return error;
     Drop(hwnd);
-    m_surfaces[hwnd] =
-        MappedSurface{surfaceFd, static_cast<const std::uint32_t*>(bits), bytes, width, height};
+    m_surfaces[hwnd] = MappedSurface{mapped.fd, static_cast<const std::uint32_t*>(mapped.bits),
+                                     bytes, width, height};
     NEMAR_TRACE("window %#x: surface %dx%d from process %u", hwnd, width, height, pid);
     return 0;
 }

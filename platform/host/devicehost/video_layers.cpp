@@ -3,19 +3,16 @@
 #include "devicehost/video_layers.h"
 
 #include "devicehost/frame_conversion.h"
+#include "devicehost/program_memfd.h"
 
 #include <nemar/trace.h>
 #include <nemar/video_layer.h>
 #include <winerror.h>
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
-#include <string>
 
 NEMAR_TRACE_CHANNEL(panel);
 
@@ -79,37 +76,18 @@ DWORD VideoLayers::Attach(std::uint32_t pid, const LayerAttachRequest& request,
     }
     if (slot == kSlots)
         return ERROR_NOT_ENOUGH_MEMORY;
-    const std::string link = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(request.fd);
-    // As for a window's surface: the descriptor must still be the memfd the renderer named,
-    // whole and sealed, or devicehost could read another file or fault on a cut one.
-    char target[256] = {};
-    const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
-    const std::string expected = "/memfd:nemar-layer-" + std::to_string(request.serial) + " ";
-    if (length <= 0 || std::strncmp(target, expected.c_str(), expected.size()) != 0)
-        return ERROR_INVALID_HANDLE;
-    const int fd = ::open(link.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return ERROR_INVALID_HANDLE;
-    struct stat info {};
-    const int seals = ::fcntl(fd, F_GET_SEALS);
-    if (seals < 0 || !(seals & F_SEAL_SHRINK) || ::fstat(fd, &info) != 0 ||
-        static_cast<std::size_t>(info.st_size) != request.bytes) {
-        ::close(fd);
-        return ERROR_INVALID_PARAMETER;
-    }
-    void* bits = ::mmap(nullptr, request.bytes, PROT_READ, MAP_SHARED, fd, 0);
-    if (bits == MAP_FAILED) {
-        ::close(fd);
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
+    ProgramMemfd mapped;
+    if (DWORD error = MapProgramMemfd(pid, request.fd, "nemar-layer-", request.serial,
+                                      request.bytes, &mapped))
+        return error;
     while (!m_nextNumber || m_layers.count(m_nextNumber))
         ++m_nextNumber;
     const std::uint32_t number = m_nextNumber++;
     LayerEntry& layer = m_layers[number];
     layer.pid = pid;
     layer.serial = request.serial;
-    layer.fd = fd;
-    layer.bits = static_cast<const std::uint8_t*>(bits);
+    layer.fd = mapped.fd;
+    layer.bits = static_cast<const std::uint8_t*>(mapped.bits);
     layer.bytes = request.bytes;
     layer.physicalAddress = kFramePlanesBase + slot * kSlotBytes;
     *reply = LayerAttachReply{number, layer.physicalAddress};
