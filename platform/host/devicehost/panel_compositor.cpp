@@ -1,6 +1,8 @@
 // PanelCompositor: one pass of pixman SRC copies per window over the changed area.
 #include "devicehost/panel_compositor.h"
 
+#include "devicehost/screen_rects.h"
+
 #include <pixman.h>
 
 #include <algorithm>
@@ -10,18 +12,6 @@ namespace {
 
 // What the panel shows where no window is: the device's empty desktop colour.
 constexpr std::uint32_t kDesktopColor = 0x000000;
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.right <= r.left || r.bottom <= r.top)
-        return {0, 0, 0, 0};
-    return r;
-}
-
-bool Empty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "devicehost/frame_conversion.h"
 #include "devicehost/program_memfd.h"
+#include "devicehost/screen_rects.h"
 
 #include <nemar/trace.h>
 #include <nemar/video_layer.h>
@@ -43,16 +44,6 @@ std::size_t FrameBytes(std::uint32_t format, std::int32_t width, std::int32_t he
         return width % 2 || height % 2 ? 0 : pixels * 3 / 2;
     }
     return 0;
-}
-
-RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return r.right <= r.left || r.bottom <= r.top ? RECT{0, 0, 0, 0} : r;
-}
-
-bool Empty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
 }
 
 }  // namespace
