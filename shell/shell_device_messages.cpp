@@ -189,8 +189,8 @@ HandlerResult OnBroadcastSysVol(HWND, WPARAM, LPARAM lParam) {
     ShellServices* services = ShellServicesIfRunning();
     hubcore::VolumeModel* model = services ? services->Volume() : nullptr;
     const VolumeState volume = model ? model->Snapshot() : state->volumeState;
-    WPARAM packed = (volume.volume & 0xFFFF) | (volume.muted ? 0x10000 : 0);
-    PostMessageW(HWND_BROADCAST, ShellMessages().changeSysVol, packed, lParam);
+    PostMessageW(HWND_BROADCAST, ShellMessages().changeSysVol,
+                 PackSysVol(volume.volume, volume.muted != 0), lParam);
     return Done();
 }
 

@@ -14,3 +14,15 @@
 // shell -> every window, broadcast and posted (a registered message of this name): wParam the
 // volume in the low 16 bits and the mute in bit 16.
 inline constexpr WCHAR kChangeSysVolMessage[] = u"WM_CHANGE_SYSVOL";
+inline constexpr WPARAM kSysVolMuteBit = 0x10000;
+
+// The broadcast's wParam, as the shell packs it and its listeners unpack it.
+inline constexpr WPARAM PackSysVol(unsigned level, bool muted) {
+    return (level & 0xFFFF) | (muted ? kSysVolMuteBit : 0);
+}
+inline constexpr unsigned SysVolLevel(WPARAM wParam) {
+    return static_cast<unsigned>(wParam & 0xFFFF);
+}
+inline constexpr bool SysVolMuted(WPARAM wParam) {
+    return (wParam & kSysVolMuteBit) != 0;
+}

@@ -27,8 +27,8 @@ void ReadStoredVolume(StripStatus* status) {
 }
 
 void ApplyVolumeBroadcast(StripStatus* status, WPARAM wParam) {
-    status->volumeLevel = Level(static_cast<DWORD>(wParam & 0xFFFF));
-    status->muted = (wParam & 0x10000) != 0;
+    status->volumeLevel = Level(SysVolLevel(wParam));
+    status->muted = SysVolMuted(wParam);
 }
 
 UINT ChangeSysVolMessage() {
