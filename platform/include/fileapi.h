@@ -134,6 +134,11 @@ BOOL DeleteFileW(LPCWSTR fileName);
 // (ERROR_ALREADY_EXISTS), except as the same entry in another case. Volume folders cannot be
 // moved (ERROR_ACCESS_DENIED).
 BOOL MoveFileW(LPCWSTR existingName, LPCWSTR newName);
+// Replaces the existing file destFile by sourceFile in one step: a reader sees the old file or
+// the new one, never neither or a mix; sourceFile's name is gone afterwards. Both must be files
+// on one volume (ERROR_FILE_NOT_FOUND when destFile is missing, ERROR_NOT_SAME_DEVICE across
+// volumes, ERROR_ACCESS_DENIED for a folder or a read-only destFile).
+BOOL DeleteAndRenameFile(LPCWSTR destFile, LPCWSTR sourceFile);
 // Copies a file with its attributes and last write time. An existing target fails with
 // ERROR_FILE_EXISTS when failIfExists, with ERROR_ACCESS_DENIED when it is read-only, and is
 // otherwise replaced only once the copy is complete.

@@ -1,4 +1,5 @@
-// Calls on files by name: DeleteFileW, MoveFileW, CopyFileW and the attribute pair.
+// Calls on files by name: DeleteFileW, MoveFileW, DeleteAndRenameFile, CopyFileW and the
+// attribute pair.
 #include "errno_map.h"
 #include "file_attributes.h"
 
@@ -202,6 +203,27 @@ BOOL DeleteFileW(LPCWSTR fileName) {
 
 BOOL MoveFileW(LPCWSTR existingName, LPCWSTR newName) {
     return Guarded(FALSE, [&]() -> BOOL { return MoveEntry(existingName, newName); });
+}
+
+BOOL DeleteAndRenameFile(LPCWSTR destFile, LPCWSTR sourceFile) {
+    return Guarded(FALSE, [&]() -> BOOL {
+        std::string to, from;
+        struct stat toInfo{}, fromInfo{};
+        if (!StatExisting(destFile, to, toInfo) || !StatExisting(sourceFile, from, fromInfo))
+            return FALSE;
+        if (S_ISDIR(toInfo.st_mode) || S_ISDIR(fromInfo.st_mode) || IsReadOnlyFile(toInfo))
+            return FailWith(ERROR_ACCESS_DENIED);
+        if (toInfo.st_dev != fromInfo.st_dev)
+            return FailWith(ERROR_NOT_SAME_DEVICE);
+        if (rename(from.c_str(), to.c_str()) != 0)
+            return FailWithErrno();
+        // The rename is only lasting once the folder holding it is written out.
+        if (int folder = open(ParentOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+            fsync(folder);
+            close(folder);
+        }
+        return TRUE;
+    });
 }
 
 BOOL CopyFileW(LPCWSTR existingName, LPCWSTR newName, BOOL failIfExists) {

@@ -113,4 +113,24 @@ TEST_F(FileHelpersTest, WritesAndSizes) {
     EXPECT_FALSE(WriteUnicodeFile(u"\\no folder\\w.txt", u"hi", 4));
 }
 
+TEST_F(FileHelpersTest, WriteFileReplacingLeavesOneWholeFile) {
+    EXPECT_TRUE(WriteFileReplacing(u"\\r.dat", "first", 5));
+    EXPECT_EQ(HostFile("r.dat"), "first");
+    // A ".new" left by a write that died is simply written over.
+    WriteHostFile("r.dat.new", "stale leftovers");
+    EXPECT_TRUE(WriteFileReplacing(u"\\r.dat", "second", 6));
+    EXPECT_EQ(HostFile("r.dat"), "second");
+    EXPECT_TRUE(WriteFileReplacing(u"\\r.dat", nullptr, 0));
+    EXPECT_EQ(HostFile("r.dat"), "");
+    EXPECT_FALSE(std::filesystem::exists(m_root.Path() + "/r.dat.new"));
+
+    // A target that cannot be replaced keeps its old content and leaves nothing beside it.
+    WriteHostFile("ro.dat", "kept");
+    ASSERT_TRUE(SetFileAttributesW(u"\\ro.dat", FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(WriteFileReplacing(u"\\ro.dat", "lost", 4));
+    EXPECT_EQ(HostFile("ro.dat"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(m_root.Path() + "/ro.dat.new"));
+    EXPECT_FALSE(WriteFileReplacing(u"\\no folder\\r.dat", "x", 1));
+}
+
 }  // namespace

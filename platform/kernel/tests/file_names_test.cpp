@@ -92,6 +92,35 @@ TEST_F(FileNamesTest, DeleteFile) {
     EXPECT_TRUE(HostExists("NAND/sub"));
 }
 
+TEST_F(FileNamesTest, DeleteAndRenameFileReplacesInOneStep) {
+    MakeFile("NAND/old.dat", "old");
+    MakeFile("NAND/new.dat", "new");
+    MakeFolder("NAND/dir");
+    ASSERT_TRUE(DeleteAndRenameFile(u"\\NAND\\OLD.DAT", u"\\NAND\\new.dat"));
+    EXPECT_EQ(HostBytes("NAND/old.dat"), "new");
+    EXPECT_FALSE(HostExists("NAND/new.dat"));
+
+    MakeFile("NAND/other.dat", "other");
+    struct Case {
+        const char16_t* dest;
+        const char16_t* source;
+        DWORD error;
+    };
+    const Case kCases[] = {
+        {u"\\NAND\\missing.dat", u"\\NAND\\other.dat", ERROR_FILE_NOT_FOUND},
+        {u"\\NAND\\old.dat", u"\\NAND\\missing.dat", ERROR_FILE_NOT_FOUND},
+        {u"\\NAND\\dir", u"\\NAND\\other.dat", ERROR_ACCESS_DENIED},
+        {u"\\NAND\\old.dat", u"\\NAND\\dir", ERROR_ACCESS_DENIED},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(Utf16ToUtf8(c.dest) + " <- " + Utf16ToUtf8(c.source));
+        EXPECT_FALSE(DeleteAndRenameFile(c.dest, c.source));
+        EXPECT_EQ(GetLastError(), c.error);
+    }
+    EXPECT_EQ(HostBytes("NAND/old.dat"), "new");
+    EXPECT_EQ(HostBytes("NAND/other.dat"), "other");
+}
+
 TEST_F(FileNamesTest, MoveFile) {
     MakeFile("NAND/a.txt", "a");
     MakeFile("NAND/b.txt", "b");
