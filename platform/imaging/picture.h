@@ -1,0 +1,42 @@
+// The pixels every decoder produces and every bitmap holds: 32 bits per pixel, bytes blue,
+// green, red and alpha (255 where the source has none), rows top-down without padding.
+#pragma once
+
+#include <imagingapi.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace nemar::imaging {
+
+struct Picture {
+    UINT width = 0;
+    UINT height = 0;
+    std::vector<std::uint8_t> pixels;  // width * height * 4
+
+    // An all-zero picture of the size; false when it is empty or too large to hold.
+    bool Allocate(UINT w, UINT h);
+    std::uint8_t* Row(UINT y) { return pixels.data() + std::size_t(y) * width * 4; }
+    const std::uint8_t* Row(UINT y) const { return pixels.data() + std::size_t(y) * width * 4; }
+    std::size_t Stride() const { return std::size_t(width) * 4; }
+};
+
+// The facts of a picture as its file gives them, read without decoding the pixels.
+struct SourceFacts {
+    GUID format = GUID_NULL;
+    PixelFormat pixelFormat = PixelFormatDontCare;
+    UINT width = 0;
+    UINT height = 0;
+    double xdpi = 96;  // files without a resolution are taken as 96 dots per inch
+    double ydpi = 96;
+    UINT flags = 0;
+    // Palette BMPs give their facts but no pixels: the viewer reads them with its own reader.
+    bool decodable = true;
+};
+
+// The largest side and area the component decodes: a file claiming more is refused, so a
+// hostile header cannot ask for gigabytes.
+inline constexpr UINT kMaxSide = 32768;
+inline constexpr std::uint64_t kMaxPixels = 200'000'000;
+
+}  // namespace nemar::imaging
