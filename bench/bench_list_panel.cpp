@@ -1,6 +1,7 @@
 // The list library on a folder of 10,000 files: the folder read, sorted and its first page
 // painted (SetFolder, then WM_PAINT into a memory DC), timed beside `ls -1` of the same folder
-// in the same run. The counter "ratio" is the list's time over ls's; the aim is at most 3.
+// in the same run, after one untimed round. The counter "ratio" is the list's time over ls's;
+// the aim is at most 3.
 // FindFilesOnly times the platform's part alone (FindFirstFileW/FindNextFileW) the same way.
 #include <nemar/list_provider.h>
 #include <nemar/testing/child_process.h>
@@ -93,12 +94,18 @@ void ListSortPaintBesideLs(benchmark::State& state) {
     HBITMAP bitmap = CreateCompatibleBitmap(dc, 800, 480);
     HGDIOBJ old = SelectObject(dc, bitmap);
     RECT all{0, 0, 800, 480};
-    BesideLs times;
-    for (auto _ : state) {
-        auto start = Clock::now();
+    auto listAndPaint = [&] {
         list->SetFolder(0, kFolder);
         list->WndProc(nullptr, WM_PAINT, reinterpret_cast<WPARAM>(dc),
                       reinterpret_cast<LPARAM>(&all));
+    };
+    // One untimed round first: the process's first text draws scan the installed fonts once,
+    // which a program pays at its start, not at each listing.
+    listAndPaint();
+    BesideLs times;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        listAndPaint();
         if (!times.RunLs(start, root.HostFolder()) || list->GetCount(0) != kFiles) {
             state.SkipWithError("listing failed");
             break;
