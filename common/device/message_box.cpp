@@ -68,6 +68,12 @@ int CallCloseMsgBox() {
     return close ? close() : -1;
 }
 
+int ShowMsgBox(const WCHAR* text, int type, int timeoutMs) {
+    if (!g_audioMsgBoxModule) return -1;
+    auto msgBox = ProcAddressAs<MsgBoxProc>(g_audioMsgBoxModule, "MsgBox");
+    return msgBox ? msgBox(nullptr, text, type, timeoutMs, 0, 0) : -1;
+}
+
 void SetMessageBoxTouchLock(void (*setLock)(bool)) { g_touchLock = setLock; }
 
 int ShowMessageBox(const WCHAR* text, int type, int timeoutMs, HWND owner) {

@@ -32,6 +32,10 @@ int NM_ShowMsgBox(HWND owner, const WCHAR* text, int type, int timeoutMs, int a,
 BOOL LoadMsgBoxLibrary();  // by its full path in \Program Files\NemarApp
 void FreeMsgBoxLibrary();
 int CallCloseMsgBox();
+// The study player's form, which the file browser shows its messages with: MsgBox(no owner,
+// text, type, timeoutMs, 0, 0) of the library LoadMsgBoxLibrary loaded, and its result; -1
+// (nothing shown) when the library is not loaded or has no MsgBox.
+int ShowMsgBox(const WCHAR* text, int type, int timeoutMs);
 // Shows a box without closing one that is up. While it is up the touch lock (installed by the
 // audio player's skin dispatcher) is held, so taps on the player are ignored.
 int ShowMessageBox(const WCHAR* text, int type, int timeoutMs, HWND owner);

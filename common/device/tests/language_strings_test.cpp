@@ -86,4 +86,12 @@ TEST_F(LanguageAndMessageTest, StandardMessagesAndTheSingleInstanceGuard) {
     EXPECT_EQ(CallCloseMsgBox(), -1);
 }
 
+TEST_F(LanguageAndMessageTest, ShowMsgBoxNeedsTheLoadedLibrary) {
+    EXPECT_EQ(ShowMsgBox(u"Not shown.", 49, 50), -1);  // nothing loaded: nothing shown
+    ASSERT_TRUE(LoadMsgBoxLibrary());
+    EXPECT_EQ(ShowMsgBox(u"Shown.", 49, 50), 0);  // the box timed out
+    FreeMsgBoxLibrary();
+    EXPECT_EQ(ShowMsgBox(u"Not shown.", 49, 50), -1);
+}
+
 }  // namespace

@@ -18,8 +18,13 @@
 
 namespace nm_list {
 
-// A press held this long on the file browser enters or leaves edit mode.
-inline constexpr UINT_PTR kLongPressTimer = 1001;
+// A press held this long on the file browser enters or leaves edit mode. The file browser
+// passes the list only the timer ids 1100..1199 (it keeps 1150..1152 for its tree as well), so
+// the id lies there.
+inline constexpr UINT_PTR kLongPressTimer = 1100;
+static_assert(kLongPressTimer >= 1100 && kLongPressTimer <= 1199 &&
+              kLongPressTimer >= nemar::list::kFirstListTimer &&
+              kLongPressTimer <= nemar::list::kLastListTimer);
 inline constexpr UINT kLongPressMs = 800;
 // A press that moves this far is a drag that scrolls, not a tap.
 inline constexpr int kDragPixels = 12;

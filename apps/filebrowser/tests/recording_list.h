@@ -1,0 +1,164 @@
+// A list object for foldernav's window tests: it records the calls the window makes (by name,
+// with their numbers) and answers from fields the test sets, in place of NM_LIST.dll.
+#pragma once
+
+#include <nemar/list_provider.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace foldernav::testing {
+
+class RecordingList final : public NMListProvider {
+public:
+    struct Call {
+        std::string name;
+        std::vector<long long> numbers;
+        std::u16string text;
+    };
+
+    // What the list answers.
+    const WCHAR* folder = u"\\NAND\\Media";                  // GetFolder; null for none
+    std::u16string currentFolder = u"\\NAND\\Media\\a.mp3";  // GetCurrentFolder
+    DWORD currentFlags = 0;
+    int deleteResult = 1;
+    std::deque<int> powerHolds;  // NeedsPowerHold's answers, in turn; 0 once used up
+    int createResult = 1;
+
+    std::vector<Call> calls;
+
+    // The calls of one name, oldest first.
+    std::vector<Call> Of(const std::string& name) const {
+        std::vector<Call> found;
+        for (const Call& call : calls)
+            if (call.name == name)
+                found.push_back(call);
+        return found;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const Call& call : calls)
+            names.push_back(call.name);
+        return names;
+    }
+
+    int Reserved0() override { return 0; }
+    int Create(HWND, int count, int owner, const NMListDesc* lists) override {
+        calls.push_back({"Create",
+                         {count, owner, lists->style, lists->filter},
+                         lists->startFolder ? lists->startFolder : u""});
+        return createResult;
+    }
+    void SetPosition(int x, int y, int w, int h, int repaint) override {
+        calls.push_back({"SetPosition", {x, y, w, h, repaint}, {}});
+    }
+    void Show() override {}
+    void Hide() override {}
+    void Resume() override {}
+    void Suspend() override {}
+    int GetDisplayMode(int) override { return 0; }
+    void SetListOption(int, int) override {}
+    void SetRootLabel(int, const WCHAR*) override {}
+    void SelectList(int, int) override {}
+    void ClearList(int) override {}
+    void RestoreOrder(int) override {}
+    void Shuffle(int) override {}
+    int GetActiveList() override { return 0; }
+    int GetCount(int) override { return 0; }
+    int Reserved16() override { return 0; }
+    int GetCurrentItem(int, NMListItem*) override { return 0; }
+    BOOL GetCurrentFolder(int, WCHAR* buffer, int size) override {
+        if (currentFolder.empty() || static_cast<int>(currentFolder.size()) >= size)
+            return FALSE;
+        std::char_traits<WCHAR>::copy(buffer, currentFolder.c_str(), currentFolder.size() + 1);
+        return TRUE;
+    }
+    int Reserved19() override { return 0; }
+    int Reserved20() override { return 0; }
+    int GetCurrentIndex(int) override { return -1; }
+    int GetItemEx(int, int, NMListItem*, int) override { return 0; }
+    int GetItem(int, int, NMListItem*) override { return 0; }
+    BOOL GetItemText(int, int, WCHAR*, int) override { return FALSE; }
+    int Reserved25() override { return 0; }
+    DWORD GetItemFlags(int, int) override { return 0; }
+    BOOL SelectPath(int list, const WCHAR* path, int select) override {
+        calls.push_back({"SelectPath", {list, select}, path});
+        return TRUE;
+    }
+    void Highlight(int, int, int) override {}
+    int Reserved29() override { return 0; }
+    void RemoveItem(int, int) override {}
+    int Reserved31() override { return 0; }
+    int Reserved32() override { return 0; }
+    int Reserved33() override { return 0; }
+    int Reserved34() override { return 0; }
+    int PageUp(HWND, int command) override { return Record("PageUp", command); }
+    int PageDown(HWND, int command) override { return Record("PageDown", command); }
+    int FolderButton(HWND, int command) override { return Record("FolderButton", command); }
+    int OpenCurrentItem() override { return Record("OpenCurrentItem"); }
+    int Delete(HWND, int command) override {
+        Record("Delete", command);
+        return deleteResult;
+    }
+    BOOL SetFolder(int list, const WCHAR* path) override {
+        calls.push_back({"SetFolder", {list}, path});
+        return TRUE;
+    }
+    const WCHAR* GetFolder(int) override { return folder; }
+    const WCHAR* GetFolderTitle(int) override { return nullptr; }
+    int AddFolder(int, const WCHAR*, int, int) override { return 0; }
+    int CopyList(int, int, int) override { return 0; }
+    int AddItem(int, const WCHAR*, DWORD, DWORD, int) override { return 0; }
+    void UpdateItem(int, int, DWORD, DWORD) override {}
+    int PrepareItem(const WCHAR*, int) override { return 0; }
+    LRESULT WndProc(HWND, UINT message, WPARAM wParam, LPARAM) override {
+        if (message == WM_PAINT || message == WM_MOUSEMOVE)
+            return 0;
+        calls.push_back({"WndProc", {message, static_cast<long long>(wParam)}, {}});
+        return message == nemar::list::kListToolbar ? 7 : 0;
+    }
+    int Reserved49() override { return 0; }
+    int Reserved50() override { return 0; }
+    int Reserved51() override { return 0; }
+    int Reserved52() override { return 0; }
+    void SetColor(int, COLORREF) override {}
+    int Reserved54() override { return 0; }
+    void SelectPrevious() override {}
+    void SelectNext() override {}
+    int IsNotDeletable() override { return 0; }
+    int Reserved58() override { return 0; }
+    void SetDisplayMode(int) override {}
+    void SetFileResume(int, int) override {}
+    void SetCurrentMark(int, WORD) override {}
+    void SetItemMark(int, int, WORD) override {}
+    int Reserved63() override { return 0; }
+    WORD GetItemMark(int, int) override { return 0; }
+    int Reserved65() override { return 0; }
+    void SetViewerActive(int) override {}
+    int GetCurrentItemEx(int, NMListItem*, int) override { return 0; }
+    DWORD GetCurrentItemFlags(int) override { return currentFlags; }
+    int Refresh(int list) override { return Record("Refresh", list); }
+    int NeedsPowerHold() override {
+        int answer = powerHolds.empty() ? 0 : powerHolds.front();
+        if (!powerHolds.empty())
+            powerHolds.pop_front();
+        Record("NeedsPowerHold", answer);
+        return answer;
+    }
+    int Copy(HWND, int command) override { return Record("Copy", command); }
+    int Cut(HWND, int command) override { return Record("Cut", command); }
+    int Paste() override { return Record("Paste"); }
+
+private:
+    int Record(const char* name, long long number) {
+        calls.push_back({name, {number}, {}});
+        return 1;
+    }
+    int Record(const char* name) {
+        calls.push_back({name, {}, {}});
+        return 1;
+    }
+};
+
+}  // namespace foldernav::testing
