@@ -138,15 +138,16 @@ TEST_F(MenuOnDevice, TheStripUnderTheMenuFollowsTheBattery) {
 }
 
 // Every tile of every page of the default menu on a K1, as a user tries them one after the
-// other: each starts its program (here only the power-off choice screen is installed), shows a
-// message that goes when answered, with no busy pop-up over it, or does nothing (the WiFi
-// entries of a model without WiFi). Whichever, the menu is in front again afterwards: no tile
-// leaves a panel with nothing on it.
+// other: each starts its program (here only the file browser and the power-off choice screen
+// are installed), shows a message that goes when answered, with no busy pop-up over it, or
+// does nothing (the WiFi entries of a model without WiFi). Whichever, the menu is in front
+// again afterwards: no tile leaves a panel with nothing on it.
 TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
     enum class Outcome { kMessage, kProgram, kNothing };
     struct Tile {
         const char* label;
         Outcome outcome;
+        const WCHAR* programClass = nullptr;  // the window of the program it starts
     };
     struct Page {
         const char* title;
@@ -159,7 +160,7 @@ TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
           {"DMB", Outcome::kMessage}, {"Recorder", Outcome::kMessage},
           {"Study", Outcome::kMessage}, {"Dictionary", Outcome::kMessage}}},
         {"Tools",
-         {{"Documents", Outcome::kMessage}, {"Files", Outcome::kMessage},
+         {{"Documents", Outcome::kMessage}, {"Files", Outcome::kProgram, kFileBrowserWindowClass},
           {"Office", Outcome::kMessage}, {"Memo", Outcome::kMessage},
           {"Calculator", Outcome::kMessage}, {"World Clock", Outcome::kMessage},
           {"Converter", Outcome::kMessage}}},
@@ -172,7 +173,7 @@ TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
         {"System",
          {{"Settings", Outcome::kMessage}, {"Control Panel", Outcome::kMessage},
           {"Explorer", Outcome::kMessage}, {"Desktop", Outcome::kMessage},
-          {"Power Off", Outcome::kProgram}}},
+          {"Power Off", Outcome::kProgram, kPowerOffScreenWindowClass}}},
     };
     constexpr Spot kNextPage{770, 236};
     constexpr DWORD kNothingWaitMs = 2000;  // what a tile that acts shows comes well before
@@ -200,13 +201,11 @@ TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
             case Outcome::kProgram: {
                 HWND program = nullptr;
                 ASSERT_TRUE(Eventually([&] {
-                    program = FindWindowW(kPowerOffScreenWindowClass, nullptr);
+                    program = FindWindowW(tile.programClass, nullptr);
                     return program && IsWindowVisible(program);
                 })) << Log();
                 PostMessageW(program, WM_REQUEST_EXIT, 0, 0);
-                EXPECT_TRUE(Eventually([] {
-                    return !FindWindowW(kPowerOffScreenWindowClass, nullptr);
-                }));
+                EXPECT_TRUE(Eventually([&] { return !FindWindowW(tile.programClass, nullptr); }));
                 break;
             }
             case Outcome::kNothing:
