@@ -13,6 +13,8 @@
 #include <nemar/testing/recording_window.h>
 #include <nemar/utf.h>
 
+#include <dbt.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -300,6 +302,28 @@ TEST_F(BrowserWindowTest, PasteAndDeleteHoldThePowerOffAndReleaseIt) {
         Command(c.command);
         EXPECT_EQ(Holds(), c.expected);
     }
+}
+
+TEST_F(BrowserWindowTest, TheTreeHearsTheCardGoEvenWhenTheListTookIt) {
+    CreateDirectoryW(u"\\SD Card", nullptr);  // a mounted card: a volume folder at the top
+    Open();
+    auto topNames = [this] {
+        std::vector<std::u16string> names;
+        for (const auto& child : m_browser->Tree()->Model().Root()->children)
+            names.push_back(child->name);
+        return names;
+    };
+    ASSERT_EQ(topNames(), (std::vector<std::u16string>{u"NAND", u"SD Card"}));
+    // The list was showing the card and moved away from it: it answers 1.
+    m_list.deviceChangeResult = 1;
+    struct {
+        DEV_BROADCAST_HDR header;
+        WCHAR name[6];
+    } record{{sizeof record, DBT_DEVTYP_PORT, 0}, u"DSK2:"};
+    SendMessageW(Window(), WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE,
+                 reinterpret_cast<LPARAM>(&record));
+    EXPECT_EQ(m_list.Of("WndProc").back().numbers[0], WM_DEVICECHANGE);
+    EXPECT_EQ(topNames(), std::vector<std::u16string>{u"NAND"});
 }
 
 TEST_F(BrowserWindowTest, CloseFreesTheListLibraryOnce) {

@@ -25,6 +25,7 @@ public:
     int deleteResult = 1;
     std::deque<int> powerHolds;  // NeedsPowerHold's answers, in turn; 0 once used up
     int createResult = 1;
+    LRESULT deviceChangeResult = 0;  // WndProc's answer to WM_DEVICECHANGE
 
     std::vector<Call> calls;
 
@@ -116,6 +117,8 @@ public:
         if (message == WM_PAINT || message == WM_MOUSEMOVE)
             return 0;
         calls.push_back({"WndProc", {message, static_cast<long long>(wParam)}, {}});
+        if (message == WM_DEVICECHANGE)
+            return deviceChangeResult;
         return message == nemar::list::kListToolbar ? 7 : 0;
     }
     int Reserved49() override { return 0; }
