@@ -1,11 +1,12 @@
 // The exports of libnemar_media.so, the in-process server of the platform's DirectShow
-// classes (the filter graph manager and the audio and video renderers), registered in every model's
-// default registry, the opener of waveIn's capture sources and PlaySound's player.
+// classes (the filter graph manager, the audio and video renderers and the chip vendor's
+// equaliser), registered in every model's default registry, the opener of waveIn's capture sources and PlaySound's player.
 #include "audio_renderer.h"
 #include "capture_sources.h"
 #include "filter_graph.h"
 #include "sound_playback.h"
 #include "video_renderer.h"
+#include "viz_equaliser_filter.h"
 
 #include <streams.h>
 
@@ -16,6 +17,8 @@ CFactoryTemplate g_Templates[] = {
      nullptr},
     {u"Video Renderer", &CLSID_VideoRenderer, nemar::dshow::VideoRenderer::CreateInstance, nullptr,
      nullptr},
+    {kVizEqualiserName, &CLSID_VizEqualiser, nemar::dshow::VizEqualiserFilter::CreateInstance,
+     nullptr, nullptr},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 

@@ -45,3 +45,23 @@ struct AMOVIESETUP_FILTER {
 #define MERIT_HW_COMPRESSOR 0x100050
 
 HRESULT AMovieDllRegisterServer2(BOOL doRegister) noexcept;
+
+// The entry points of a filter DLL whose classes are g_Templates, each handed to the base
+// classes: DllRegisterServer, DllUnregisterServer, DllGetClassObject, DllCanUnloadNow and
+// DllMain. Written once in the file that holds the DLL's exports (which includes <streams.h>).
+#define NEMAR_FILTER_DLL_EXPORTS                                                          \
+    extern "C" HRESULT DllRegisterServer() noexcept {                                    \
+        return AMovieDllRegisterServer2(TRUE);                                           \
+    }                                                                                    \
+    extern "C" HRESULT DllUnregisterServer() noexcept {                                  \
+        return AMovieDllRegisterServer2(FALSE);                                          \
+    }                                                                                    \
+    extern "C" HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object) noexcept { \
+        return FactoryGetClassObject(clsid, iid, object);                                \
+    }                                                                                    \
+    extern "C" HRESULT DllCanUnloadNow() noexcept {                                      \
+        return FactoryCanUnloadNow();                                                    \
+    }                                                                                    \
+    extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) noexcept { \
+        return DllEntryPoint(instance, reason, reserved);                                \
+    }

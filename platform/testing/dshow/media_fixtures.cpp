@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +127,21 @@ MediaTestRoot::MediaTestRoot() {
     EXPECT_EQ(nemar::ImportModelRegistry("K1", "en"), ERROR_SUCCESS);
     m_root.InstallDll(NEMAR_MEDIA_LIBRARY, "libnemar_media.so");
     std::filesystem::create_directories(m_root.Path() + "/NAND/Media");
+}
+
+MediaTestRoot::~MediaTestRoot() {
+    for (void* server : m_servers)
+        dlclose(server);
+}
+
+bool MediaTestRoot::RegisterServer(const std::string& hostFile, const std::string& deviceName) {
+    InstallDll(hostFile, deviceName);
+    void* server = dlopen((m_root.Path() + "/Windows/" + deviceName).c_str(), RTLD_NOW);
+    if (!server)
+        return false;
+    m_servers.push_back(server);
+    auto registerServer = reinterpret_cast<HRESULT (*)()>(dlsym(server, "DllRegisterServer"));
+    return registerServer && registerServer() == S_OK;
 }
 
 std::string MediaTestRoot::MediaHostPath(const std::string& name) const {

@@ -42,15 +42,22 @@ WavContents ReadWav(const std::string& hostPath);
 class MediaTestRoot {
 public:
     MediaTestRoot();
+    ~MediaTestRoot();
+    MediaTestRoot(const MediaTestRoot&) = delete;
+    MediaTestRoot& operator=(const MediaTestRoot&) = delete;
     void InstallDll(const std::string& hostFile, const std::string& deviceName) {
         m_root.InstallDll(hostFile, deviceName);
     }
+    // Installs a filter DLL in \Windows and runs its DllRegisterServer, as a player's setup
+    // does; false when it does not load or register. It stays loaded while the root lives.
+    bool RegisterServer(const std::string& hostFile, const std::string& deviceName);
     const std::string& Path() const { return m_root.Path(); }
     std::string MediaHostPath(const std::string& name) const;
     static std::u16string MediaDevicePath(const std::string& name);
 
 private:
     ComTestRoot m_root;
+    std::vector<void*> m_servers;
 };
 
 }  // namespace nemar::testing
