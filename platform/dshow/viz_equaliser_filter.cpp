@@ -21,14 +21,15 @@ constexpr int kMaxStep = 2;
 constexpr double kDbPerStep = 6.0;
 constexpr float kFullScale = 32767.0f;
 
-// Above the knee a sample bends smoothly towards full scale (slope 1 at the knee) instead of
-// being cut flat; below it nothing changes.
+// Above the knee a sample bends smoothly towards full scale (slope 1 at the knee, t / (1 + t)
+// of the room left above it) instead of being cut flat; below it nothing changes.
 float Limit(float x, float knee) {
     float magnitude = std::fabs(x);
     if (magnitude <= knee)
         return x;
     float room = kFullScale - knee;
-    float bent = knee + room * std::tanh((magnitude - knee) / room);
+    float over = (magnitude - knee) / room;
+    float bent = knee + room * over / (1 + over);
     return x < 0 ? -bent : bent;
 }
 
@@ -98,18 +99,22 @@ void VizEqualiserFilter::Design() {
     }
 }
 
+// Frame by frame, both channels in one pass: their two chains of bands are independent, so
+// the processor works on them side by side.
 void VizEqualiserFilter::Process(std::int16_t* frames, unsigned frameCount) {
     if (m_activeBands == 0 && m_step == 0)
         return;
-    const unsigned channels = Channels();
-    for (unsigned i = 0; i < frameCount * channels; ++i) {
-        auto& state = m_state[i % channels];
-        float x = frames[i];
-        for (int band = 0; band < m_activeBands; ++band)
-            x = state[std::size_t(band)].Run(m_bands[std::size_t(band)], x);
-        if (m_step > 0)
-            x = Limit(x, m_knee);
-        frames[i] = std::int16_t(std::clamp(std::round(x), -32768.0f, 32767.0f));
+    const unsigned channels = std::min<unsigned>(Channels(), unsigned(m_state.size()));
+    const std::size_t bands = std::size_t(m_activeBands);
+    for (unsigned i = 0; i < frameCount; ++i) {
+        std::int16_t* frame = frames + std::size_t(i) * Channels();
+        float x[2] = {float(frame[0]), channels > 1 ? float(frame[1]) : 0.0f};
+        for (std::size_t band = 0; band < bands; ++band) {
+            x[0] = m_state[0][band].Run(m_bands[band], x[0]);
+            x[1] = m_state[1][band].Run(m_bands[band], x[1]);
+        }
+        for (unsigned c = 0; c < channels; ++c)
+            frame[c] = dsp::SaturateToInt16(m_step > 0 ? Limit(x[c], m_knee) : x[c]);
     }
 }
 

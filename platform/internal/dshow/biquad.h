@@ -1,10 +1,11 @@
 // Second-order IIR sections for the platform's audio effect filters (the equaliser in the
-// media library and the outside "Audio Effect" filter): the peaking, shelving and high-pass
-// designs of the well-known audio EQ cookbook, and a per-channel state that runs them over
-// float samples in place. Header-only so that both DLLs compile the same code.
+// media library and the outside "Audio Effect" filter): the peaking and shelving designs of
+// the well-known audio EQ cookbook, a per-channel state that runs them over float samples,
+// and the saturating way back to 16 bits. Header-only so that both DLLs compile the same code.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace nemar::dsp {
@@ -62,5 +63,15 @@ struct BiquadState {
     }
     void Clear() { z1 = z2 = 0; }
 };
+
+// A processed sample back to 16 bits, rounded to the nearest and held at the limits: loud
+// sound clips rather than wrapping round to the other sign.
+inline std::int16_t SaturateToInt16(float x) {
+    if (x >= 32767.0f)
+        return 32767;
+    if (x <= -32768.0f)
+        return -32768;
+    return std::int16_t(x < 0 ? x - 0.5f : x + 0.5f);
+}
 
 }  // namespace nemar::dsp

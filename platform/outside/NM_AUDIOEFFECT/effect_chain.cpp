@@ -28,10 +28,6 @@ constexpr float kWetPerLevel = 0.35f / kAudioEffectMaxLevel;
 
 int Level(int value) { return std::clamp(value, 0, kAudioEffectMaxLevel); }
 
-std::int16_t Saturate(float x) {
-    return std::int16_t(std::clamp(std::round(x), -32768.0f, 32767.0f));
-}
-
 }  // namespace
 
 EffectParams EffectParams::Clamped(int mpe, int bbe, int m3b, int threeDs, int reverb,
@@ -111,7 +107,7 @@ void EffectChain::Process(std::int16_t* frames, unsigned frameCount) {
             for (unsigned c = 0; c < m_channels; ++c)
                 s[c] += m_wet * m_reverbs[c].Run(s[c]);
         for (unsigned c = 0; c < m_channels; ++c)
-            frame[c] = Saturate(s[c]);
+            frame[c] = nemar::dsp::SaturateToInt16(s[c]);
     }
 }
 

@@ -62,14 +62,16 @@ float Reverb::Run(float x) {
         float delayed = line.buffer[line.at];
         m_combLow[i] = delayed * (1 - m_damping) + m_combLow[i] * m_damping;
         line.buffer[line.at] = x + m_combLow[i] * m_feedback;
-        line.at = (line.at + 1) % line.buffer.size();
+        if (++line.at == line.buffer.size())
+            line.at = 0;
         wet += delayed;
     }
     wet *= 0.25f;
     for (Line& line : m_allPasses) {
         float delayed = line.buffer[line.at];
         line.buffer[line.at] = wet + delayed * kAllPassFeedback;
-        line.at = (line.at + 1) % line.buffer.size();
+        if (++line.at == line.buffer.size())
+            line.at = 0;
         wet = delayed - wet;
     }
     return wet;
