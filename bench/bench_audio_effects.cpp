@@ -45,12 +45,13 @@ struct Bench {
         fs::create_directories(root.Path() + "/Program Files/NemarApp");
         fs::copy_file(NEMAR_BENCH_AUDIOEFFECT,
                       root.Path() + "/Program Files/NemarApp/NM_AUDIOEFFECT.DLL");
-        std::string tone = "aevalsrc=0.3*sin(2*PI*220*t)+0.2*sin(2*PI*3300*t)|"
-                           "0.3*sin(2*PI*223*t)+0.2*sin(2*PI*5000*t):s=44100:d=" +
-                           std::to_string(kSeconds);
-        ready = root.RegisterServer(NEMAR_BENCH_PACETONE, "pacetone.dll") &&
-                nemar::testing::MakeWithFfmpeg({"-f", "lavfi", "-i", tone, "-c:a", "pcm_s16le"},
-                                               wav);
+        std::string tone =
+            "aevalsrc=0.3*sin(2*PI*220*t)+0.2*sin(2*PI*3300*t)|"
+            "0.3*sin(2*PI*223*t)+0.2*sin(2*PI*5000*t):s=44100:d=" +
+            std::to_string(kSeconds);
+        ready =
+            root.RegisterServer(NEMAR_BENCH_PACETONE, "pacetone.dll") &&
+            nemar::testing::MakeWithFfmpeg({"-f", "lavfi", "-i", tone, "-c:a", "pcm_s16le"}, wav);
         setenv("NEMAR_AUDIO_OUT", (root.Path() + "/out.wav").c_str(), 1);
         setenv("NEMAR_AUDIO_PACE", "none", 1);
     }
@@ -128,7 +129,9 @@ void BM_EffectsAndEqualiser(benchmark::State& state) {
 BENCHMARK(BM_EffectsAndEqualiser)
     ->Arg(1)
     ->Arg(0)
-    ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The exports of libnemar_media.so, the in-process server of the platform's DirectShow
 // classes (the filter graph manager, the audio and video renderers and the chip vendor's
-// equaliser), registered in every model's default registry, the opener of waveIn's capture sources and PlaySound's player.
+// equaliser), registered in every model's default registry, the opener of waveIn's capture sources
+// and PlaySound's player.
 #include "audio_renderer.h"
 #include "capture_sources.h"
 #include "filter_graph.h"

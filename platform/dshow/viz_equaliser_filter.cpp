@@ -91,9 +91,9 @@ void VizEqualiserFilter::Design() {
         int centre = m_block.words[kEqualiserCentreWord + band];
         int width = m_block.words[kEqualiserWidthWord + band];
         int gain = std::clamp(m_block.words[kEqualiserGainWord + band], -kMaxGainDb, kMaxGainDb);
-        dsp::BiquadCoefficients c = dsp::PeakingBand(
-            SampleRate(), centre > 0 ? centre : kDefaultCentreHz[band],
-            width > 0 ? width / 100.0 : kDefaultOctaves, gain);
+        dsp::BiquadCoefficients c =
+            dsp::PeakingBand(SampleRate(), centre > 0 ? centre : kDefaultCentreHz[band],
+                             width > 0 ? width / 100.0 : kDefaultOctaves, gain);
         if (!c.IsIdentity())
             m_bands[std::size_t(m_activeBands++)] = c;
     }

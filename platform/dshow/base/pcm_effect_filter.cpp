@@ -15,8 +15,7 @@ constexpr DWORD kMaxSampleRate = 192000;
 
 bool ReadPcmFormat(const AM_MEDIA_TYPE& type, WAVEFORMATEX* format) {
     if (type.majortype != MEDIATYPE_Audio || type.subtype != MEDIASUBTYPE_PCM ||
-        type.formattype != FORMAT_WaveFormatEx || !type.pbFormat ||
-        type.cbFormat < kMinFormatBytes)
+        type.formattype != FORMAT_WaveFormatEx || !type.pbFormat || type.cbFormat < kMinFormatBytes)
         return false;
     *format = {};
     std::memcpy(format, type.pbFormat,

@@ -27,9 +27,8 @@ inline BiquadCoefficients PeakingBand(double sampleRate, double centreHz, double
     const double w0 = 2 * std::numbers::pi * centreHz / sampleRate;
     const double alpha = std::sin(w0) * std::sinh(std::log(2.0) / 2 * octaves * w0 / std::sin(w0));
     const double a0 = 1 + alpha / a;
-    return {float((1 + alpha * a) / a0), float(-2 * std::cos(w0) / a0),
-            float((1 - alpha * a) / a0), float(-2 * std::cos(w0) / a0),
-            float((1 - alpha / a) / a0)};
+    return {float((1 + alpha * a) / a0), float(-2 * std::cos(w0) / a0), float((1 - alpha * a) / a0),
+            float(-2 * std::cos(w0) / a0), float((1 - alpha / a) / a0)};
 }
 
 // A shelf with slope 1 raising (or lowering) everything below (low) or above (high) cornerHz

@@ -55,8 +55,8 @@ STDMETHODIMP AudioEffectFilter::InitSonafx() noexcept {
     return S_OK;
 }
 
-STDMETHODIMP AudioEffectFilter::SetEffectParams(int mpe, int bbe, int m3b, int threeDs,
-                                                int reverb, int reverbMode) noexcept {
+STDMETHODIMP AudioEffectFilter::SetEffectParams(int mpe, int bbe, int m3b, int threeDs, int reverb,
+                                                int reverbMode) noexcept {
     CAutoLock lock(&ReceiveLock());
     m_chain.SetParams(EffectParams::Clamped(mpe, bbe, m3b, threeDs, reverb, reverbMode));
     NEMAR_TRACE("MPE %d BBE %d M3B %d 3DS %d reverb %d mode %d", mpe, bbe, m3b, threeDs, reverb,

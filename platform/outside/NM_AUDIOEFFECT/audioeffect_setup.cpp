@@ -16,7 +16,7 @@ const AMOVIESETUP_FILTER kFilter = {&CLSID_AudioEffect, kAudioEffectName, 0x2000
 }  // namespace
 
 CFactoryTemplate g_Templates[] = {
-    {kAudioEffectName, &CLSID_AudioEffect, audio_effect::AudioEffectFilter::CreateInstance,
-     nullptr, &kFilter},
+    {kAudioEffectName, &CLSID_AudioEffect, audio_effect::AudioEffectFilter::CreateInstance, nullptr,
+     &kFilter},
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);

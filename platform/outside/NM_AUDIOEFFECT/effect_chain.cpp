@@ -26,7 +26,9 @@ constexpr ShelfStage kShelfStages[] = {
 constexpr float kSidePerLevel = 0.1f;
 constexpr float kWetPerLevel = 0.35f / kAudioEffectMaxLevel;
 
-int Level(int value) { return std::clamp(value, 0, kAudioEffectMaxLevel); }
+int Level(int value) {
+    return std::clamp(value, 0, kAudioEffectMaxLevel);
+}
 
 }  // namespace
 
@@ -73,8 +75,8 @@ void EffectChain::Design() {
     for (const ShelfStage& stage : kShelfStages) {
         int level = m_params.*stage.level;
         if (level > 0 && m_sampleRate)
-            m_shelves[std::size_t(m_activeShelves++)] =
-                nemar::dsp::Shelf(stage.low, m_sampleRate, stage.cornerHz, level * stage.dbPerLevel);
+            m_shelves[std::size_t(m_activeShelves++)] = nemar::dsp::Shelf(
+                stage.low, m_sampleRate, stage.cornerHz, level * stage.dbPerLevel);
     }
     m_sideGain = 1 + kSidePerLevel * float(m_params.threeDs);
     m_wet = kWetPerLevel * float(m_params.reverb);

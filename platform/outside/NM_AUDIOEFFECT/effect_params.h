@@ -12,8 +12,7 @@ struct EffectParams {
     int reverbMode = 3;  // reverb room
 
     // Levels clamped to 0..kAudioEffectMaxLevel, an unknown mode made 3.
-    static EffectParams Clamped(int mpe, int bbe, int m3b, int threeDs, int reverb,
-                                int reverbMode);
+    static EffectParams Clamped(int mpe, int bbe, int m3b, int threeDs, int reverb, int reverbMode);
     bool AnyOn() const { return mpe > 0 || bbe > 0 || m3b > 0 || threeDs > 0 || reverb > 0; }
 };
 

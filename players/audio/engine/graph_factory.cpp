@@ -12,8 +12,8 @@ namespace {
 class ComFactory final : public GraphFactory {
 public:
     HRESULT CreateGraph(IGraphBuilder** graph) override {
-        return CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IGraphBuilder, reinterpret_cast<void**>(graph));
+        return CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                                reinterpret_cast<void**>(graph));
     }
     HRESULT AddFilter(IGraphBuilder* graph, REFCLSID clsid, LPCWSTR name,
                       IBaseFilter** filter) override {

@@ -44,7 +44,9 @@ constexpr Container kContainers[] = {
 
 LyricsPanel::LyricsPanel() : m_data(kDataBytes) {}
 
-LyricsPanel::~LyricsPanel() { Destroy(); }
+LyricsPanel::~LyricsPanel() {
+    Destroy();
+}
 
 int LyricsPanel::FontHeight() {
     return PRIMARYLANGID(GetSystemDefaultLangID()) == kLangJapanese ? 14 : 12;
@@ -122,8 +124,8 @@ bool LyricsPanel::Load(const WCHAR* path, const WCHAR* title) {
         return false;
     ResetReader();
     ClearText();
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     {

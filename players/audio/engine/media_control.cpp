@@ -2,6 +2,8 @@
 // events. The sound-effect values and the headroom ramp are in media_sonafx.cpp.
 #include "media_control.h"
 
+#include "release_and_clear.h"
+
 #include "media/graph_helpers.h"
 
 #include <evcode.h>
@@ -13,6 +15,8 @@ namespace _Audio {
 
 bool OpeningMedia = false;
 
+using tunora::ReleaseAndClear;
+
 namespace {
 
 constexpr int kFullVolume = 10000;
@@ -21,13 +25,6 @@ constexpr int kMaxSpeed = 200;
 constexpr LONGLONG kUnitsPerSecond = 10'000'000;  // 100-ns units
 constexpr DWORD kSettleMs = 300;
 constexpr int kGraphReleaseTries = 21;
-
-template <class T>
-void ReleaseAndClear(T*& pointer) {
-    if (pointer)
-        pointer->Release();
-    pointer = nullptr;
-}
 
 }  // namespace
 
@@ -86,13 +83,13 @@ HRESULT CDSHOWMediaControl::BuildGraph(const WCHAR* path) {
     HRESULT hr = m_factory.CreateGraph(&m_graph);
     if (FAILED(hr) || !m_graph)
         return FAILED(hr) ? hr : E_FAIL;
-    hr = m_factory.AddFilter(m_graph, CLSID_TempoPitchFilter, kTempoPitchFilterName,
-                             &m_tempoFilter);
+    hr =
+        m_factory.AddFilter(m_graph, CLSID_TempoPitchFilter, kTempoPitchFilterName, &m_tempoFilter);
     if (SUCCEEDED(hr))
         hr = m_factory.AddFilter(m_graph, CLSID_AudioEffect, kAudioEffectName, &m_effectFilter);
     if (SUCCEEDED(hr))
-        hr = m_factory.AddFilter(m_graph, CLSID_VizEqualiser, kVizEqualiserName,
-                                 &m_equaliserFilter);
+        hr =
+            m_factory.AddFilter(m_graph, CLSID_VizEqualiser, kVizEqualiserName, &m_equaliserFilter);
     if (FAILED(hr))
         return hr;
     // The equaliser starts flat while the file renders; the stored block follows below.
@@ -147,8 +144,8 @@ HRESULT CDSHOWMediaControl::QueryControls() {
         {m_equaliserFilter, IID_IVizEqualiser, reinterpret_cast<void**>(&m_equaliser)},
     };
     for (const auto& control : controls) {
-        HRESULT hr = control.from ? control.from->QueryInterface(control.iid, control.to)
-                                  : E_NOINTERFACE;
+        HRESULT hr =
+            control.from ? control.from->QueryInterface(control.iid, control.to) : E_NOINTERFACE;
         if (FAILED(hr))
             return hr;
     }

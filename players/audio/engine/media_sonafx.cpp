@@ -23,8 +23,7 @@ CDSHOWMediaControl* g_rampOwner = nullptr;
 }  // namespace
 
 void CDSHOWMediaControl::SetSonafxParams(int bbe, int m3b, int threeDs, int mpe, int ste,
-                                         int reverb, int reverbMode,
-                                         const EqualiserBlock* block) {
+                                         int reverb, int reverbMode, const EqualiserBlock* block) {
     StopRamp();
     m_sonafx.bbe = bbe;
     m_sonafx.m3b = m3b;
@@ -44,9 +43,10 @@ void CDSHOWMediaControl::SetSonafxParams(int bbe, int m3b, int threeDs, int mpe,
     if (m_fullEffectEngine && m_effect)
         m_effect->SetEffectParams(mpe, bbe, m3b, threeDs, reverb, reverbMode);
     audioplayer::NM_SetStereoWidening(DWORD(std::max(m_sonafx.ste, 0)));
-    NKDbgPrintfW(u"\r\nSetSonafxParams - BBE:%d, M3B:%d, 3DS:%d, MPE:%d, STE:%d, Reverb:%d, "
-                 u"ReverbMode:%d\n",
-                 bbe, m3b, threeDs, mpe, ste, reverb, reverbMode);
+    NKDbgPrintfW(
+        u"\r\nSetSonafxParams - BBE:%d, M3B:%d, 3DS:%d, MPE:%d, STE:%d, Reverb:%d, "
+        u"ReverbMode:%d\n",
+        bbe, m3b, threeDs, mpe, ste, reverb, reverbMode);
 
     if (m_state == MEDIA_PLAYING && m_sonafx.targetLevel != m_sonafx.currentLevel && m_window) {
         g_rampOwner = this;

@@ -46,9 +46,13 @@ NowPlaying* NowPlaying::Create(const NowPlayingParts& parts) {
     return g_nowPlaying.get();
 }
 
-NowPlaying* NowPlaying::Instance() { return g_nowPlaying.get(); }
+NowPlaying* NowPlaying::Instance() {
+    return g_nowPlaying.get();
+}
 
-void NowPlaying::Destroy() { g_nowPlaying.reset(); }
+void NowPlaying::Destroy() {
+    g_nowPlaying.reset();
+}
 
 void NowPlaying::SetWindow(HWND window) {
     m_window = window;

@@ -29,7 +29,7 @@ struct NowPlayingParts {
     DWORD usbProductId = 0;
     GraphFactory* factory = nullptr;  // null: the device's COM classes
     LyricsPanel* lyrics = nullptr;
-    AlbumArtImage* art = nullptr;     // the process-wide image; null: no album art
+    AlbumArtImage* art = nullptr;  // the process-wide image; null: no album art
     // Called with true while a graph builds (taps are dropped), false afterwards.
     std::function<void(bool)> touchLock;
 };

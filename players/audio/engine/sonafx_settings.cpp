@@ -10,7 +10,9 @@ namespace {
 constexpr int kLevelPerStep = 6;
 constexpr int kMaxLevel = 24;
 
-bool EqualiserOn(const EqualiserBlock& block) { return block.words[kEqualiserOnWord] == 1; }
+bool EqualiserOn(const EqualiserBlock& block) {
+    return block.words[kEqualiserOnWord] == 1;
+}
 
 }  // namespace
 

@@ -50,8 +50,7 @@ std::vector<std::int16_t> Apply(const EffectParams& params, std::vector<std::int
     return pcm;
 }
 
-double GainDb(const EffectParams& params, const std::vector<std::int16_t>& pcm,
-              bool side = false) {
+double GainDb(const EffectParams& params, const std::vector<std::int16_t>& pcm, bool side = false) {
     return 20 * std::log10(Rms(Apply(params, pcm), side) / Rms(pcm, side));
 }
 

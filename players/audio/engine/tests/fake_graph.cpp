@@ -13,15 +13,19 @@ namespace tunora_testing {
 
 namespace {
 
-#define FAKE_DISPATCH                                                                        \
-    STDMETHODIMP GetTypeInfoCount(UINT*) noexcept override { return E_NOTIMPL; }             \
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override { return E_NOTIMPL; } \
-    STDMETHODIMP GetIDsOfNames(REFIID, WCHAR**, UINT, LCID, DISPID*) noexcept override {     \
-        return E_NOTIMPL;                                                                    \
-    }                                                                                        \
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,       \
-                        UINT*) noexcept override {                                           \
-        return E_NOTIMPL;                                                                    \
+#define FAKE_DISPATCH                                                                    \
+    STDMETHODIMP GetTypeInfoCount(UINT*) noexcept override {                             \
+        return E_NOTIMPL;                                                                \
+    }                                                                                    \
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override {                \
+        return E_NOTIMPL;                                                                \
+    }                                                                                    \
+    STDMETHODIMP GetIDsOfNames(REFIID, WCHAR**, UINT, LCID, DISPID*) noexcept override { \
+        return E_NOTIMPL;                                                                \
+    }                                                                                    \
+    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,   \
+                        UINT*) noexcept override {                                       \
+        return E_NOTIMPL;                                                                \
     }
 
 class RefCounted {
@@ -39,9 +43,13 @@ private:
     std::atomic<ULONG> m_references{1};
 };
 
-#define FAKE_UNKNOWN                                                       \
-    STDMETHODIMP_(ULONG) AddRef() noexcept override { return Add(); }     \
-    STDMETHODIMP_(ULONG) Release() noexcept override { return Drop(); }
+#define FAKE_UNKNOWN                                   \
+    STDMETHODIMP_(ULONG) AddRef() noexcept override {  \
+        return Add();                                  \
+    }                                                  \
+    STDMETHODIMP_(ULONG) Release() noexcept override { \
+        return Drop();                                 \
+    }
 
 // A filter with no pins that answers one control interface; all three are on one class.
 class FakeFilter final : public RefCounted,
@@ -136,8 +144,7 @@ class FakeGraph final : public RefCounted,
                         public IMediaSeeking,
                         public IBasicAudio {
 public:
-    FakeGraph(GraphScript& script, std::vector<std::string>& log)
-        : m_script(script), m_log(log) {}
+    FakeGraph(GraphScript& script, std::vector<std::string>& log) : m_script(script), m_log(log) {}
     FAKE_UNKNOWN
     FAKE_DISPATCH
     STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override {
@@ -258,7 +265,8 @@ public:
         *current = m_script.positionHns;
         return S_OK;
     }
-    STDMETHODIMP ConvertTimeFormat(LONGLONG*, const GUID*, LONGLONG, const GUID*) noexcept override {
+    STDMETHODIMP ConvertTimeFormat(LONGLONG*, const GUID*, LONGLONG,
+                                   const GUID*) noexcept override {
         return E_NOTIMPL;
     }
     STDMETHODIMP SetPositions(LONGLONG* current, DWORD flags, LONGLONG*, DWORD) noexcept override {

@@ -92,8 +92,12 @@ TEST_F(LyricsPanelTest, TitleAndItsFallbacks) {
 }
 
 TEST_F(LyricsPanelTest, PagesFollowThePositionFiftyMillisecondsLate) {
-    std::u16string path = Mp3("lyrics.mp3", {{100, u"One"}, {200, u"Two"}, {300, u"Three"},
-                                             {400, u"Four"}, {500, u"Five"}, {900, u"Six"}});
+    std::u16string path = Mp3("lyrics.mp3", {{100, u"One"},
+                                             {200, u"Two"},
+                                             {300, u"Three"},
+                                             {400, u"Four"},
+                                             {500, u"Five"},
+                                             {900, u"Six"}});
     LyricsPanel panel;
     ASSERT_TRUE(panel.Create(m_window));
     ASSERT_TRUE(panel.Load(path.c_str(), u"Song"));

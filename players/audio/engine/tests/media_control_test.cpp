@@ -91,9 +91,9 @@ TEST_F(MediaControlTest, SeekClampsToTheFileAndPositionsRound) {
         LONGLONG hns;
         int seconds, ms;
     };
-    for (const PositionCase& c : {PositionCase{95'000'000, 10, 9500},
-                                  PositionCase{94'999'999, 9, 9499},
-                                  PositionCase{700'000'000, 60, 60000}}) {
+    for (const PositionCase& c :
+         {PositionCase{95'000'000, 10, 9500}, PositionCase{94'999'999, 9, 9499},
+          PositionCase{700'000'000, 60, 60000}}) {
         SCOPED_TRACE(c.hns);
         m_factory.script.positionHns = c.hns;
         EXPECT_EQ(m_control.GetPosition(), c.seconds);
@@ -114,8 +114,9 @@ TEST_F(MediaControlTest, OpenMediaRefusals) {
         {"no extension", [](FakeGraphFactory&) {}, u"\\NAND\\Media\\song", E_FAIL, 0, false},
         {"video renderer", [](FakeGraphFactory& f) { f.script.holdsVideo = true; }, kSong, E_FAIL,
          1, true},
-        {"render fails", [](FakeGraphFactory& f) { f.script.renderResult = VFW_E_UNKNOWN_FILE_TYPE; },
-         kSong, VFW_E_UNKNOWN_FILE_TYPE, 1, true},
+        {"render fails",
+         [](FakeGraphFactory& f) { f.script.renderResult = VFW_E_UNKNOWN_FILE_TYPE; }, kSong,
+         VFW_E_UNKNOWN_FILE_TYPE, 1, true},
         {"tempo filter missing",
          [](FakeGraphFactory& f) { f.failingFilter = &CLSID_TempoPitchFilter; }, kSong, E_FAIL, 1,
          true},

@@ -3,9 +3,13 @@
 // renderer's WAV, and what each effect does to what reaches it.
 #include "media_control.h"
 
+#include "device/proc_address.h"
+
 #include <nemar/com_ptr.h>
 #include <nemar/testing/eventually.h>
+#include <nemar/sonafx_panel.h>
 #include <nemar/testing/media_fixtures.h>
+#include <nemar/testing/recording_window.h>
 
 #include <dshow.h>
 #include <evcode.h>
@@ -40,7 +44,9 @@ double Rms(const WavContents& wav, bool side = false) {
     return std::sqrt(sum / double(to > from ? to - from : 1));
 }
 
-double Db(double ratio) { return 20 * std::log10(ratio); }
+double Db(double ratio) {
+    return 20 * std::log10(ratio);
+}
 
 class MediaGraphTest : public ::testing::Test {
 protected:
@@ -107,10 +113,10 @@ protected:
             return "aevalsrc=" + std::to_string(amplitude) + "*sin(2*PI*" + std::to_string(hz) +
                    "*t):s=44100:d=2";
         };
-        EXPECT_TRUE(MakeWithFfmpeg({"-f", "lavfi", "-i", sine(leftHz), "-f", "lavfi", "-i",
-                                    sine(rightHz), "-filter_complex", "amerge=inputs=2",
-                                    "-c:a", "flac"},
-                                   m_root.MediaHostPath(name)));
+        EXPECT_TRUE(
+            MakeWithFfmpeg({"-f", "lavfi", "-i", sine(leftHz), "-f", "lavfi", "-i", sine(rightHz),
+                            "-filter_complex", "amerge=inputs=2", "-c:a", "flac"},
+                           m_root.MediaHostPath(name)));
         return name;
     }
 
@@ -121,9 +127,8 @@ protected:
 TEST_F(MediaGraphTest, WithEveryEffectOffTheFileSoundsAsWithoutThem) {
     ASSERT_TRUE(MakeTone(m_root.MediaHostPath("tone.mp3"), "-c:a libmp3lame -b:a 128k", 2.0));
     WavContents plain = PlayPlain("tone.mp3");
-    WavContents played = Play("tone.mp3", [](CDSHOWMediaControl& c) {
-        c.SetSonafxParams(0, 0, 0, 0, 0, 0, 3, nullptr);
-    });
+    WavContents played = Play(
+        "tone.mp3", [](CDSHOWMediaControl& c) { c.SetSonafxParams(0, 0, 0, 0, 0, 0, 3, nullptr); });
     ASSERT_TRUE(plain.valid);
     ASSERT_TRUE(played.valid);
     EXPECT_EQ(played.samples, plain.samples);
@@ -152,16 +157,14 @@ TEST_F(MediaGraphTest, AnEqualiserBandRaisesItsFrequencyOnly) {
 TEST_F(MediaGraphTest, BassBoostAndWideningChangeTheirPartOfTheSound) {
     std::string bass = MakeStereo("bass.flac", 60, 60);
     double before = Rms(PlayPlain(bass));
-    double after = Rms(Play(bass, [](CDSHOWMediaControl& c) {
-        c.SetSonafxParams(0, 15, 0, 0, 0, 0, 3, nullptr);
-    }));
+    double after = Rms(Play(
+        bass, [](CDSHOWMediaControl& c) { c.SetSonafxParams(0, 15, 0, 0, 0, 0, 3, nullptr); }));
     EXPECT_GT(Db(after / before), 6);
 
     std::string wide = MakeStereo("wide.flac", 440, 660);
     WavContents plain = PlayPlain(wide);
-    WavContents widened = Play(wide, [](CDSHOWMediaControl& c) {
-        c.SetSonafxParams(0, 0, 10, 0, 0, 0, 3, nullptr);
-    });
+    WavContents widened =
+        Play(wide, [](CDSHOWMediaControl& c) { c.SetSonafxParams(0, 0, 10, 0, 0, 0, 3, nullptr); });
     EXPECT_GT(Db(Rms(widened, true) / Rms(plain, true)), 3);
     EXPECT_NEAR(Db(Rms(widened) / Rms(plain)), 0, 0.5);
 }
@@ -172,15 +175,54 @@ TEST_F(MediaGraphTest, FullScaleInputSaturatesWithEveryEffectOn) {
     block.words[kEqualiserOnWord] = 1;
     for (int band = 0; band < kEqualiserBands; ++band)
         block.words[kEqualiserGainWord + band] = 12;
-    WavContents out = Play(loud, [&](CDSHOWMediaControl& c) {
-        c.SetSonafxParams(15, 15, 15, 15, 0, 15, 4, &block);
-    });
+    WavContents out = Play(
+        loud, [&](CDSHOWMediaControl& c) { c.SetSonafxParams(15, 15, 15, 15, 0, 15, 4, &block); });
     ASSERT_TRUE(out.valid);
     int largestStep = 0;
     for (std::size_t i = 2; i < out.samples.size(); ++i)
         largestStep = std::max(largestStep, std::abs(out.samples[i] - out.samples[i - 2]));
     EXPECT_GE(std::max(out.Peak(0), out.Peak(1)), 29000) << "loud stays loud";
     EXPECT_LT(largestStep, 16000) << "a wrapped sample jumps by about 65536";
+}
+
+// The effect panel as the player uses it: a tap picks the "Bass" preset, whose values the
+// engine takes, and the 60 Hz tone comes out louder than with "Normal".
+TEST_F(MediaGraphTest, APresetTappedOnThePanelChangesTheSound) {
+    std::string playerFolder = m_root.Path() + "/Program Files/NemarApp";
+    std::filesystem::copy_file(NEMAR_DISPSONAFX_DLL, playerFolder + "/NM_DISPSONAFX.dll");
+    std::filesystem::create_directories(playerFolder + "/Data");
+    HMODULE library = LoadLibraryW(u"\\Program Files\\NemarApp\\NM_DISPSONAFX.dll");
+    ASSERT_NE(library, nullptr);
+    auto getDllClass = ProcAddressAs<NMSonafxPanel* (*)()>(library, "GetDllClass");
+    ASSERT_NE(getDllClass, nullptr);
+    NMSonafxPanel* panel = getDllClass();
+    nemar::testing::RecordingClass hostClass(u"PanelHost");
+    HWND host = hostClass.Create(u"", WS_POPUP, 0, 0, 800, 480);
+    ASSERT_EQ(panel->Create(host, 445, 0, u"\\Program Files\\NemarApp\\Data\\AUDIO_SXPARAM.dat"),
+              1);
+    panel->SetView(0, 4);
+    panel->Show();
+
+    auto playWithPreset = [&](const std::string& file) {
+        SonafxPreset preset{};
+        EXPECT_EQ(panel->GetPreset(&preset), 1);
+        return Rms(Play(file, [&](CDSHOWMediaControl& c) {
+            c.SetSonafxParams(preset.bbe, preset.m3b, preset.threeDs, preset.mpe, preset.ste,
+                              preset.reverb, preset.reverbMode, &preset.equaliser);
+        }));
+    };
+    std::string bass = MakeStereo("bass.flac", 60, 60);
+    double normal = playWithPreset(bass);
+    // The list's rows start 68 below the panel's top and are 38 high; "Bass" is the sixth.
+    constexpr int kBassRowMiddle = 68 + 5 * 38 + 19;
+    panel->WndProc(host, WM_LBUTTONUP, 0, MAKELPARAM(445 + 100, kBassRowMiddle));
+    SonafxPreset chosen{};
+    ASSERT_EQ(panel->GetPreset(&chosen), 1);
+    EXPECT_EQ(std::u16string(chosen.name), u"Bass");
+    EXPECT_GT(Db(playWithPreset(bass) / normal), 6);
+    panel->Hide();
+    DestroyWindow(host);
+    FreeLibrary(library);
 }
 
 TEST_F(MediaGraphTest, FlacAt150PercentLastsTwoThirds) {
@@ -194,8 +236,8 @@ TEST_F(MediaGraphTest, FlacAt150PercentLastsTwoThirds) {
 TEST_F(MediaGraphTest, MusepackPlays) {
     std::string wav = m_root.MediaHostPath("source.wav");
     ASSERT_TRUE(MakeTone(wav, "-c:a pcm_s16le", 2.0));
-    std::string command = "mpcenc --silent --overwrite '" + wav + "' '" +
-                          m_root.MediaHostPath("tone.mpc") + "'";
+    std::string command =
+        "mpcenc --silent --overwrite '" + wav + "' '" + m_root.MediaHostPath("tone.mpc") + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << "mpcenc (musepack-tools) is needed";
     WavContents out = Play("tone.mpc");
     ASSERT_TRUE(out.valid);

@@ -61,7 +61,8 @@ protected:
         tag.Text("TIT2", Id3Encoding::Ansi, u"Song");
         for (BYTE first : firstBytes) {
             Bytes image(32, first);
-            tag.Frame("APIC", Id3PictureData(false, Id3Encoding::Ansi, "image/jpeg", 3, u"", image));
+            tag.Frame("APIC",
+                      Id3PictureData(false, Id3Encoding::Ansi, "image/jpeg", 3, u"", image));
         }
         return Concat({tag.Build(), MpegFrames(MpegStream{}, 4)});
     }
@@ -92,8 +93,8 @@ TEST_F(NowPlayingTest, PictureFileOrder) {
         std::filesystem::create_directories(m_root.HostPath("\\NAND\\Media\\Folder"));
         for (const std::string& picture : c.pictures)
             Write("Folder\\" + picture);
-        std::u16string expected = *c.expected ? std::u16string(u"\\NAND\\Media\\Folder\\") + c.expected
-                                              : u"";
+        std::u16string expected =
+            *c.expected ? std::u16string(u"\\NAND\\Media\\Folder\\") + c.expected : u"";
         EXPECT_EQ(tunora::FindPictureFile(u"\\NAND\\Media\\Folder\\song.mp3"), expected);
     }
 }
@@ -131,8 +132,8 @@ TEST_F(NowPlayingTest, OpenRefusesMissingFilesFoldersAndUnreadableWavPack) {
     Write("broken.wv", Bytes(64, 0x11));
     NowPlaying nowPlaying(m_parts);
     ASSERT_TRUE(nowPlaying.Open(u"\\NAND\\Media\\song.mp3"));
-    for (const WCHAR* path : {u"\\NAND\\Media\\absent.mp3", u"\\NAND\\Media\\Folder",
-                              u"\\NAND\\Media\\broken.wv"}) {
+    for (const WCHAR* path :
+         {u"\\NAND\\Media\\absent.mp3", u"\\NAND\\Media\\Folder", u"\\NAND\\Media\\broken.wv"}) {
         EXPECT_FALSE(nowPlaying.Open(path));
         EXPECT_EQ(nowPlaying.GetPath(), u"\\NAND\\Media\\song.mp3");
     }
@@ -151,8 +152,8 @@ TEST_F(NowPlayingTest, SlideShowTurnsThroughTheEmbeddedPictures) {
         shown.push_back(nowPlaying.SlideIndex());
     }
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 0, 1}));
-    EXPECT_EQ(m_art.loads, (std::vector<std::u16string>{u"memory 2", u"memory 3", u"memory 1",
-                                                        u"memory 2"}));
+    EXPECT_EQ(m_art.loads,
+              (std::vector<std::u16string>{u"memory 2", u"memory 3", u"memory 1", u"memory 2"}));
     for (const WCHAR* path : {u"\\NAND\\Media\\one.mp3", u"\\NAND\\Media\\none.mp3"}) {
         ASSERT_TRUE(nowPlaying.Open(path));
         EXPECT_FALSE(nowPlaying.NextSlide(-1));
@@ -190,9 +191,10 @@ TEST_F(NowPlayingTest, PowerModeAndTheBytesTheBacklightGets) {
         EXPECT_EQ(mode, c.mode);
         nowPlaying.SetPowerMode(mode);
         nowPlaying.SetPowerMode(mode);  // the same again sends nothing
-        std::vector<BYTE> expected = mode ? std::vector<BYTE>{2, BYTE(mode - 2)}
-                                          : std::vector<BYTE>{0, 0};
-        EXPECT_EQ(backlight->InputsOf(IOCTL_BKL_POWERMODE), std::vector<std::vector<BYTE>>{expected});
+        std::vector<BYTE> expected =
+            mode ? std::vector<BYTE>{2, BYTE(mode - 2)} : std::vector<BYTE>{0, 0};
+        EXPECT_EQ(backlight->InputsOf(IOCTL_BKL_POWERMODE),
+                  std::vector<std::vector<BYTE>>{expected});
     }
 }
 
