@@ -12,7 +12,7 @@ namespace {
 
 struct Tap {
     UINT index;
-    std::uint32_t weight;  // of 65536
+    std::uint32_t weight;  // of 65536 (a single tap holds all of it)
 };
 
 struct Taps {
@@ -73,35 +73,40 @@ std::optional<Picture> Resample(const Picture& source, UINT width, UINT height) 
     const Taps across = MakeTaps(source.width, width);
     const Taps down = MakeTaps(source.height, height);
 
-    // Rows first, into a picture of the new width and the old height, kept in 32-bit sums
-    // scaled by 256 so the second pass rounds only once.
-    std::vector<std::uint32_t> wide(std::size_t(width) * source.height * 4);
+    // Rows first, into a picture of the new width and the old height, kept as 16-bit values
+    // scaled by 256 so the second pass rounds only once. Weights sum to 65536, so a sum of
+    // 8-bit values times weights stays below 2^24 and one of 16-bit values below 2^32: plain
+    // 32-bit sums, which the compiler keeps in vector registers.
+    std::vector<std::uint16_t> wide(std::size_t(width) * source.height * 4);
     for (UINT y = 0; y < source.height; ++y) {
         const std::uint8_t* row = source.Row(y);
-        std::uint32_t* target = wide.data() + std::size_t(y) * width * 4;
+        std::uint16_t* target = wide.data() + std::size_t(y) * width * 4;
         for (UINT x = 0; x < width; ++x) {
-            std::uint64_t sum[4] = {};
+            std::uint32_t sum[4] = {};
             for (UINT t = across.first[x]; t < across.first[x + 1]; ++t) {
-                const std::uint8_t* p = row + across.taps[t].index * 4;
+                const std::uint8_t* p = row + std::size_t(across.taps[t].index) * 4;
+                const std::uint32_t w = across.taps[t].weight;
                 for (int c = 0; c < 4; ++c)
-                    sum[c] += std::uint64_t(p[c]) * across.taps[t].weight;
+                    sum[c] += p[c] * w;
             }
             for (int c = 0; c < 4; ++c)
-                target[x * 4 + c] = std::uint32_t((sum[c] + 128) >> 8);  // value * 256
+                target[x * 4 + c] = std::uint16_t((sum[c] + 128) >> 8);  // value * 256
         }
     }
+    // Then columns, a whole output row at a time: each tap adds one source row.
+    const std::size_t rowValues = std::size_t(width) * 4;
+    std::vector<std::uint32_t> sums(rowValues);
     for (UINT y = 0; y < height; ++y) {
-        std::uint8_t* target = out.Row(y);
-        for (UINT x = 0; x < width; ++x) {
-            std::uint64_t sum[4] = {};
-            for (UINT t = down.first[y]; t < down.first[y + 1]; ++t) {
-                const std::uint32_t* p = wide.data() + (std::size_t(down.taps[t].index) * width + x) * 4;
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += std::uint64_t(p[c]) * down.taps[t].weight;
-            }
-            for (int c = 0; c < 4; ++c)
-                target[x * 4 + c] = std::uint8_t(std::min<std::uint64_t>(255, (sum[c] + (1u << 23)) >> 24));
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (UINT t = down.first[y]; t < down.first[y + 1]; ++t) {
+            const std::uint16_t* p = wide.data() + std::size_t(down.taps[t].index) * rowValues;
+            const std::uint32_t w = down.taps[t].weight;
+            for (std::size_t i = 0; i < rowValues; ++i)
+                sums[i] += p[i] * w;
         }
+        std::uint8_t* target = out.Row(y);
+        for (std::size_t i = 0; i < rowValues; ++i)
+            target[i] = std::uint8_t(std::min<std::uint32_t>(255, (sums[i] + (1u << 23)) >> 24));
     }
     return out;
 }
