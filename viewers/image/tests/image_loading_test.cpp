@@ -116,3 +116,41 @@ TEST_F(LoadingTest, FailuresLeaveTheObjectEmptyWithTheirTrace) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine_test;
+
+class RawPreviewTest : public EngineTest {};
+
+TEST_F(RawPreviewTest, PreviewsOfDngFiles) {
+    struct Case {
+        const char* what;
+        nemar::testing::DngPreview preview;
+        bool loads;
+    } cases[] = {
+        {"JPEG preview", nemar::testing::DngPreview::Jpeg, true},
+        {"RGB preview", nemar::testing::DngPreview::Rgb, true},
+        {"no preview", nemar::testing::DngPreview::None, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(nemar::testing::WriteDng(m_root.PictureHostPath("raw.dng"), c.preview));
+        const std::u16string path = nemar::testing::ImagingTestRoot::PictureDevicePath("raw.dng");
+        pictora::CPhotoImage object;
+        ::testing::internal::CaptureStderr();
+        BOOL loaded = object.Load(path.c_str(), 1, 0, 0, 0, 0);
+        std::string output = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(bool(loaded), c.loads) << c.what << ": " << output;
+        if (!c.loads) {
+            EXPECT_EQ(output.find("Fail"), std::string::npos) << c.what;
+            continue;
+        }
+        EXPECT_EQ(object.m_info.Width, 160u) << c.what;
+        EXPECT_EQ(object.m_info.Height, 120u) << c.what;
+        auto pixels = PixelsOf(object);
+        ASSERT_FALSE(pixels.empty()) << c.what;
+        EXPECT_GT(pixels[60 * 160 + 80] >> 16, 0xC0u) << c.what << ": the red preview";
+    }
+}
+
+}  // namespace

@@ -1,7 +1,7 @@
 // Pictures for tests (folder: platform/testing): files made with ImageMagick at test time, and
 // writers of our own for what ImageMagick does not make on purpose: EXIF blocks with chosen
-// tags, MPO stereo files (views at aligned offsets or not) and palette BMPs with hostile
-// fields. And a device root in which the imaging factory is registered.
+// tags, MPO stereo files (views at aligned offsets or not), palette BMPs with hostile fields
+// and DNG files. And a device root in which the imaging factory is registered.
 #pragma once
 
 #include <nemar/testing/com_test_root.h>
@@ -66,6 +66,11 @@ struct BmpSpec {
     std::uint32_t gapBeforePixels = 0;     // bytes between palette and pixels
 };
 ByteVector MakeBmp(const BmpSpec& spec);
+
+// A DNG over libtiff: a 64 x 48 raw mosaic with a red 160 x 120 preview in the main
+// directory, JPEG-compressed or plain 8-bit RGB, or the mosaic alone without a preview.
+enum class DngPreview { Jpeg, Rgb, None };
+bool WriteDng(const std::string& hostPath, DngPreview preview);
 
 // A device root with the K1 model's registry and \Windows\libnemar_imaging.so, COM
 // initialised. Pictures go to \NAND\Pictures.
