@@ -19,7 +19,7 @@ const HRESULT kNoSuchItem = HRESULT_FROM_WIN32(ERROR_NOT_FOUND);
 ImageDecoder::ImageDecoder(const SourceFacts& facts, std::vector<Property> properties)
     : m_facts(facts), m_properties(std::move(properties)) {}
 
-HRESULT ImageDecoder::Create(std::vector<std::uint8_t> bytes, IImageDecoder** decoder) noexcept {
+HRESULT ImageDecoder::Create(Bytes bytes, IImageDecoder** decoder) noexcept {
     if (!decoder)
         return E_POINTER;
     *decoder = nullptr;

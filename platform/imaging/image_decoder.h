@@ -11,8 +11,8 @@ namespace nemar::imaging {
 
 class ImageDecoder final : public ComObject<Implements<IImageDecoder, IID_IImageDecoder>> {
 public:
-    // E_FAIL for bytes no decoder reads.
-    static HRESULT Create(std::vector<std::uint8_t> bytes, IImageDecoder** decoder) noexcept;
+    // Reads the facts and items of `bytes` (not kept); E_FAIL for bytes no decoder reads.
+    static HRESULT Create(Bytes bytes, IImageDecoder** decoder) noexcept;
 
     STDMETHODIMP InitDecoder(IStream* stream, DecoderInitFlag flags) noexcept override;
     STDMETHODIMP TerminateDecoder() noexcept override;

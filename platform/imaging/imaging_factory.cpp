@@ -15,6 +15,7 @@
 #include <handleapi.h>
 #include <memoryapi.h>
 
+#include <memory>
 #include <new>
 
 NEMAR_TRACE_CHANNEL(imaging);
@@ -45,6 +46,32 @@ HRESULT ReadWhole(IStream* stream, std::vector<std::uint8_t>& bytes) {
             return E_OUTOFMEMORY;
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
+}
+
+// The rest of a memory stream of CreateStreamOnHGlobal without a copy: the stream stays
+// referenced and its block locked while `keeper` lives, and the stream is left at its end as
+// a reading would leave it. False for any other stream.
+bool BorrowStream(IStream* stream, Bytes& bytes, std::shared_ptr<const void>& keeper) {
+    HGLOBAL block = nullptr;
+    STATSTG stat{};
+    ULARGE_INTEGER position{};
+    const LARGE_INTEGER none{};
+    if (!stream || FAILED(GetHGlobalFromStream(stream, &block)) ||
+        FAILED(stream->Stat(&stat, STATFLAG_NONAME)) ||
+        FAILED(stream->Seek(none, STREAM_SEEK_CUR, &position)) ||
+        position.QuadPart > stat.cbSize.QuadPart)
+        return false;
+    const auto* data = static_cast<const std::uint8_t*>(LocalLock(block));
+    if (!data)
+        return false;
+    stream->AddRef();
+    keeper = std::shared_ptr<const void>(stream, [block](const void* held) {
+        LocalUnlock(block);
+        static_cast<IStream*>(const_cast<void*>(held))->Release();
+    });
+    bytes = Bytes(data + position.QuadPart, std::size_t(stat.cbSize.QuadPart - position.QuadPart));
+    stream->Seek(none, STREAM_SEEK_END, nullptr);
+    return true;
 }
 
 HRESULT ReadFileWhole(const WCHAR* path, std::vector<std::uint8_t>& bytes) {
@@ -96,6 +123,11 @@ STDMETHODIMP ImagingFactory::CreateImageFromStream(IStream* stream, IImage** ima
         return E_POINTER;
     *image = nullptr;
     try {
+        // A memory stream (the viewer's way) is decoded from its own block.
+        Bytes borrowed;
+        std::shared_ptr<const void> keeper;
+        if (BorrowStream(stream, borrowed, keeper))
+            return SourceImage::CreateKept(borrowed, std::move(keeper), image);
         std::vector<std::uint8_t> bytes;
         HRESULT result = ReadWhole(stream, bytes);
         return FAILED(result) ? result : SourceImage::Create(std::move(bytes), image);
@@ -217,9 +249,13 @@ STDMETHODIMP ImagingFactory::CreateImageDecoder(IStream* stream, DecoderInitFlag
         return E_POINTER;
     *decoder = nullptr;
     try {
+        Bytes borrowed;
+        std::shared_ptr<const void> keeper;
+        if (BorrowStream(stream, borrowed, keeper))
+            return ImageDecoder::Create(borrowed, decoder);
         std::vector<std::uint8_t> bytes;
         HRESULT result = ReadWhole(stream, bytes);
-        return FAILED(result) ? result : ImageDecoder::Create(std::move(bytes), decoder);
+        return FAILED(result) ? result : ImageDecoder::Create(bytes, decoder);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

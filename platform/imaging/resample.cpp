@@ -1,4 +1,4 @@
-// The averaging scaler. Both axes are done apart (rows first, then columns) with a table of
+// The averaging scaler. Both axes are done apart (rows, then columns) with a table of
 // source taps per output position in 16-bit fixed-point weights that sum to 65536, so the
 // inner loops are multiply-adds without division.
 #include "resample.h"
@@ -73,14 +73,26 @@ std::optional<Picture> Resample(const Picture& source, UINT width, UINT height) 
     const Taps across = MakeTaps(source.width, width);
     const Taps down = MakeTaps(source.height, height);
 
-    // Rows first, into a picture of the new width and the old height, kept as 16-bit values
-    // scaled by 256 so the second pass rounds only once. Weights sum to 65536, so a sum of
-    // 8-bit values times weights stays below 2^24 and one of 16-bit values below 2^32: plain
-    // 32-bit sums, which the compiler keeps in vector registers.
-    std::vector<std::uint16_t> wide(std::size_t(width) * source.height * 4);
-    for (UINT y = 0; y < source.height; ++y) {
-        const std::uint8_t* row = source.Row(y);
-        std::uint16_t* target = wide.data() + std::size_t(y) * width * 4;
+    // Rows first, to the new width, kept as 16-bit values scaled by 256 so the second pass
+    // rounds only once; then columns, a whole output row at a time, each tap adding one
+    // scaled row. Weights sum to 65536, so a sum of 8-bit values times weights stays below 2^24
+    // and one of 16-bit values below 2^32: plain 32-bit sums, which the compiler keeps in
+    // vector registers. Scaled rows are made when first needed and kept in a ring just large
+    // enough for one output row's taps, instead of a whole scaled copy of the picture: fresh
+    // memory is what a large scaling spends most of its time faulting in.
+    const std::size_t rowValues = std::size_t(width) * 4;
+    UINT ringRows = 1;
+    for (UINT y = 0; y < height; ++y)
+        ringRows = std::max(ringRows, down.first[y + 1] - down.first[y]);
+    ++ringRows;
+    std::vector<std::uint16_t> ring(ringRows * rowValues);
+    std::vector<UINT> ringHolds(ringRows, UINT(-1));
+    auto scaledRow = [&](UINT index) -> const std::uint16_t* {
+        const UINT slot = index % ringRows;
+        std::uint16_t* target = ring.data() + slot * rowValues;
+        if (ringHolds[slot] == index)
+            return target;
+        const std::uint8_t* row = source.Row(index);
         for (UINT x = 0; x < width; ++x) {
             std::uint32_t sum[4] = {};
             for (UINT t = across.first[x]; t < across.first[x + 1]; ++t) {
@@ -92,14 +104,14 @@ std::optional<Picture> Resample(const Picture& source, UINT width, UINT height) 
             for (int c = 0; c < 4; ++c)
                 target[x * 4 + c] = std::uint16_t((sum[c] + 128) >> 8);  // value * 256
         }
-    }
-    // Then columns, a whole output row at a time: each tap adds one source row.
-    const std::size_t rowValues = std::size_t(width) * 4;
+        ringHolds[slot] = index;
+        return target;
+    };
     std::vector<std::uint32_t> sums(rowValues);
     for (UINT y = 0; y < height; ++y) {
         std::fill(sums.begin(), sums.end(), 0u);
         for (UINT t = down.first[y]; t < down.first[y + 1]; ++t) {
-            const std::uint16_t* p = wide.data() + std::size_t(down.taps[t].index) * rowValues;
+            const std::uint16_t* p = scaledRow(down.taps[t].index);
             const std::uint32_t w = down.taps[t].weight;
             for (std::size_t i = 0; i < rowValues; ++i)
                 sums[i] += p[i] * w;

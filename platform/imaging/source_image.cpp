@@ -38,14 +38,20 @@ SourceImage::SourceImage(std::vector<std::uint8_t> owned, Bytes bytes, const Cod
 
 HRESULT SourceImage::Create(std::vector<std::uint8_t> bytes, IImage** image) noexcept {
     Bytes view(bytes);
-    return Make(std::move(bytes), view, image);
+    return Make(std::move(bytes), view, nullptr, image);
 }
 
 HRESULT SourceImage::CreateBorrowed(Bytes borrowed, IImage** image) noexcept {
-    return Make({}, borrowed, image);
+    return Make({}, borrowed, nullptr, image);
 }
 
-HRESULT SourceImage::Make(std::vector<std::uint8_t> owned, Bytes bytes, IImage** image) noexcept {
+HRESULT SourceImage::CreateKept(Bytes bytes, std::shared_ptr<const void> keeper,
+                                IImage** image) noexcept {
+    return Make({}, bytes, std::move(keeper), image);
+}
+
+HRESULT SourceImage::Make(std::vector<std::uint8_t> owned, Bytes bytes,
+                          std::shared_ptr<const void> keeper, IImage** image) noexcept {
     if (!image)
         return E_POINTER;
     *image = nullptr;
@@ -62,6 +68,7 @@ HRESULT SourceImage::Make(std::vector<std::uint8_t> owned, Bytes bytes, IImage**
     auto* object = new (std::nothrow) SourceImage(std::move(owned), bytes, *codec, *facts);
     if (!object)
         return E_OUTOFMEMORY;
+    object->m_keeper = std::move(keeper);
     *image = object;
     return S_OK;
 }

@@ -8,6 +8,7 @@
 
 #include <nemar/com_object.h>
 
+#include <memory>
 #include <vector>
 
 namespace nemar::imaging {
@@ -19,6 +20,10 @@ public:
     // image lives). E_OUTOFMEMORY, or E_FAIL for bytes no decoder reads.
     static HRESULT Create(std::vector<std::uint8_t> bytes, IImage** image) noexcept;
     static HRESULT CreateBorrowed(Bytes borrowed, IImage** image) noexcept;
+    // The same over bytes that `keeper` keeps alive (a locked stream block) while the image
+    // lives.
+    static HRESULT CreateKept(Bytes bytes, std::shared_ptr<const void> keeper,
+                              IImage** image) noexcept;
 
     STDMETHODIMP GetPhysicalDimension(SIZE* size) noexcept override;
     STDMETHODIMP GetImageInfo(ImageInfo* info) noexcept override;
@@ -33,9 +38,11 @@ public:
 private:
     SourceImage(std::vector<std::uint8_t> owned, Bytes bytes, const Codec& codec,
                 const SourceFacts& facts);
-    static HRESULT Make(std::vector<std::uint8_t> owned, Bytes bytes, IImage** image) noexcept;
+    static HRESULT Make(std::vector<std::uint8_t> owned, Bytes bytes,
+                        std::shared_ptr<const void> keeper, IImage** image) noexcept;
 
     std::vector<std::uint8_t> m_owned;
+    std::shared_ptr<const void> m_keeper;
     Bytes m_bytes;
     const Codec& m_codec;
     SourceFacts m_facts;
