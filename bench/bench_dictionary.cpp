@@ -1,8 +1,10 @@
 // Dictionary database speed: opening a 50,000-headword database written by the test writer
 // (engine open, header, directories and SUID table: the study player's start-up path), and
-// reading and unpacking every block of it, beside `xz --format=lzma -d` decoding the same
-// packed bytes (block by block, and as one stream without the per-block costs). The database lies
-// on a temporary device root and is read through the study player's file callbacks.
+// reading and unpacking every block of it beside the LZMA SDK decoder unpacking the same packed
+// bytes from memory (block by block, and as one stream without the per-block costs), in
+// alternating rounds. The database lies on a temporary device root and is read through the
+// study player's file callbacks.
+#include "bench_side_by_side.h"
 #include "engine/dic_block_reader.h"
 #include "engine/dic_database.h"
 #include "engine/dic_database_list.h"
@@ -14,14 +16,15 @@
 
 #include <nemar/testing/temp_device_root.h>
 
+#include <LzmaDec.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,26 @@ BenchDatabase& Database() {
     return database;
 }
 
+void* SdkAlloc(void*, size_t size) {
+    return std::malloc(size);
+}
+void SdkFree(void*, void* address) {
+    std::free(address);
+}
+
+// The yardstick decoder: the LZMA SDK's one call on a .lzma form block (5 property bytes, the
+// 8-byte size, the stream), the decoder's state from malloc.
+bool SdkDecode(const std::uint8_t* packed, std::uint32_t packedSize, std::uint8_t* output,
+               std::uint32_t unpackedSize) {
+    static ISzAlloc kAlloc{SdkAlloc, SdkFree};
+    SizeT produced = unpackedSize;
+    SizeT streamBytes = packedSize - LZMA_PROPS_SIZE - 8;
+    ELzmaStatus status = LZMA_STATUS_NOT_SPECIFIED;
+    return LzmaDecode(output, &produced, packed + LZMA_PROPS_SIZE + 8, &streamBytes, packed,
+                      LZMA_PROPS_SIZE, LZMA_FINISH_ANY, &status, &kAlloc) == SZ_OK &&
+           produced == unpackedSize;
+}
+
 void BM_OpenDatabase50k(benchmark::State& state) {
     Database();
     const DicHostCallbacks callbacks = StudyHostCallbacks(nullptr);
@@ -74,8 +97,11 @@ void BM_OpenDatabase50k(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDatabase50k)->Unit(benchmark::kMillisecond);
 
+// Every block of the database read through the engine (file callbacks, header checks, the
+// block's own buffer) beside the LZMA SDK's one-call decoder unpacking the same blocks' packed
+// bytes from memory into one buffer, in alternating rounds.
 void BM_ReadEveryBlock(benchmark::State& state) {
-    const dictest::DatabaseLayout& layout = Database().Written().layout;
+    const dictest::WrittenDatabase& written = Database().Written();
     const DicHostCallbacks callbacks = StudyHostCallbacks(nullptr);
     DicEngine* engine = nullptr;
     if (DicEngineOpen(&engine, &callbacks) != kDicOk ||
@@ -84,63 +110,37 @@ void BM_ReadEveryBlock(benchmark::State& state) {
         return;
     }
     DicDatabase* db = engine->databases;
-    std::uint64_t decoded = 0;
-    for (auto _ : state) {
-        for (const dictest::BlockInfo& info : layout.blocks) {
+    auto readThroughEngine = [&] {
+        for (const dictest::BlockInfo& info : written.layout.blocks) {
             DicBlockRecord block{};
             if (DicReadBlock(engine, &db->file, info.offset, &block, db->compression,
-                             db->blockHeaderDigit) != kDicOk) {
-                state.SkipWithError("block read failed");
-                break;
-            }
-            decoded += block.unpackedSize;
+                             db->blockHeaderDigit) != kDicOk)
+                return false;
             engine->host.free(block.data, 0);
         }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(decoded));
-    state.counters["blocks"] = static_cast<double>(layout.blocks.size());
+        return true;
+    };
+    std::vector<std::uint8_t> output;
+    auto decodeWithSdk = [&] {
+        const std::uint32_t header = 12;  // the writer's blocks use 12-byte headers
+        for (const dictest::BlockInfo& info : written.layout.blocks) {
+            output.resize(std::max<std::size_t>(output.size(), info.unpackedSize));
+            if (!SdkDecode(written.bytes.data() + info.offset + header, info.packedSize,
+                           output.data(), info.unpackedSize))
+                return false;
+        }
+        return true;
+    };
+    bench::RunSideBySide(state, readThroughEngine, decodeWithSdk);
+    state.counters["blocks"] = static_cast<double>(written.layout.blocks.size());
     DicEngineClose(&engine);
 }
-BENCHMARK(BM_ReadEveryBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEveryBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The yardstick: xz decoding the same blocks' packed bytes, one .lzma file per block, as
-// a batch; decoded bytes per second of wall time, the process start of xz included once per
-// run over all files.
-void BM_XzLzmaDecodeSameBlocks(benchmark::State& state) {
-    BenchDatabase& database = Database();
-    const std::vector<std::uint8_t>& bytes = database.Written().bytes;
-    const std::string folder = database.Root() + "/xz";
-    std::filesystem::create_directories(folder);
-    std::uint64_t decodedPerRun = 0;
-    std::string files;
-    std::size_t index = 0;
-    for (const dictest::BlockInfo& info : database.Written().layout.blocks) {
-        const std::uint32_t header = 12;  // the writer's blocks use 12-byte headers
-        std::vector<std::uint8_t> packed(bytes.begin() + info.offset + header,
-                                         bytes.begin() + info.offset + header + info.packedSize);
-        const std::string path = folder + "/b" + std::to_string(index++) + ".lzma";
-        BenchDatabase::Save(path, packed);
-        decodedPerRun += info.unpackedSize;
-    }
-    const std::string command =
-        "find '" + folder +
-        "' -name '*.lzma' -print0 | xargs -0 xz --format=lzma -d -c > /dev/null";
-    std::uint64_t decoded = 0;
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("xz failed");
-        decoded += decodedPerRun;
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(decoded));
-}
-BENCHMARK(BM_XzLzmaDecodeSameBlocks)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Raw decoder speed without per-block costs: every block's decoded bytes as one LZMA stream,
-// decoded by the engine's decoder in memory and by xz from a file.
+// Raw decoder speed without per-block costs: every block's decoded bytes as one LZMA stream.
 struct OneStream {
     std::vector<std::uint8_t> decoded;
     std::vector<std::uint8_t> packed;
-    std::string path;
 };
 
 const OneStream& Stream() {
@@ -162,36 +162,30 @@ const OneStream& Stream() {
         }
         DicEngineClose(&engine);
         built.packed = dictest::LzmaPack(built.decoded);
-        built.path = Database().Root() + "/all.lzma";
-        BenchDatabase::Save(built.path, built.packed);
         return built;
     }();
     return stream;
 }
 
+// The engine's decoder on one long stream beside the SDK called directly: an overhead figure
+// (the engine's decoder is the SDK's; only the call around it differs).
 void BM_DecodeOneStream(benchmark::State& state) {
     const OneStream& stream = Stream();
     std::vector<std::uint8_t> out(stream.decoded.size());
-    for (auto _ : state) {
+    auto engineDecoder = [&] {
         std::uint32_t size = static_cast<std::uint32_t>(out.size());
-        if (DicLzmaDecode(HostMalloc, HostFree, stream.packed.data(),
-                          static_cast<std::uint32_t>(stream.packed.size()), out.data(), &size) != 0)
-            state.SkipWithError("decode failed");
-    }
+        return DicLzmaDecode(HostMalloc, HostFree, stream.packed.data(),
+                             static_cast<std::uint32_t>(stream.packed.size()), out.data(),
+                             &size) == 0;
+    };
+    auto sdk = [&] {
+        return SdkDecode(stream.packed.data(), static_cast<std::uint32_t>(stream.packed.size()),
+                         out.data(), static_cast<std::uint32_t>(out.size()));
+    };
+    bench::RunSideBySide(state, engineDecoder, sdk);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
 }
-BENCHMARK(BM_DecodeOneStream)->Unit(benchmark::kMillisecond);
-
-void BM_XzLzmaDecodeOneStream(benchmark::State& state) {
-    const OneStream& stream = Stream();
-    const std::string command = "xz --format=lzma -d -c '" + stream.path + "' > /dev/null";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("xz failed");
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.decoded.size()));
-}
-BENCHMARK(BM_XzLzmaDecodeOneStream)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeOneStream)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // Dictionary search keys: building the key of every word of a 100,000-word list (the Latin key
 // of an English dictionary and the Spanish key), comparing keys in the dictionaries' orders,
-// and sorting the list by our keys beside ICU's collator sorting the same list (by comparing
-// strings, and by ICU's own sort keys). The list is generated from a fixed seed: lower- and
+// building the keys and sorting the list by them beside ICU's sort keys built and sorted in
+// alternating rounds (the ratio), and ICU's collator sorting by comparing strings for reference. The list is generated from a fixed seed: lower- and
 // upper-case Latin words with accented letters, spaces, hyphens and apostrophes.
+#include "bench_side_by_side.h"
 #include "engine/dic_collation.h"
 #include "engine/dic_key_writer.h"
 #include "engine/dic_make_key.h"
@@ -98,20 +99,6 @@ void CompareKeysBench(benchmark::State& state, std::uint32_t id) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * (count - 1)));
 }
 
-// Builds every key, then sorts the list by them: what a database builder does.
-void SortByOurKeys(benchmark::State& state, std::uint32_t id) {
-    std::vector<std::uint32_t> order(Words().size());
-    for (auto _ : state) {
-        const Keys keys = BuildKeys(id);
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            return DicCompareKeys(keys[a], keys[b], id, 0, nullptr) < 0;
-        });
-        benchmark::DoNotOptimize(order.data());
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Words().size()));
-}
-
 std::unique_ptr<icu::Collator> MakeCollator(const char* locale) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Collator> collator(
@@ -142,28 +129,44 @@ void SortWithIcuCompare(benchmark::State& state, const char* locale) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Words().size()));
 }
 
-void SortWithIcuSortKeys(benchmark::State& state, const char* locale) {
+// Builds every key, then sorts the list by them: what a database builder does.
+void SortByOurKeys(std::uint32_t id, std::vector<std::uint32_t>& order) {
+    const Keys keys = BuildKeys(id);
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return DicCompareKeys(keys[a], keys[b], id, 0, nullptr) < 0;
+    });
+    benchmark::DoNotOptimize(order.data());
+}
+
+// ICU's sort key of every word, then the list sorted by comparing those keys' bytes.
+void SortByIcuSortKeys(const icu::Collator& collator, std::vector<std::uint32_t>& order) {
+    std::vector<std::string> keys(Words().size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const std::u16string& word = Words()[i];
+        uint8_t buffer[512];
+        const int32_t n = collator.getSortKey(word.data(), static_cast<int32_t>(word.size()),
+                                              buffer, sizeof(buffer));
+        keys[i].assign(reinterpret_cast<const char*>(buffer),
+                       static_cast<std::size_t>(std::min<int32_t>(n, sizeof(buffer))));
+    }
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    benchmark::DoNotOptimize(order.data());
+}
+
+// Our keys built and sorted beside ICU's sort keys built and sorted, in alternating rounds.
+void KeysAndSortBesideIcu(benchmark::State& state, std::uint32_t id, const char* locale) {
     const std::unique_ptr<icu::Collator> collator = MakeCollator(locale);
     if (!collator) {
         state.SkipWithError("ICU collator not available");
         return;
     }
-    std::vector<std::uint32_t> order(Words().size());
-    for (auto _ : state) {
-        std::vector<std::string> keys(Words().size());
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            const std::u16string& word = Words()[i];
-            uint8_t buffer[512];
-            const int32_t n = collator->getSortKey(word.data(), static_cast<int32_t>(word.size()),
-                                                   buffer, sizeof(buffer));
-            keys[i].assign(reinterpret_cast<const char*>(buffer),
-                           static_cast<std::size_t>(std::min<int32_t>(n, sizeof(buffer))));
-        }
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
-        benchmark::DoNotOptimize(order.data());
-    }
+    std::vector<std::uint32_t> ours(Words().size()), theirs(Words().size());
+    bench::RunSideBySide(
+        state, [&] { return SortByOurKeys(id, ours), true; },
+        [&] { return SortByIcuSortKeys(*collator, theirs), true; });
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Words().size()));
 }
 
@@ -174,12 +177,14 @@ BENCHMARK_CAPTURE(BuildKeysBench, english, kEnglish)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BuildKeysBench, spanish, kSpanish)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CompareKeysBench, english, kEnglish)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CompareKeysBench, spanish, kSpanish)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SortByOurKeys, english, kEnglish)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SortByOurKeys, spanish, kSpanish)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SortWithIcuCompare, en, "en")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SortWithIcuCompare, es, "es")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SortWithIcuSortKeys, en, "en")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SortWithIcuSortKeys, es, "es")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(KeysAndSortBesideIcu, english, kEnglish, "en")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(KeysAndSortBesideIcu, spanish, kSpanish, "es")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,30 +1,43 @@
-// Media through the platform's filter graph, beside the Debian tools that do the same job on
-// the same files in the same run:
-// - the tempo filter: a 5-minute 44.1 kHz stereo WAV played through pacetone at 50, 150 and
-//   200 percent into the renderer's WAV file, beside `soundstretch IN OUT -tempo=...`;
-// - decoding: 5-minute MP3, FLAC, Ogg Vorbis and AAC files through the graph into the WAV
-//   file, beside `ffmpeg -v error -i FILE -f null -`.
-// Each reports the audio's real-time factor (seconds of audio per second of wall time) and,
-// for the yardstick, the ratio of its time to ours (above 1: we are faster), in wall time and
-// in CPU time (user + system of all threads; steadier than wall time on a loaded machine).
+// Media beside yardsticks doing the same work in the same process, in alternating rounds
+// (bench_side_by_side.h):
+// - the tempo filter: 30 s of 44.1 kHz stereo PCM pushed through pacetone in the decoder's
+//   8192-frame samples at 50, 150 and 200 percent, beside SoundTouch called directly on the same
+//   PCM with the filter's settings (quick seek, anti-alias filter, 40/15/8 ms), converting 16-bit
+//   samples to its float samples and back as the filter must;
+// - decoding: 5-minute MP3, FLAC, Ogg Vorbis and AAC files played through the graph into the
+//   renderer's WAV file, beside a plain libavformat/libavcodec/libswresample loop writing the
+//   same 16-bit PCM to a file.
+// Besides the ratios, each reports the audio's real-time factor through our code.
+#include "bench_side_by_side.h"
 #include "media/tempo_pitch.h"
 
 #include <dshow.h>
 #include <nemar/com_ptr.h>
 #include <nemar/device_env.h>
 #include <nemar/device_registry.h>
+#include <nemar/testing/dshow_test_filters.h>
 #include <nemar/testing/temp_folder.h>
 
+#include <SoundTouch.h>
 #include <benchmark/benchmark.h>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
+#include <libavutil/channel_layout.h>
+}
 
 #include <dlfcn.h>
-#include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,78 +135,195 @@ double PlayThroughGraph(const std::string& name, ULONG tempo) {
     return std::chrono::duration<double>(Clock::now() - started).count();
 }
 
-double CpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+// ---- The tempo filter beside SoundTouch ----
+
+constexpr double kTempoSeconds = 30.0;
+constexpr unsigned kRate = 44100;
+constexpr unsigned kChannels = 2;
+constexpr unsigned kFramesPerSample = 8192;  // what the graph's audio decoder delivers
+
+// The chord of the media files as 16-bit stereo PCM.
+const std::vector<std::int16_t>& TempoInput() {
+    static const std::vector<std::int16_t> pcm = [] {
+        std::vector<std::int16_t> samples(std::size_t(kTempoSeconds * kRate) * kChannels);
+        for (std::size_t i = 0; i < samples.size() / kChannels; ++i) {
+            double t = double(i) / kRate;
+            double left = 0.3 * std::sin(2 * M_PI * 220 * t) + 0.2 * std::sin(2 * M_PI * 330 * t) +
+                          0.1 * std::sin(2 * M_PI * 440 * t);
+            double right = 0.3 * std::sin(2 * M_PI * 223 * t) + 0.2 * std::sin(2 * M_PI * 331 * t);
+            samples[i * 2] = std::int16_t(std::lrint(left * 32767));
+            samples[i * 2 + 1] = std::int16_t(std::lrint(right * 32767));
+        }
+        return samples;
+    }();
+    return pcm;
 }
 
-double RunCommand(const std::string& command) {
-    auto started = Clock::now();
-    if (std::system(command.c_str()) != 0)
+// Source, tempo filter and sink in a row, the filter made by class id from pacetone.dll.
+// Pushes the input in the decoder's sample size; the frames that came out, or -1 on failure.
+long long PushThroughTempoFilter(ULONG tempo) {
+    using nemar::testing::TestSink;
+    using nemar::testing::TestSource;
+    nemar::testing::EventRecorder events;
+    ComPtr<TestSource> source(
+        new TestSource({nemar::testing::PcmType(kChannels, kRate)}, kFramesPerSample * 4, 4));
+    ComPtr<TestSink> sink(new TestSink(MEDIATYPE_Audio));
+    ComPtr<IBaseFilter> filter;
+    ComPtr<ITempoPitch> control;
+    if (FAILED(CoCreateInstance(CLSID_TempoPitchFilter, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IBaseFilter, filter.OutVoid())) ||
+        FAILED(filter.As(IID_ITempoPitch, &control)))
         return -1;
-    return std::chrono::duration<double>(Clock::now() - started).count();
+    source->JoinFilterGraph(&events, u"source");
+    filter->JoinFilterGraph(&events, u"tempo");
+    sink->JoinFilterGraph(&events, u"sink");
+    ComPtr<IPin> input, output;
+    long long frames = -1;
+    if (SUCCEEDED(filter->FindPin(u"Input", input.Out())) &&
+        SUCCEEDED(filter->FindPin(u"Output", output.Out())) &&
+        source->Pin()->Connect(input.Get(), nullptr) == S_OK &&
+        output->Connect(sink->Pin(), nullptr) == S_OK && control->SetTempo(tempo) == S_OK &&
+        SUCCEEDED(sink->Pause()) && SUCCEEDED(filter->Pause()) && SUCCEEDED(source->Pause())) {
+        const std::vector<std::int16_t>& pcm = TempoInput();
+        nemar::testing::PushedSample sample;
+        bool ok = true;
+        for (std::size_t at = 0; ok && at < pcm.size(); at += kFramesPerSample * kChannels) {
+            std::size_t count = std::min<std::size_t>(kFramesPerSample * kChannels, pcm.size() - at);
+            sample.bytes.assign(reinterpret_cast<const BYTE*>(pcm.data() + at),
+                                reinterpret_cast<const BYTE*>(pcm.data() + at + count));
+            ok = source->Push(sample) == S_OK;
+        }
+        if (ok)
+            frames = static_cast<long long>(sink->ReceivedBytes() / (2 * kChannels));
+    }
+    source->Stop();
+    filter->Stop();
+    sink->Stop();
+    input.Reset();
+    output.Reset();
+    nemar::dshow::DisconnectAllPins(filter.Get());
+    source->JoinFilterGraph(nullptr, nullptr);
+    filter->JoinFilterGraph(nullptr, nullptr);
+    sink->JoinFilterGraph(nullptr, nullptr);
+    return frames;
 }
 
-// Wall and CPU seconds of our graph and of the yardstick command over all iterations.
-struct Totals {
-    double ours = 0, theirs = 0, oursCpu = 0, theirsCpu = 0;
-};
-
-// One iteration: the graph, then the command; false when the graph failed.
-bool Measure(benchmark::State& state, const std::string& name, ULONG tempo,
-             const std::string& command, Totals& totals) {
-    double cpu = CpuSeconds(RUSAGE_SELF);
-    double seconds = PlayThroughGraph(name, tempo);
-    if (seconds < 0)
-        return false;
-    totals.oursCpu += CpuSeconds(RUSAGE_SELF) - cpu;
-    state.SetIterationTime(seconds);
-    totals.ours += seconds;
-    cpu = CpuSeconds(RUSAGE_CHILDREN);
-    totals.theirs += RunCommand(command);
-    totals.theirsCpu += CpuSeconds(RUSAGE_CHILDREN) - cpu;
-    return true;
+// The yardstick: SoundTouch with the filter's settings on the same PCM in the same batches,
+// each batch converted to float on the way in and every ready frame back to 16 bits on the
+// way out, kept as a sink keeps them.
+long long StretchWithSoundTouch(ULONG tempo) {
+    soundtouch::SoundTouch stretcher;
+    stretcher.setChannels(kChannels);
+    stretcher.setSampleRate(kRate);
+    stretcher.setSetting(SETTING_USE_QUICKSEEK, 1);
+    stretcher.setSetting(SETTING_USE_AA_FILTER, 1);
+    stretcher.setSetting(SETTING_SEQUENCE_MS, 40);
+    stretcher.setSetting(SETTING_SEEKWINDOW_MS, 15);
+    stretcher.setSetting(SETTING_OVERLAP_MS, 8);
+    stretcher.setTempo(float(tempo) / 100.0f);
+    const std::vector<std::int16_t>& pcm = TempoInput();
+    std::vector<float> in(kFramesPerSample * kChannels), out(2 * kFramesPerSample * kChannels);
+    std::vector<std::vector<std::int16_t>> kept;
+    long long frames = 0;
+    for (std::size_t at = 0; at < pcm.size(); at += kFramesPerSample * kChannels) {
+        std::size_t count = std::min<std::size_t>(kFramesPerSample * kChannels, pcm.size() - at);
+        for (std::size_t i = 0; i < count; ++i)
+            in[i] = float(pcm[at + i]) * (1.0f / 32768.0f);
+        stretcher.putSamples(in.data(), unsigned(count / kChannels));
+        unsigned got = stretcher.receiveSamples(out.data(), 2 * kFramesPerSample);
+        std::vector<std::int16_t> block(std::size_t(got) * kChannels);
+        for (std::size_t i = 0; i < block.size(); ++i)
+            block[i] = std::int16_t(std::lrint(std::clamp(out[i] * 32768.0f, -32768.0f, 32767.0f)));
+        kept.push_back(std::move(block));
+        frames += got;
+    }
+    return frames;
 }
 
-void Report(benchmark::State& state, const Totals& totals) {
-    double n = double(state.iterations());
-    state.counters["rtf"] = kSeconds * n / totals.ours;
-    state.counters["yardstick_rtf"] = kSeconds * n / totals.theirs;
-    state.counters["yardstick_over_ours"] = totals.theirs / totals.ours;
-    state.counters["cpu_yardstick_over_ours"] = totals.theirsCpu / totals.oursCpu;
-}
-
-void BM_TempoFilter(benchmark::State& state) {
-    BenchRoot& root = BenchRoot::Get();
+void BM_TempoFilterBesideSoundTouch(benchmark::State& state) {
     ULONG tempo = ULONG(state.range(0));
-    if (!root.Ready() || !root.EnsureMedia("tempo.wav", "-c:a pcm_s16le")) {
-        state.SkipWithError("no bench root or media");
+    if (!BenchRoot::Get().Ready()) {
+        state.SkipWithError("no bench root");
         return;
     }
-    // soundstretch takes the change in percent: 150 % is +50, 50 % is -50.
-    std::string stretch = "soundstretch \"" + root.Media("tempo.wav") + "\" \"" + root.Output() +
-                          ".soundstretch.wav\" -tempo=" + std::to_string(int(tempo) - 100) +
-                          " >/dev/null 2>&1";
-    Totals totals;
-    for (auto _ : state) {
-        if (!Measure(state, "tempo.wav", tempo, stretch, totals)) {
-            state.SkipWithError("the graph failed");
-            return;
-        }
-    }
-    Report(state, totals);
+    long long ourFrames = 0, theirFrames = 0;
+    bench::RunSideBySide(
+        state, [&] { return (ourFrames = PushThroughTempoFilter(tempo)) > 0; },
+        [&] { return (theirFrames = StretchWithSoundTouch(tempo)) > 0; });
+    state.counters["rtf"] = kTempoSeconds / (state.counters["ours_ms"] / 1e3);
+    state.counters["frames_over_yardstick"] = double(ourFrames) / double(theirFrames);
 }
-BENCHMARK(BM_TempoFilter)
+BENCHMARK(BM_TempoFilterBesideSoundTouch)
     ->Arg(50)
     ->Arg(150)
     ->Arg(200)
-    ->Iterations(3)
+    ->Iterations(6)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_DecodeToWav(benchmark::State& state) {
+// ---- Decoding beside a plain FFmpeg loop ----
+
+// The yardstick: the file's first audio stream decoded and converted to interleaved 16-bit PCM
+// at its own rate and channel count, written to a file: what the graph does into its WAV.
+bool DecodeWithFfmpeg(const std::string& path, const std::string& outputPath) {
+    av_log_set_level(AV_LOG_ERROR);  // as quiet as the graph's source
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0)
+        return false;
+    std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> formatOwner(
+        format, [](AVFormatContext* f) { avformat_close_input(&f); });
+    if (avformat_find_stream_info(format, nullptr) < 0)
+        return false;
+    const AVCodec* codec = nullptr;
+    int stream = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (stream < 0)
+        return false;
+    std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> context(
+        avcodec_alloc_context3(codec), [](AVCodecContext* c) { avcodec_free_context(&c); });
+    if (!context ||
+        avcodec_parameters_to_context(context.get(), format->streams[stream]->codecpar) < 0 ||
+        avcodec_open2(context.get(), codec, nullptr) < 0)
+        return false;
+    SwrContext* resampler = nullptr;
+    if (swr_alloc_set_opts2(&resampler, &context->ch_layout, AV_SAMPLE_FMT_S16,
+                            context->sample_rate, &context->ch_layout, context->sample_fmt,
+                            context->sample_rate, 0, nullptr) < 0 ||
+        swr_init(resampler) < 0) {
+        swr_free(&resampler);
+        return false;
+    }
+    std::unique_ptr<SwrContext, void (*)(SwrContext*)> resamplerOwner(
+        resampler, [](SwrContext* r) { swr_free(&r); });
+    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(outputPath.c_str(), "wb"), std::fclose);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    std::vector<std::int16_t> pcm;
+    bool ok = out && packet && frame;
+    auto drain = [&] {
+        while (avcodec_receive_frame(context.get(), frame) == 0) {
+            pcm.resize(std::size_t(frame->nb_samples) * context->ch_layout.nb_channels);
+            auto* target = reinterpret_cast<std::uint8_t*>(pcm.data());
+            int got = swr_convert(resampler, &target, frame->nb_samples,
+                                  const_cast<const std::uint8_t**>(frame->extended_data),
+                                  frame->nb_samples);
+            if (got > 0)
+                std::fwrite(pcm.data(), 2 * context->ch_layout.nb_channels, std::size_t(got),
+                            out.get());
+        }
+    };
+    while (ok && av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream && avcodec_send_packet(context.get(), packet) == 0)
+            drain();
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(context.get(), nullptr);
+    drain();
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    return ok;
+}
+
+void BM_DecodeBesideFfmpegLoop(benchmark::State& state) {
     static const struct {
         const char* name;
         const char* encoder;
@@ -210,19 +340,14 @@ void BM_DecodeToWav(benchmark::State& state) {
         state.SkipWithError("no bench root or media");
         return;
     }
-    std::string ffmpeg = "ffmpeg -v error -i \"" + root.Media(file.name) + "\" -f null -";
-    Totals totals;
-    for (auto _ : state) {
-        if (!Measure(state, file.name, 0, ffmpeg, totals)) {
-            state.SkipWithError("the graph failed");
-            return;
-        }
-    }
-    Report(state, totals);
+    bench::RunSideBySide(
+        state, [&] { return PlayThroughGraph(file.name, 0) > 0; },
+        [&] { return DecodeWithFfmpeg(root.Media(file.name), root.Output() + ".ffmpeg.pcm"); });
+    state.counters["rtf"] = kSeconds / (state.counters["ours_ms"] / 1e3);
 }
-BENCHMARK(BM_DecodeToWav)
+BENCHMARK(BM_DecodeBesideFfmpegLoop)
     ->DenseRange(0, 3)
-    ->Iterations(3)
+    ->Iterations(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

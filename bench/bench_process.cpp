@@ -1,6 +1,11 @@
 // Starting programs: CreateProcessW of a program that returns from WinMain at once, waited for
-// until it has ended, beside a bare posix_spawn + waitpid of /bin/true on the same machine;
-// and devicehost's resident memory when idle (a devicehost process, read from /proc).
+// until it has ended, beside posix_spawn + waitpid of an empty program linked as ours are, in
+// alternating rounds; the same program started without a devicehost beside the empty one (what
+// loading the platform costs before the handshake), with the count of shared libraries and
+// relocations the loader handles for it; and devicehost's resident memory when idle (a
+// devicehost process, read from /proc).
+#include "bench_side_by_side.h"
+
 #include <handleapi.h>
 #include <nemar/testing/in_process_device.h>
 #include <nemar/testing/temp_folder.h>
@@ -9,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,9 +22,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -27,23 +32,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// CPU seconds this process and its reaped children have used: on a machine busy with other
-// work the wall time of a start mostly measures waiting for a core; this is what a start costs.
-double CpuSeconds() {
-    auto seconds = [](const rusage& usage) {
-        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    };
-    rusage self{}, children{};
-    getrusage(RUSAGE_SELF, &self);
-    getrusage(RUSAGE_CHILDREN, &children);
-    return seconds(self) + seconds(children);
+// Spawns `path` with `arguments` and the environment `environment` and waits for it; false when
+// it could not start or did not exit with 0.
+bool SpawnAndWait(const char* path, std::vector<std::string> arguments, char** environment) {
+    std::vector<char*> argv{const_cast<char*>(path)};
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path, nullptr, nullptr, argv.data(), environment) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void ReportCpuPerIteration(benchmark::State& state, double cpuBefore) {
-    if (state.iterations() > 0)
-        state.counters["cpu_ms"] =
-            (CpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
+bool StartEmptyProgram() {
+    return SpawnAndWait(NEMAR_BENCH_EMPTY_PROGRAM, {}, environ);
 }
 
 void BM_CreateProcessToWinMain(benchmark::State& state) {
@@ -56,35 +60,83 @@ void BM_CreateProcessToWinMain(benchmark::State& state) {
         return;
     }
     std::u16string line = u"exit 0";
-    double cpuBefore = CpuSeconds();
-    for (auto _ : state) {
+    auto createProcess = [&] {
         PROCESS_INFORMATION info{};
         if (!CreateProcessW(u"\\Windows\\nemar_test_child.exe", line.data(), nullptr, nullptr,
-                            FALSE, 0, nullptr, nullptr, nullptr, &info)) {
-            state.SkipWithError("CreateProcessW failed");
-            break;
-        }
+                            FALSE, 0, nullptr, nullptr, nullptr, &info))
+            return false;
         WaitForSingleObject(info.hProcess, INFINITE);
+        DWORD code = 1;
+        GetExitCodeProcess(info.hProcess, &code);
         CloseHandle(info.hThread);
         CloseHandle(info.hProcess);
-    }
-    ReportCpuPerIteration(state, cpuBefore);
+        return code == 0;
+    };
+    bench::RunSideBySide(state, createProcess, StartEmptyProgram);
 }
-BENCHMARK(BM_CreateProcessToWinMain)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CreateProcessToWinMain)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The environment without the device's variables: the program then runs alone.
+std::vector<char*> EnvironmentWithout(std::initializer_list<std::string> names) {
+    std::vector<char*> kept;
+    for (char** entry = environ; *entry; ++entry) {
+        bool drop = false;
+        for (const std::string& name : names)
+            drop = drop || std::string(*entry).rfind(name + "=", 0) == 0;
+        if (!drop)
+            kept.push_back(*entry);
+    }
+    kept.push_back(nullptr);
+    return kept;
+}
+
+// The first number after `label` in the loader's statistics text, or -1.
+double LoaderFigure(const std::string& text, const std::string& label) {
+    std::size_t at = text.find(label);
+    return at == std::string::npos ? -1 : std::strtod(text.c_str() + at + label.size(), nullptr);
+}
+
+// The loader's own account of starting the program: shared libraries loaded, relocations done
+// (symbol lookups and relative ones), read from the statistics glibc's loader writes on request.
+void ReportLoaderWork(benchmark::State& state) {
+    nemar::testing::TempFolder folder("nemar-bench-ld");
+    const std::string output = folder.Join("ld");
+    std::vector<char*> environment = EnvironmentWithout({"NEMAR_HOST", "NEMAR_ROOT"});
+    std::string statistics = "LD_DEBUG=statistics,libs";
+    std::string outputVariable = "LD_DEBUG_OUTPUT=" + output;
+    environment.insert(environment.begin(), {statistics.data(), outputVariable.data()});
+    if (!SpawnAndWait(NEMAR_BENCH_CHILD, {"exit", "0"}, environment.data()))
+        return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.Path())) {
+        std::ifstream file(entry.path());
+        std::string text((std::istreambuf_iterator<char>(file)), {});
+        int libraries = 0;
+        for (std::size_t at = 0; (at = text.find("calling init:", at)) != std::string::npos; ++at)
+            ++libraries;
+        state.counters["libraries_initialised"] = libraries;
+        state.counters["relocations"] = LoaderFigure(text, "number of relocations:");
+        state.counters["relative_relocations"] =
+            LoaderFigure(text, "number of relative relocations:");
+    }
+}
+
+void BM_ProgramAloneToWinMain(benchmark::State& state) {
+    std::vector<char*> environment = EnvironmentWithout({"NEMAR_HOST", "NEMAR_ROOT"});
+    auto startAlone = [&] {
+        return SpawnAndWait(NEMAR_BENCH_CHILD, {"exit", "0"}, environment.data());
+    };
+    bench::RunSideBySide(state, startAlone, StartEmptyProgram);
+    ReportLoaderWork(state);
+}
+BENCHMARK(BM_ProgramAloneToWinMain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PosixSpawnTrue(benchmark::State& state) {
-    char* argv[] = {const_cast<char*>("/bin/true"), nullptr};
-    double cpuBefore = CpuSeconds();
     for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, "/bin/true", nullptr, nullptr, argv, environ) != 0) {
+        if (!SpawnAndWait("/bin/true", {}, environ)) {
             state.SkipWithError("posix_spawn failed");
             break;
         }
-        int status = 0;
-        waitpid(pid, &status, 0);
     }
-    ReportCpuPerIteration(state, cpuBefore);
 }
 BENCHMARK(BM_PosixSpawnTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
