@@ -192,7 +192,7 @@ IPin* TestSink::Pin() {
 
 std::vector<ReceivedSample> TestSink::Received() {
     std::lock_guard lock(m_mutex);
-    return m_received;
+    return {m_received.begin(), m_received.end()};
 }
 
 int TestSink::EndOfStreams() {

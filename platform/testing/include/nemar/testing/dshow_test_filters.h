@@ -6,6 +6,7 @@
 #include <streams.h>
 
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -107,7 +108,9 @@ private:
     CCritSec m_lock;
     InputPin* m_pin;
     std::mutex m_mutex;
-    std::vector<ReceivedSample> m_received;
+    // A deque: a long stream adds samples without copying those already received (a sample's
+    // move may throw, so a vector would copy them all at each growth).
+    std::deque<ReceivedSample> m_received;
     int m_endOfStreams = 0;
     friend class InputPin;
 };
