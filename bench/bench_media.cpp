@@ -10,6 +10,7 @@
 // Besides the ratios, each reports the audio's real-time factor through our code.
 #include "bench_side_by_side.h"
 #include "media/tempo_pitch.h"
+#include "tempo_settings.h"
 
 #include <dshow.h>
 #include <nemar/com_ptr.h>
@@ -18,7 +19,6 @@
 #include <nemar/testing/dshow_test_filters.h>
 #include <nemar/testing/temp_folder.h>
 
-#include <SoundTouch.h>
 #include <benchmark/benchmark.h>
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -215,11 +215,7 @@ long long StretchWithSoundTouch(ULONG tempo) {
     soundtouch::SoundTouch stretcher;
     stretcher.setChannels(kChannels);
     stretcher.setSampleRate(kRate);
-    stretcher.setSetting(SETTING_USE_QUICKSEEK, 1);
-    stretcher.setSetting(SETTING_USE_AA_FILTER, 1);
-    stretcher.setSetting(SETTING_SEQUENCE_MS, 40);
-    stretcher.setSetting(SETTING_SEEKWINDOW_MS, 15);
-    stretcher.setSetting(SETTING_OVERLAP_MS, 8);
+    pacetone::ApplyStretchSettings(stretcher);
     stretcher.setTempo(float(tempo) / 100.0f);
     const std::vector<std::int16_t>& pcm = TempoInput();
     std::vector<float> in(kFramesPerSample * kChannels), out(2 * kFramesPerSample * kChannels);
@@ -257,7 +253,7 @@ BENCHMARK(BM_TempoFilterBesideSoundTouch)
     ->Arg(50)
     ->Arg(150)
     ->Arg(200)
-    ->Iterations(6)
+    ->Iterations(12)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,8 @@
 // thread.
 #include "tempo_processor.h"
 
+#include "tempo_settings.h"
+
 #include <SoundTouch.h>
 
 #include <algorithm>
@@ -12,12 +14,6 @@
 namespace pacetone {
 
 namespace {
-
-// Stretcher settings: quick seek and the anti-alias filter on; 40 ms sequences, a 15 ms seek
-// window and 8 ms overlaps, which suit speech and music alike at 50 to 200 percent.
-constexpr int kSequenceMs = 40;
-constexpr int kSeekWindowMs = 15;
-constexpr int kOverlapMs = 8;
 
 constexpr float kToFloat = 1.0f / 32768.0f;
 
@@ -29,7 +25,14 @@ std::int16_t ToSample(float value) {
 
 }  // namespace
 
-TempoProcessor::TempoProcessor() : m_stretcher(std::make_unique<soundtouch::SoundTouch>()) {}
+// SoundTouch keeps the pointer to its output frames for the classes built on it; this one lets
+// Receive convert them in place.
+class Stretcher : public soundtouch::SoundTouch {
+public:
+    using soundtouch::SoundTouch::ptrBegin;
+};
+
+TempoProcessor::TempoProcessor() : m_stretcher(std::make_unique<Stretcher>()) {}
 
 TempoProcessor::~TempoProcessor() = default;
 
@@ -39,11 +42,7 @@ bool TempoProcessor::Setup(unsigned channels, unsigned sampleRate) try {
     m_channels = channels;
     if (sampleRate > 0)
         m_stretcher->setSampleRate(sampleRate);
-    m_stretcher->setSetting(SETTING_USE_QUICKSEEK, 1);
-    m_stretcher->setSetting(SETTING_USE_AA_FILTER, 1);
-    m_stretcher->setSetting(SETTING_SEQUENCE_MS, kSequenceMs);
-    m_stretcher->setSetting(SETTING_SEEKWINDOW_MS, kSeekWindowMs);
-    m_stretcher->setSetting(SETTING_OVERLAP_MS, kOverlapMs);
+    ApplyStretchSettings(*m_stretcher);
     return true;
 } catch (const std::exception&) {
     return false;
@@ -69,14 +68,17 @@ bool TempoProcessor::Put(const std::int16_t* frames, unsigned frameCount) try {
     return false;
 }
 
+// Converts the stretched frames where SoundTouch holds them and then drops them there, instead
+// of copying them out as float first: one pass over the output fewer.
 unsigned TempoProcessor::Receive(std::int16_t* frames, unsigned maxFrames) try {
-    std::size_t samples = std::size_t(maxFrames) * m_channels;
-    if (m_scratch.size() < samples)
-        m_scratch.resize(samples);
-    unsigned got = m_stretcher->receiveSamples(m_scratch.data(), maxFrames);
-    for (std::size_t i = 0; i < std::size_t(got) * m_channels; ++i)
-        frames[i] = ToSample(m_scratch[i]);
-    return got;
+    unsigned ready = std::min(m_stretcher->numSamples(), maxFrames);
+    if (ready == 0)
+        return 0;
+    const float* source = m_stretcher->ptrBegin();
+    for (std::size_t i = 0; i < std::size_t(ready) * m_channels; ++i)
+        frames[i] = ToSample(source[i]);
+    m_stretcher->receiveSamples(ready);
+    return ready;
 } catch (const std::exception&) {
     return 0;
 }

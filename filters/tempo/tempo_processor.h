@@ -1,6 +1,7 @@
 // The time-stretcher behind the tempo filter: SoundTouch fed with interleaved signed 16-bit
 // frames. Debian's SoundTouch works on float samples, so frames are converted on the way in
-// and out through scratch buffers that grow only when a larger batch arrives.
+// through a scratch buffer that grows only when a larger batch arrives, and on the way out
+// straight from SoundTouch's output buffer.
 #pragma once
 
 #include <windef.h>
@@ -9,11 +10,9 @@
 #include <memory>
 #include <vector>
 
-namespace soundtouch {
-class SoundTouch;
-}
-
 namespace pacetone {
+
+class Stretcher;  // SoundTouch with its output buffer in reach
 
 class TempoProcessor {
 public:
@@ -36,7 +35,7 @@ public:
     unsigned Channels() const { return m_channels; }
 
 private:
-    std::unique_ptr<soundtouch::SoundTouch> m_stretcher;
+    std::unique_ptr<Stretcher> m_stretcher;
     std::vector<float> m_scratch;
     unsigned m_channels = 1;
 };
