@@ -2,10 +2,16 @@
 // NEMAR_BUILD_TOOL_DIR.
 #include <nemar/testing/devicectl.h>
 
+#include "host/protocol.h"
+
 namespace nemar::testing {
 
 std::string DevicectlPath() {
     return std::string(NEMAR_BUILD_TOOL_DIR) + "/devicectl";
+}
+
+std::string DeviceHostSocket(const std::string& root) {
+    return root + "/" + host::kHostSocketName;
 }
 
 ProgramResult RunDevicectl(const std::string& root, const std::vector<std::string>& arguments,

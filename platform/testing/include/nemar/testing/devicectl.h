@@ -15,6 +15,10 @@ namespace nemar::testing {
 // The build's devicectl.
 std::string DevicectlPath();
 
+// The socket devicehost listens on for the device of `root`: with the root, what a process
+// gives SetDeviceEnvironment to join a device devicectl started.
+std::string DeviceHostSocket(const std::string& root);
+
 // `devicectl --root ROOT arguments...`, with `environment` ("DISPLAY=:5") on top of this
 // process's variables; waits for its end.
 ProgramResult RunDevicectl(const std::string& root, const std::vector<std::string>& arguments,
