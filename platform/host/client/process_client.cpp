@@ -42,14 +42,6 @@ HANDLE InsertProcessHandle(std::uint32_t id) {
     return kernel::InsertHandle(std::make_shared<RemoteObject>(kernel::ObjectKind::Process, id));
 }
 
-// A second reference to the same process, for PROCESS_INFORMATION's thread handle.
-HANDLE OpenAgain(std::uint32_t pid) {
-    ProcessReply reply{};
-    if (Call<Request::OpenProcess>({pid}, &reply) != 0)
-        return nullptr;
-    return InsertProcessHandle(reply.id);
-}
-
 }  // namespace
 
 void ReportExitCode(std::uint32_t exitCode) {
@@ -78,14 +70,18 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
         SetLastError(error);
         return FALSE;
     }
-    HANDLE process = host::InsertProcessHandle(reply.id);
+    auto object = std::make_shared<host::RemoteObject>(kernel::ObjectKind::Process, reply.id);
+    HANDLE process = kernel::InsertHandle(object);
     if (!process)
         return FALSE;
     if (!processInformation) {
         CloseHandle(process);  // the caller keeps no handle; the program runs on
     } else {
         processInformation->hProcess = process;
-        processInformation->hThread = host::OpenAgain(reply.pid);
+        // The main thread's handle is a second handle on the same process object: it waits and
+        // answers as the process does, without another request to devicehost, and the host's
+        // reference goes once both handles are closed.
+        processInformation->hThread = kernel::InsertHandle(object);
         processInformation->dwProcessId = reply.pid;
         processInformation->dwThreadId = reply.pid;  // a host process's main thread has its id
     }
