@@ -135,7 +135,7 @@ void BM_ReadEveryBlock(benchmark::State& state) {
     state.counters["blocks"] = static_cast<double>(written.layout.blocks.size());
     DicEngineClose(&engine);
 }
-BENCHMARK(BM_ReadEveryBlock)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEveryBlock)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
 
 // Raw decoder speed without per-block costs: every block's decoded bytes as one LZMA stream.
 struct OneStream {
@@ -185,7 +185,7 @@ void BM_DecodeOneStream(benchmark::State& state) {
     bench::RunSideBySide(state, engineDecoder, sdk);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
 }
-BENCHMARK(BM_DecodeOneStream)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOneStream)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -181,9 +181,11 @@ BENCHMARK_CAPTURE(SortWithIcuCompare, en, "en")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SortWithIcuCompare, es, "es")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(KeysAndSortBesideIcu, english, kEnglish, "en")
     ->UseManualTime()
+    ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(KeysAndSortBesideIcu, spanish, kSpanish, "es")
     ->UseManualTime()
+    ->MinTime(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

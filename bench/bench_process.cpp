@@ -74,7 +74,7 @@ void BM_CreateProcessToWinMain(benchmark::State& state) {
     };
     bench::RunSideBySide(state, createProcess, StartEmptyProgram);
 }
-BENCHMARK(BM_CreateProcessToWinMain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateProcessToWinMain)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
 
 // The environment without the device's variables: the program then runs alone.
 std::vector<char*> EnvironmentWithout(std::initializer_list<std::string> names) {
@@ -128,7 +128,7 @@ void BM_ProgramAloneToWinMain(benchmark::State& state) {
     bench::RunSideBySide(state, startAlone, StartEmptyProgram);
     ReportLoaderWork(state);
 }
-BENCHMARK(BM_ProgramAloneToWinMain)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramAloneToWinMain)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
 
 void BM_PosixSpawnTrue(benchmark::State& state) {
     for (auto _ : state) {
