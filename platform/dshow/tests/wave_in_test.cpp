@@ -3,6 +3,9 @@
 #include "graph_test_support.h"
 
 #include <mmsystem.h>
+#include <nemar/driver_contract.h>
+#include <nemar/testing/device_hardware.h>
+#include <nemar/testing/device_test.h>
 #include <nemar/testing/eventually.h>
 
 #include <gtest/gtest.h>
@@ -277,6 +280,42 @@ TEST(WaveIn, RealTimeCaptureAndStop) {
     std::vector<std::int16_t> expected = file.samples;
     expected.resize(samples.size(), 0);
     EXPECT_EQ(samples, expected);
+    waveInUnprepareHeader(waveIn, &buffer.header, sizeof(WAVEHDR));
+    EXPECT_EQ(waveInClose(waveIn), MMSYSERR_NOERROR);
+}
+
+// SPK1:'s microphone input switch: on in a fresh device; while a program has it off, waveIn
+// delivers silence in place of what the source captures.
+class WaveInSwitchTest : public nemar::testing::DeviceTest {};
+
+TEST_F(WaveInSwitchTest, CaptureIsSilentWhileTheMicrophoneInputIsOff) {
+    ASSERT_TRUE(InstallFromImage("Windows/libnemar_media.so"));
+    host::HardwareReply state{};
+    ASSERT_EQ(nemar::testing::ReadHardware(&state), 0u);
+    EXPECT_EQ(state.micInputOn, 1u);
+    DWORD off = SPK_MIC_OFF;
+    ASSERT_TRUE(nemar::testing::DriverRequest(u"SPK1:", IOCTL_SPK_MIC_INPUT, &off, sizeof off));
+    ASSERT_EQ(nemar::testing::ReadHardware(&state), 0u);
+    EXPECT_EQ(state.micInputOn, 0u);
+
+    std::string tone = HostPath("\\voice.wav");
+    ASSERT_TRUE(MakeTone(tone, "-c:a pcm_s16le", 0.5));
+    WavInput input(tone, false);
+    TestWindow recorder(u"WaveInSwitched");
+    WAVEFORMATEX format = CaptureFormat();
+    HWAVEIN waveIn = nullptr;
+    ASSERT_EQ(waveInOpen(&waveIn, 0, &format, DWORD_PTR(recorder.Get()), 0, CALLBACK_WINDOW),
+              MMSYSERR_NOERROR);
+    Buffer buffer(16384);
+    ASSERT_EQ(waveInPrepareHeader(waveIn, &buffer.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInAddBuffer(waveIn, &buffer.header, sizeof(WAVEHDR)), MMSYSERR_NOERROR);
+    ASSERT_EQ(waveInStart(waveIn), MMSYSERR_NOERROR);
+    MSG message{};
+    ASSERT_TRUE(recorder.WaitFor(MM_WIM_DATA, &message));
+    EXPECT_EQ(buffer.header.dwBytesRecorded, 16384u);
+    std::vector<std::int16_t> samples = AsSamples(buffer.bytes);
+    EXPECT_EQ(samples, std::vector<std::int16_t>(samples.size(), 0));
+    ASSERT_EQ(waveInReset(waveIn), MMSYSERR_NOERROR);
     waveInUnprepareHeader(waveIn, &buffer.header, sizeof(WAVEHDR));
     EXPECT_EQ(waveInClose(waveIn), MMSYSERR_NOERROR);
 }

@@ -1,7 +1,8 @@
 // waveIn: one capture thread per open input fills the queued buffers from the capture source
 // (capture_source.h) and hands each back, full, to the callback window. Handles are checked
 // against the open inputs, so a call on a closed input answers MMSYSERR_INVALHANDLE instead of
-// touching freed memory.
+// touching freed memory. While a program has switched SPK1:'s microphone input off, what the
+// source captures is replaced by silence, as the device's switched-off input records it.
 #include "wave/capture_source.h"
 #include "wave/media_library.h"
 
@@ -9,8 +10,11 @@
 #include <winuser.h>
 #include <nemar/trace.h>
 
+#include "host/hardware_client.h"
+
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
@@ -25,6 +29,15 @@ namespace {
 
 // The capture thread wakes this often to take what the source captured meanwhile.
 constexpr auto kTick = std::chrono::milliseconds(10);
+// How often the capture thread asks devicehost for the microphone input switch.
+constexpr auto kSwitchCheck = std::chrono::milliseconds(50);
+
+// The switch as devicehost keeps it; on without a devicehost, so capture in a bare test process
+// hears its source.
+bool MicrophoneInputOn() {
+    host::HardwareReply state{};
+    return host::ReadHardwareState(&state) != 0 || state.micInputOn != 0;
+}
 
 OpenCaptureSourceFunction SourceOpener() {
     return reinterpret_cast<OpenCaptureSourceFunction>(
@@ -42,7 +55,10 @@ bool IsCapturablePcm(const WAVEFORMATEX& format) {
 class WaveInput {
 public:
     WaveInput(const WAVEFORMATEX& format, std::unique_ptr<CaptureSource> source, HWND window)
-        : m_blockAlign(format.nBlockAlign), m_source(std::move(source)), m_window(window) {
+        : m_blockAlign(format.nBlockAlign),
+          m_silence(format.wBitsPerSample == 8 ? 0x80 : 0),
+          m_source(std::move(source)),
+          m_window(window) {
         m_thread = std::thread([this] { Loop(); });
     }
     ~WaveInput() { Shut(); }
@@ -123,11 +139,14 @@ private:
         std::unique_lock lock(m_mutex);
         while (!m_quit) {
             if (m_running && !m_queue.empty()) {
+                RefreshSwitch();
                 WAVEHDR* header = m_queue.front();
                 DWORD usable = header->dwBufferLength - header->dwBufferLength % m_blockAlign;
-                header->dwBytesRecorded += DWORD(m_source->Read(
-                    reinterpret_cast<BYTE*>(header->lpData) + header->dwBytesRecorded,
-                    usable - header->dwBytesRecorded));
+                BYTE* at = reinterpret_cast<BYTE*>(header->lpData) + header->dwBytesRecorded;
+                auto read = DWORD(m_source->Read(at, usable - header->dwBytesRecorded));
+                if (!m_inputOn)
+                    std::memset(at, m_silence, read);
+                header->dwBytesRecorded += read;
                 if (header->dwBytesRecorded >= usable) {
                     HandBackLocked();
                     continue;
@@ -137,7 +156,18 @@ private:
         }
     }
 
+    void RefreshSwitch() {
+        auto now = std::chrono::steady_clock::now();
+        if (now - m_switchCheckedAt < kSwitchCheck)
+            return;
+        m_switchCheckedAt = now;
+        m_inputOn = MicrophoneInputOn();
+    }
+
     const DWORD m_blockAlign;
+    const BYTE m_silence;  // 8-bit PCM is unsigned: its silence is 0x80
+    bool m_inputOn = true;
+    std::chrono::steady_clock::time_point m_switchCheckedAt{};
     std::unique_ptr<CaptureSource> m_source;
     const HWND m_window;
     std::mutex m_mutex;

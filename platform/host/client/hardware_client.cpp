@@ -23,8 +23,9 @@ DWORD ControlHardware(HardwareOp op, std::uint32_t value, std::uint32_t extra,
 DWORD ReadHardwareState(HardwareReply* state, std::vector<devices::DriverCall>* calls,
                         bool clearCalls) {
     std::vector<std::byte> log;
-    DWORD error = Call<Request::ReadHardware>(ReadHardwareRequest{clearCalls ? 1u : 0u}, state,
-                                              {}, &log);
+    std::uint32_t stateOnly = !calls && !clearCalls ? 1u : 0u;
+    DWORD error = Call<Request::ReadHardware>(ReadHardwareRequest{clearCalls ? 1u : 0u, stateOnly},
+                                              state, {}, &log);
     if (error || !calls)
         return error;
     std::size_t at = 0;

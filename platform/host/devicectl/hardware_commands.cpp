@@ -183,6 +183,7 @@ int RunState(const CommandContext& context) {
         std::printf("backlight: %s level %u\n", OnOffText(s.backlightOn), s.backlightLevel);
     std::printf("amplifier: route %u level %u spdif %s\n", s.speakerRoute, s.amplifierLevel,
                 OnOffText(s.spdif));
+    std::printf("microphone: %s gain %u\n", OnOffText(s.micInputOn), s.micGain);
     std::printf("wifi: %s\n", OnOffText(s.wifiOn));
     std::printf("tv: mode %u %s\n", s.tvMode, s.tvStarted ? "started" : "stopped");
     std::printf("hdmi: %s %s %s, display edid %u bytes\n", s.hdmiPowered ? "powered" : "off",

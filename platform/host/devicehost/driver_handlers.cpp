@@ -124,6 +124,8 @@ void HandleReadHardware(HostServer& server, Session& session, const ReadHardware
                         std::span<const std::byte>) {
     std::vector<std::byte> calls;
     HardwareReply reply = server.Device().Read(record.clearCalls != 0, &calls);
+    if (record.stateOnly)
+        calls.clear();
     reply.powerState = static_cast<std::uint32_t>(server.Power().State());
     reply.backlightTimeoutS = server.Backlight().TimeoutS();
     const OutputLayout& outputs = server.ThePanel().Layout();

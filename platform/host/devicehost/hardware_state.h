@@ -59,7 +59,7 @@ struct HardwareState {
     std::uint32_t amplifierLevel = 0;
     std::uint32_t stereoWidening = 0;
     std::uint32_t micGain = 0;
-    bool micOn = false;
+    bool micOn = true;  // capture is heard until a program switches the input off
     bool amplifierOff = false;
 
     // PMU1:

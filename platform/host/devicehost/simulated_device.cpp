@@ -221,6 +221,8 @@ HardwareReply SimulatedDevice::Read(bool clearCalls, std::vector<std::byte>* cal
     reply.speakerRoute = m_state.speakerRoute;
     reply.amplifierLevel = m_state.amplifierLevel;
     reply.spdif = m_state.spdif;
+    reply.micInputOn = m_state.micOn ? 1 : 0;
+    reply.micGain = m_state.micGain;
     reply.wifiOn = m_state.wifiOn;
     reply.tvMode = m_state.tvMode;
     reply.tvStarted = m_state.tvStarted;

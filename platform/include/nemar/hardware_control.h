@@ -79,8 +79,10 @@ struct HardwareReply {
     std::uint32_t outputHeight;     // @88
     std::uint32_t displayMode;      // @92: EnumDisplaySettings' number of the current mode
     std::uint32_t stereoPanel;      // @96: the 3D panel (PMU1:) on
+    std::uint32_t micInputOn;       // @100: SPK1:'s microphone input switch; off: capture is silent
+    std::uint32_t micGain;          // @104: the microphone's gain word (SPK_SETTING_MIC_GAIN)
 };
-static_assert(sizeof(HardwareReply) == 100);
+static_assert(sizeof(HardwareReply) == 108);
 
 // The folder of the SD card in the device root while the card is in, and where its contents
 // wait in the host's run folder while it is out.

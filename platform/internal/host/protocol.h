@@ -27,7 +27,7 @@
 namespace nemar::host {
 
 // Bump on any change to the list or a record below.
-inline constexpr std::uint32_t kHostProtocolVersion = 9;
+inline constexpr std::uint32_t kHostProtocolVersion = 10;
 
 // Largest body devicehost accepts; a larger header means a broken or hostile peer, and the
 // connection is closed.
@@ -246,11 +246,12 @@ static_assert(sizeof(HardwareControlRequest) == 16);
 
 // The simulated hardware as devicectl state shows it. The reply's trailing data is the log of
 // driver calls since the last ReadHardware with clearCalls set: DriverCallRecords, each
-// followed by its input bytes.
+// followed by its input bytes; none with stateOnly (a frequent reader of one switch).
 struct ReadHardwareRequest {
     std::uint32_t clearCalls;  // @0
+    std::uint32_t stateOnly;   // @4: 1: no trailing log (callCount still counts it)
 };
-static_assert(sizeof(ReadHardwareRequest) == 4);
+static_assert(sizeof(ReadHardwareRequest) == 8);
 struct DriverCallRecord {
     char16_t device[8];      // @0: "BKL1:", NUL-filled
     std::uint32_t code;      // @16
