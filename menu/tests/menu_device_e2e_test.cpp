@@ -138,10 +138,10 @@ TEST_F(MenuOnDevice, TheStripUnderTheMenuFollowsTheBattery) {
 }
 
 // Every tile of every page of the default menu on a K1, as a user tries them one after the
-// other: each starts its program (here only the file browser and the power-off choice screen
-// are installed), shows a message that goes when answered, with no busy pop-up over it, or
-// does nothing (the WiFi entries of a model without WiFi). Whichever, the menu is in front
-// again afterwards: no tile leaves a panel with nothing on it.
+// other: each starts its program (here only the file browser, the recorder and the power-off
+// choice screen are installed), shows a message that goes when answered, with no busy pop-up
+// over it, or does nothing (the WiFi entries of a model without WiFi). Whichever, the menu is in
+// front again afterwards: no tile leaves a panel with nothing on it.
 TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
     enum class Outcome { kMessage, kProgram, kNothing };
     struct Tile {
@@ -157,7 +157,8 @@ TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
         {"Media",
          {{"Videos", Outcome::kMessage}, {"Music", Outcome::kMessage},
           {"Pictures", Outcome::kMessage}, {"Flash", Outcome::kMessage},
-          {"DMB", Outcome::kMessage}, {"Recorder", Outcome::kMessage},
+          {"DMB", Outcome::kMessage},
+          {"Recorder", Outcome::kProgram, kRecorderWindowClass},
           {"Study", Outcome::kMessage}, {"Dictionary", Outcome::kMessage}}},
         {"Tools",
          {{"Documents", Outcome::kMessage}, {"Files", Outcome::kProgram, kFileBrowserWindowClass},
@@ -216,7 +217,7 @@ TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
             ASSERT_TRUE(Eventually([&] {
                 return IsWindowVisible(menu) && !visible(kMessageBoxClass) &&
                        !visible(u"SysWaitWnd") && !visible(u"SysScrWnd") &&
-                       !visible(kPowerOffScreenWindowClass);
+                       !visible(kPowerOffScreenWindowClass) && !visible(kRecorderWindowClass);
             })) << "the menu is not in front again";
         }
         Tap(kNextPage);
