@@ -17,10 +17,12 @@ namespace {
 constexpr UINT kClockMs = 1000;
 constexpr UINT kScanMs = 100;
 constexpr int kScanStepS = 5;
+// The buttons a loaded recording enables. The device left pause disabled from the recording's
+// start, so a playing recording could not be paused by its button; it is enabled with play.
 constexpr RecorderButton kLoadedButtons[] = {
-    RecorderButton::Rewind, RecorderButton::Play, RecorderButton::Forward,
-    RecorderButton::SplitDown, RecorderButton::SplitUp, RecorderButton::MicDown,
-    RecorderButton::MicUp};
+    RecorderButton::Rewind,    RecorderButton::Play,    RecorderButton::Pause,
+    RecorderButton::Forward,   RecorderButton::SplitDown, RecorderButton::SplitUp,
+    RecorderButton::MicDown,   RecorderButton::MicUp};
 }  // namespace
 
 void RecorderControl::LoadRecording() {

@@ -29,7 +29,9 @@ TEST_F(RecorderControlTest, TheFirstSecondLatchesStartAndStop) {
 
 TEST_F(RecorderControlTest, ARecordingOfNoWholeSecondIsDeletedOneOfASecondIsLoaded) {
     m_control.StartRecording();
-    EXPECT_EQ(Recordings(), std::vector<std::string>{"VR_20261217100000.wma"});
+    EXPECT_TRUE(nemar::testing::Eventually([&] {  // the encoding thread makes the file
+        return Recordings() == std::vector<std::string>{"VR_20261217100000.wma"};
+    }));
     TickAt(999);
     m_control.StopRecording();
     EXPECT_TRUE(Recordings().empty());
@@ -45,6 +47,7 @@ TEST_F(RecorderControlTest, ARecordingOfNoWholeSecondIsDeletedOneOfASecondIsLoad
     EXPECT_EQ(Recordings(), std::vector<std::string>{"VR_20261217100100.wma"});
     EXPECT_EQ(m_control.StateWord(), kStateLoaded | kStateRepaintOnLanguage);
     EXPECT_TRUE(m_screen.IsEnabled(RecorderButton::Play));
+    EXPECT_TRUE(m_screen.IsEnabled(RecorderButton::Pause)) << "a playing recording can be paused";
     EXPECT_TRUE(m_screen.IsEnabled(RecorderButton::MicUp));
     EXPECT_GE(m_control.TotalS(), 2u);  // the tone's 3 s came at once
 }

@@ -23,7 +23,10 @@ protected:
         // 771 bytes carries 2048 samples.
         constexpr double kPacketsPerSecond = 44100.0 / 2048;
         auto wanted = std::uintmax_t(512 + 3.4 * kPacketsPerSecond * 771);
-        ASSERT_TRUE(PumpUntil([&] { return std::filesystem::file_size(path) > wanted; }));
+        ASSERT_TRUE(PumpUntil([&] {
+            std::error_code notYet;  // the encoding thread makes the file
+            return std::filesystem::file_size(path, notYet) > wanted && !notYet;
+        }));
         TickAt(3000);
         // Playback in real time, as on the device: the end's rewind runs the graph again for
         // the moment before it pauses.

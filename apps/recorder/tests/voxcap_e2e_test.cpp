@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ constexpr POINT kRecordButton{208 + 151, 93 + 176};
 constexpr POINT kPlayButton{208 + 233, 93 + 176};
 // The elapsed time's box on the panel.
 constexpr RECT kElapsedBox{208 + 27, 93 + 123, 208 + 97, 93 + 138};
+// The time texts' colour as the panel shows it (0x00RRGGBB).
+constexpr std::uint32_t kTimeColour = 0x4F4F4F;
 
 class ToneMicrophone {
 public:
@@ -98,12 +101,17 @@ TEST_F(VoxcapOnDevice, RecordStopAndPlayFromTheMenu) {
     Tap(kRecorderTile);
     ASSERT_TRUE(Eventually([] { return Shown(kRecorderWindowClass); })) << Ctl({"log"});
     ASSERT_TRUE(Eventually([] { return !Shown(u"SysWaitWnd"); }));
-    std::vector<std::uint32_t> atZero = Box(kElapsedBox);
-    ASSERT_FALSE(atZero.empty());
+    // "00:00:00" once the window has painted: the box holds the text's colour.
+    std::vector<std::uint32_t> atZero;
+    ASSERT_TRUE(Eventually([&] {
+        atZero = Box(kElapsedBox);
+        return std::count(atZero.begin(), atZero.end(), kTimeColour) > 0;
+    })) << Ctl({"log"});
 
     Tap(kRecordButton);
     ASSERT_TRUE(Eventually([&] { return Recordings().size() == 1; })) << Ctl({"log"});
-    // The clock runs: the elapsed time leaves 00:00:00.
+    // The clock runs: the elapsed time leaves 00:00:00 at the first tick, which also ends the
+    // first second in which stop is not taken.
     ASSERT_TRUE(Eventually([&] { return Box(kElapsedBox) != atZero; })) << Ctl({"log"});
     EXPECT_NE(Ctl({"state"}).find("microphone: on"), std::string::npos);
 
