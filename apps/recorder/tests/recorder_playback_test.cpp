@@ -17,24 +17,40 @@ protected:
     // Records the 3-second tone (captured at once) and stops; the recording is then loaded.
     void RecordTone() {
         m_control.StartRecording();
-        std::string path = HostPath("\\NAND\\Media\\Recordings\\Voice\\VR_20261217100000.wma");
         // Until the file holds the tone's 3 s and some of the silence after it: what is still
-        // queued when the recording stops is dropped with the capture buffers. A packet of
-        // 771 bytes carries 2048 samples.
-        constexpr double kPacketsPerSecond = 44100.0 / 2048;
-        auto wanted = std::uintmax_t(512 + 3.4 * kPacketsPerSecond * 771);
+        // queued when the recording stops is dropped with the capture buffers.
+        WaitForRecorded(3.4);
+        StopAfter(3000);
+    }
+    // Waits until the first file holds `seconds` of packets (771 bytes per 2048 samples).
+    void WaitForRecorded(double seconds) {
+        std::string path = HostPath("\\NAND\\Media\\Recordings\\Voice\\VR_20261217100000.wma");
+        auto wanted = std::uintmax_t(512 + seconds * 44100 / 2048 * 771);
         ASSERT_TRUE(PumpUntil([&] {
             std::error_code notYet;  // the encoding thread makes the file
             return std::filesystem::file_size(path, notYet) > wanted && !notYet;
         }));
-        TickAt(3000);
+    }
+    void StopAfter(DWORD ms) {
+        TickAt(ms);
         // Playback in real time, as on the device: the end's rewind runs the graph again for
         // the moment before it pauses.
         unsetenv("NEMAR_AUDIO_PACE");
         m_control.StopRecording();
         ASSERT_EQ(m_control.StateWord() & kStateLoaded, kStateLoaded);
     }
-    std::string m_played;
+    // Plays the loaded recording to its end into NEMAR_AUDIO_OUT and reads what was played.
+    WavContents PlayToTheEnd() {
+        std::string played = HostPath("\\NAND\\played.wav");
+        setenv("NEMAR_AUDIO_OUT", played.c_str(), 1);
+        m_control.Player().Close();  // the graph takes the output at its creation
+        m_control.Player().Load(m_control.Path().c_str());
+        m_control.OnCommand(6, 0);
+        EXPECT_EQ(m_control.Player().State(), PlaybackState::Running);
+        EXPECT_TRUE(PumpUntil([&] { return m_control.Player().State() == PlaybackState::Paused; }));
+        m_control.Player().Close();  // the renderer finishes its file
+        return ReadWav(played);
+    }
 };
 
 // Seconds of the channel-0 samples louder than the threshold, from the first to the last.
@@ -50,21 +66,36 @@ double SoundingSeconds(const WavContents& wav, int threshold = 2000) {
 }
 
 TEST_F(RecorderPlaybackTest, TheRecordedTonePlaysBackWithItsLengthAndPitch) {
-    std::string played = HostPath("\\NAND\\played.wav");
-    setenv("NEMAR_AUDIO_OUT", played.c_str(), 1);
     RecordTone();
     EXPECT_EQ(m_screen.TotalText(), TimeText(m_control.TotalS()));
     m_control.OnCommand(6, 0);
-    EXPECT_EQ(m_control.Player().State(), PlaybackState::Running);
     EXPECT_FALSE(m_screen.IsVisible(RecorderButton::Play));
     EXPECT_FALSE(m_screen.IsEnabled(RecorderButton::Record));
-    ASSERT_TRUE(PumpUntil([&] { return m_control.Player().State() == PlaybackState::Paused; }));
-    m_control.Player().Close();  // the renderer finishes its file
+    m_control.OnCommand(7, 0);
 
-    WavContents wav = ReadWav(played);
+    WavContents wav = PlayToTheEnd();
     ASSERT_TRUE(wav.valid);
     EXPECT_NEAR(SoundingSeconds(wav), 3.0, 0.06);
     EXPECT_NEAR(wav.DominantHz(), 1000.0, 20.0);
+}
+
+TEST_F(RecorderPlaybackTest, WithTheMicrophoneInputSwitchedOffTheRecordingIsSilent) {
+    UseMicrophone(m_tone, true);
+    m_control.StartRecording();
+    DWORD off = SPK_MIC_OFF;  // another program switches the input off
+    ASSERT_TRUE(nemar::testing::DriverRequest(u"SPK1:", IOCTL_SPK_MIC_INPUT, &off, sizeof off));
+    WaitForRecorded(1.5);
+    StopAfter(2000);
+
+    WavContents wav = PlayToTheEnd();
+    ASSERT_TRUE(wav.valid);
+    ASSERT_GT(wav.Seconds(), 1.0);
+    // The capture hears the switch within its 50 ms look; after that, nothing.
+    auto from = std::size_t(0.25 * wav.sampleRate) * wav.channels;
+    int peak = 0;
+    for (std::size_t i = from; i < wav.samples.size(); ++i)
+        peak = std::max(peak, std::abs(int(wav.samples[i])));
+    EXPECT_LT(peak, 100);
 }
 
 TEST_F(RecorderPlaybackTest, TheEndShowsAFullBarAndPausesAtTheStart) {
