@@ -87,6 +87,21 @@ TEST_F(RecorderWindowTest, DraggingTheTitleBandStaysOnThePanelAndIsStored) {
     EXPECT_EQ(Place().x, 416);
 }
 
+TEST_F(RecorderWindowTest, StopDoesNotEvenShowAPressInTheFirstSecond) {
+    ASSERT_NE(SetUpWindow(true), nullptr);  // "/AUTOREC": recording as soon as the window is up
+    ASSERT_TRUE(Control().StartLatched());
+    XYWH stop = Screen().Rect(RecorderButton::Stop);
+    LPARAM onStop = At(stop.x + stop.width / 2, stop.y + stop.height / 2);
+    SendMessageW(m_window, WM_LBUTTONDOWN, MK_LBUTTON, onStop);
+    EXPECT_FALSE(Screen().IsPressed(RecorderButton::Stop));
+    SendMessageW(m_window, WM_LBUTTONUP, 0, onStop);
+
+    Control().OnTimer(kClockTimer);  // the first tick ends the first second
+    SendMessageW(m_window, WM_LBUTTONDOWN, MK_LBUTTON, onStop);
+    EXPECT_TRUE(Screen().IsPressed(RecorderButton::Stop));
+    SendMessageW(m_window, WM_LBUTTONUP, 0, onStop);
+}
+
 TEST_F(RecorderWindowTest, ExitTellsTheShellInOrder) {
     ASSERT_NE(SetUpWindow(true), nullptr);
     ASSERT_EQ(Control().StateWord() & kStateRecording, kStateRecording);
