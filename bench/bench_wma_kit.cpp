@@ -35,14 +35,13 @@ Corpus& TheCorpus() {
     static Corpus c;
     static bool made = [] {
         c.wav = c.folder.Path() + "/in.wav";
-        if (!nemar::testing::MakeWithFfmpeg({"-f", "lavfi", "-i",
-                                             "sine=frequency=440:sample_rate=44100:duration=600",
-                                             "-f", "lavfi", "-i",
-                                             "anoisesrc=color=pink:amplitude=0.1:sample_rate=44100:"
-                                             "duration=600",
-                                             "-filter_complex", "[0][1]amerge=inputs=2",
-                                             "-ac", "2", "-c:a", "pcm_s16le"},
-                                            c.wav))
+        if (!nemar::testing::MakeWithFfmpeg(
+                {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=600", "-f",
+                 "lavfi", "-i",
+                 "anoisesrc=color=pink:amplitude=0.1:sample_rate=44100:"
+                 "duration=600",
+                 "-filter_complex", "[0][1]amerge=inputs=2", "-ac", "2", "-c:a", "pcm_s16le"},
+                c.wav))
             return false;
         c.samples = nemar::testing::ReadWav(c.wav).samples;
         c.ok = c.samples.size() >= std::size_t(kSeconds * 44100 * 2 * 0.99);
@@ -52,8 +51,8 @@ Corpus& TheCorpus() {
     return c;
 }
 
-WmaEncAllocator g_allocator{std::malloc, std::free, std::memcpy, std::memset, std::realloc,
-                            std::memmove};
+WmaEncAllocator g_allocator{std::malloc, std::free,    std::memcpy,
+                            std::memset, std::realloc, std::memmove};
 
 // One encoding as the recorder does it; false when the kit fails.
 bool EncodeWithKit(const std::vector<std::int16_t>& samples, const std::string& out) {

@@ -20,8 +20,8 @@ bool AudioInput::Open(HWND window) {
         if (!buffer)
             return false;
     }
-    if (waveInOpen(&m_waveIn, WAVE_MAPPER, &kCaptureFormat, reinterpret_cast<DWORD_PTR>(window),
-                   0, CALLBACK_WINDOW) != MMSYSERR_NOERROR) {
+    if (waveInOpen(&m_waveIn, WAVE_MAPPER, &kCaptureFormat, reinterpret_cast<DWORD_PTR>(window), 0,
+                   CALLBACK_WINDOW) != MMSYSERR_NOERROR) {
         NKDbgPrintfW(u"[VOXCAP] Failed to open audio input device.\n");
         m_waveIn = nullptr;
         return false;

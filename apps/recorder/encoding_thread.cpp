@@ -76,8 +76,8 @@ private:
     bool m_created = false;
 };
 
-WmaEncAllocator g_allocator{std::malloc, std::free, std::memcpy, std::memset, std::realloc,
-                            std::memmove};
+WmaEncAllocator g_allocator{std::malloc, std::free,    std::memcpy,
+                            std::memset, std::realloc, std::memmove};
 
 }  // namespace
 
@@ -131,8 +131,9 @@ DWORD EncodingThread::Run() {
     NKDbgPrintfW(u"[VOXCAP] Start TCThread\n");
     RecordingFile file(WBCreateFile(m_path.c_str()));
     Buffer gathered = Allocate(kAccumulationBytes);
-    WmaEncSettings settings{&g_allocator, kSampleRate, 2,          16,           kFrameSamples,
-                            kBitRate,     kVendorParam, kVendorParam, kKitOutputBytes};
+    WmaEncSettings settings{&g_allocator, kSampleRate,   2,
+                            16,           kFrameSamples, kBitRate,
+                            kVendorParam, kVendorParam,  kKitOutputBytes};
 
     static const BYTE kReserved[kWmaEncHeaderBytes] = {};
     WBWriteFile(file.Get(), kReserved, sizeof kReserved);

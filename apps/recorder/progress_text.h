@@ -19,11 +19,11 @@ inline constexpr int kHandleWidth = 3;
 std::u16string TimeText(DWORD seconds);
 
 struct ProgressFill {
-    int fill;    // position x 327 / total (0 for a total of 0), at most 327
-    int left;    // min(fill, 1)
-    int middle;  // min(fill - 1, 325), not below 0
-    int right;   // fill - 326 when positive
-    int handleX; // the handle's left edge in window coordinates
+    int fill;     // position x 327 / total (0 for a total of 0), at most 327
+    int left;     // min(fill, 1)
+    int middle;   // min(fill - 1, 325), not below 0
+    int right;    // fill - 326 when positive
+    int handleX;  // the handle's left edge in window coordinates
 };
 ProgressFill FillFor(DWORD positionS, DWORD totalS);
 

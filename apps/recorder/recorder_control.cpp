@@ -50,35 +50,49 @@ void RecorderControl::SetState(DWORD bits) {
     m_state = (m_state & ~kStateBits) | bits;
 }
 
+// The buttons' commands (WM_USER, wParam) and the window timers, each with what it does; 15
+// (exit) is the window's.
 void RecorderControl::OnCommand(WPARAM code, LPARAM row) {
-    switch (code) {
-    case 2: StartRecording(); break;
-    case 3: StopRecording(); break;
-    case 4: ScanStart(kRewindTimer); break;
-    case 5: ScanEnd(kRewindTimer); break;
-    case 6: Play(); break;
-    case 7: PauseAction(); break;
-    case 8: ScanStart(kForwardTimer); break;
-    case 9: ScanEnd(kForwardTimer); break;
-    case 11: HoldStep(row, false); break;
-    case 12: KillTimer(m_window, kStepDownTimer); break;
-    case 13: HoldStep(row, true); break;
-    case 14: KillTimer(m_window, kStepUpTimer); break;
-    case 16: SliderMoved(); break;
-    case 17: if (Loaded() && m_scanS >= 0) m_playback.Seek(DWORD(m_scanS)); break;
-    default: break;  // 15 (exit) is the window's
-    }
+    using Run = void (*)(RecorderControl&, LPARAM);
+    static constexpr struct {
+        WPARAM code;
+        Run run;
+    } kCommands[] = {
+        {2, [](RecorderControl& c, LPARAM) { c.StartRecording(); }},
+        {3, [](RecorderControl& c, LPARAM) { c.StopRecording(); }},
+        {4, [](RecorderControl& c, LPARAM) { c.ScanStart(kRewindTimer); }},
+        {5, [](RecorderControl& c, LPARAM) { c.ScanEnd(kRewindTimer); }},
+        {6, [](RecorderControl& c, LPARAM) { c.Play(); }},
+        {7, [](RecorderControl& c, LPARAM) { c.PauseAction(); }},
+        {8, [](RecorderControl& c, LPARAM) { c.ScanStart(kForwardTimer); }},
+        {9, [](RecorderControl& c, LPARAM) { c.ScanEnd(kForwardTimer); }},
+        {11, [](RecorderControl& c, LPARAM r) { c.HoldStep(r, false); }},
+        {12, [](RecorderControl& c, LPARAM) { KillTimer(c.m_window, kStepDownTimer); }},
+        {13, [](RecorderControl& c, LPARAM r) { c.HoldStep(r, true); }},
+        {14, [](RecorderControl& c, LPARAM) { KillTimer(c.m_window, kStepUpTimer); }},
+        {16, [](RecorderControl& c, LPARAM) { c.SliderMoved(); }},
+        {17, [](RecorderControl& c, LPARAM) { c.SliderReleased(); }},
+    };
+    for (const auto& command : kCommands)
+        if (command.code == code)
+            return command.run(*this, row);
 }
 
 void RecorderControl::OnTimer(UINT_PTR id) {
-    switch (id) {
-    case kClockTimer: Recording() ? ClockTick() : PlaybackTick(); break;
-    case kRewindTimer: ScanTick(-5); break;
-    case kForwardTimer: ScanTick(5); break;
-    case kStepDownTimer: RepeatStep(false); break;
-    case kStepUpTimer: RepeatStep(true); break;
-    default: break;
-    }
+    using Run = void (*)(RecorderControl&);
+    static constexpr struct {
+        UINT_PTR id;
+        Run run;
+    } kTimers[] = {
+        {kClockTimer, [](RecorderControl& c) { c.Recording() ? c.ClockTick() : c.PlaybackTick(); }},
+        {kRewindTimer, [](RecorderControl& c) { c.ScanTick(-kScanStepS); }},
+        {kForwardTimer, [](RecorderControl& c) { c.ScanTick(kScanStepS); }},
+        {kStepDownTimer, [](RecorderControl& c) { c.RepeatStep(false); }},
+        {kStepUpTimer, [](RecorderControl& c) { c.RepeatStep(true); }},
+    };
+    for (const auto& timer : kTimers)
+        if (timer.id == id)
+            return timer.run(*this);
 }
 
 void RecorderControl::OnWaveData(WAVEHDR* header) {
@@ -90,8 +104,8 @@ void RecorderControl::NameNewFile() {
     SYSTEMTIME now{};
     m_clock.localTime(&now);
     WCHAR name[MAX_PATH], path[MAX_PATH];
-    wsprintfW(name, u"VR_%04d%02d%02d%02d%02d%02d.wma", now.wYear, now.wMonth, now.wDay,
-              now.wHour, now.wMinute, now.wSecond);
+    wsprintfW(name, u"VR_%04d%02d%02d%02d%02d%02d.wma", now.wYear, now.wMonth, now.wDay, now.wHour,
+              now.wMinute, now.wSecond);
     wsprintfW(path, u"%s\\%s", kRecordingFolder, name);
     m_name = name;
     m_path = path;
@@ -172,8 +186,7 @@ void RecorderControl::FinishFile() {
     m_input.Release();
     if (m_elapsedS == 0) {
         DeleteFileW(m_path.c_str());
-        NKDbgPrintfW(u"[VOXCAP] Deleted file to record in less than %d seconds:\n",
-                     kShortestKeptS);
+        NKDbgPrintfW(u"[VOXCAP] Deleted file to record in less than %d seconds:\n", kShortestKeptS);
         NKDbgPrintfW(u"\tfilepath : %s\n", m_path.c_str());
         NKDbgPrintfW(u"\trecording time : %d\n", int(m_elapsedS));
     }

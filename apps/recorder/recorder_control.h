@@ -30,8 +30,15 @@ inline constexpr DWORD kStateLoaded = 0x40;
 
 // Timers of the window.
 enum RecorderTimer : UINT_PTR {
-    kClockTimer = 1, kRewindTimer = 2, kForwardTimer = 3, kStepDownTimer = 4, kStepUpTimer = 5
+    kClockTimer = 1,
+    kRewindTimer = 2,
+    kForwardTimer = 3,
+    kStepDownTimer = 4,
+    kStepUpTimer = 5
 };
+
+// Rewind, fast-forward and the shell's seek keys move by this much.
+inline constexpr int kScanStepS = 5;
 
 inline constexpr WCHAR kRecordingFolder[] = u"\\NAND\\Media\\Recordings\\Voice";
 
@@ -107,6 +114,7 @@ private:
     void ScanTick(int stepS);
     void ScanEnd(UINT_PTR timer);
     void SliderMoved();
+    void SliderReleased();
     void SeekBy(int stepS);
 
     RecorderScreen& m_screen;

@@ -16,13 +16,12 @@ namespace voxcap {
 namespace {
 constexpr UINT kClockMs = 1000;
 constexpr UINT kScanMs = 100;
-constexpr int kScanStepS = 5;
 // The buttons a loaded recording enables. The device left pause disabled from the recording's
 // start, so a playing recording could not be paused by its button; it is enabled with play.
-constexpr RecorderButton kLoadedButtons[] = {
-    RecorderButton::Rewind,    RecorderButton::Play,    RecorderButton::Pause,
-    RecorderButton::Forward,   RecorderButton::SplitDown, RecorderButton::SplitUp,
-    RecorderButton::MicDown,   RecorderButton::MicUp};
+constexpr RecorderButton kLoadedButtons[] = {RecorderButton::Rewind,    RecorderButton::Play,
+                                             RecorderButton::Pause,     RecorderButton::Forward,
+                                             RecorderButton::SplitDown, RecorderButton::SplitUp,
+                                             RecorderButton::MicDown,   RecorderButton::MicUp};
 }  // namespace
 
 void RecorderControl::LoadRecording() {
@@ -127,6 +126,11 @@ void RecorderControl::SliderMoved() {
         return;
     m_scanS = long(SecondsAtHandle(m_screen.HandleX(), m_totalS));
     ShowProgress(DWORD(m_scanS));
+}
+
+void RecorderControl::SliderReleased() {
+    if (Loaded() && m_scanS >= 0)
+        m_playback.Seek(DWORD(m_scanS));
 }
 
 void RecorderControl::SeekBy(int stepS) {

@@ -9,8 +9,19 @@ namespace voxcap {
 
 namespace {
 
-enum Slot { kBackground, kTransport, kStateIcon, kClose, kBar, kFill, kFillRec, kHandle,
-            kFillRecCaps, kRows, kArrows };
+enum Slot {
+    kBackground,
+    kTransport,
+    kStateIcon,
+    kClose,
+    kBar,
+    kFill,
+    kFillRec,
+    kHandle,
+    kFillRecCaps,
+    kRows,
+    kArrows
+};
 constexpr UINT kSkinIds[] = {115, 109, 110, 111, 112, 104, 108, 107, 108, 105, 114};
 
 constexpr COLORREF kTitleColour = 0xEAF8FE;
@@ -35,8 +46,9 @@ constexpr UIMSG kNone{0, 0, 0};
 
 // Where each button sits, what it posts, and how the window starts: record enabled; rewind,
 // play and fast-forward disabled; stop and pause hidden.
+// clang-format off
 constexpr ButtonPlace kButtonPlaces[] = {
-    {RecorderButton::Rewind, 29, kButtonY, kButtonW, kButtonH, {Command(4), Command(5)}, true, false},
+    {RecorderButton::Rewind,  29, kButtonY, kButtonW, kButtonH, {Command(4), Command(5)}, true, false},
     {RecorderButton::Record, 111, kButtonY, kButtonW, kButtonH, {kNone, Command(2)}, true, true},
     {RecorderButton::Stop, 111, kButtonY, kButtonW, kButtonH, {kNone, Command(3)}, false, true},
     {RecorderButton::Play, 193, kButtonY, kButtonW, kButtonH, {kNone, Command(6)}, true, false},
@@ -48,6 +60,7 @@ constexpr ButtonPlace kButtonPlaces[] = {
     {RecorderButton::MicDown, 193, kRowPitch, kArrowW, kRowH, {Command(11, 2), Command(12, 2)}, true, true},
     {RecorderButton::MicUp, 325, kRowPitch, kArrowW, kRowH, {Command(13, 2), Command(14, 2)}, true, true},
 };
+// clang-format on
 
 bool InSettingRows(RecorderButton button) {
     return button >= RecorderButton::SplitDown;
@@ -86,7 +99,8 @@ void RecorderScreen::BuildTables() {
                     Image(&bitmaps[kBackground], 371, 0, 13, kWindowHeight)};
     m_stateNormal = Image(&bitmaps[kStateIcon], 0, 0, 56, 44);
     m_stateRecording = Image(&bitmaps[kStateIcon], 56, 0, 56, 44);
-    m_bar = {Image(&bitmaps[kBar], 0, 0, 1, kProgressH), Image(&bitmaps[kBar], 1, 0, 325, kProgressH),
+    m_bar = {Image(&bitmaps[kBar], 0, 0, 1, kProgressH),
+             Image(&bitmaps[kBar], 1, 0, 325, kProgressH),
              Image(&bitmaps[kBar], 326, 0, 1, kProgressH)};
     m_fillNormal = {Image(&bitmaps[kFill], 0, 0, 1, kProgressH),
                     Image(&bitmaps[kFill], 1, 0, 325, kProgressH),
@@ -106,18 +120,23 @@ void RecorderScreen::BuildTables() {
             if (place.button == RecorderButton::Close)
                 m_faces[i][face] = Image(&bitmaps[kClose], face == 1 ? 46 : 0, 0, 46, 45);
             else if (InSettingRows(place.button))
-                m_faces[i][face] = Image(&bitmaps[kArrows],
-                                         (i % 2 ? 0 : 93) + face * kArrowW, 0, kArrowW, kRowH);
+                m_faces[i][face] =
+                    Image(&bitmaps[kArrows], (i % 2 ? 0 : 93) + face * kArrowW, 0, kArrowW, kRowH);
             else
-                m_faces[i][face] = Image(&bitmaps[kTransport], i * kButtonW, face * kButtonH,
-                                         kButtonW, kButtonH);
+                m_faces[i][face] =
+                    Image(&bitmaps[kTransport], i * kButtonW, face * kButtonH, kButtonW, kButtonH);
         }
         m_commands[i] = place.command;
-        m_buttons[i] = {place.enabled ? kUiNormal : kUiDisabled, &m_commands[i], &m_faces[i][0],
-                        &m_faces[i][1], &m_faces[i][2], 0, nullptr};
+        m_buttons[i] = {place.enabled ? kUiNormal : kUiDisabled,
+                        &m_commands[i],
+                        &m_faces[i][0],
+                        &m_faces[i][1],
+                        &m_faces[i][2],
+                        0,
+                        nullptr};
     }
-    m_slider = {kUiHorizontal, kUiDisabled, kHandleWidth, kBarLeft,
-                kNone, Command(16), Command(17), &m_handle[0], &m_handle[1], &m_handle[2]};
+    m_slider = {kUiHorizontal, kUiDisabled, kHandleWidth, kBarLeft,     kNone,
+                Command(16),   Command(17), &m_handle[0], &m_handle[1], &m_handle[2]};
 
     // Texts: title, elapsed, total, split value, microphone value, the two labels.
     m_texts[0] = {kUiTextString, nullptr, nullptr, DT_CENTER | DT_SINGLELINE, kUiNoColor, 0, 0};

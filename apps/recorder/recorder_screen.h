@@ -15,7 +15,18 @@
 namespace voxcap {
 
 enum class RecorderButton {
-    Rewind, Record, Stop, Play, Pause, Forward, Close, SplitDown, SplitUp, MicDown, MicUp, Count
+    Rewind,
+    Record,
+    Stop,
+    Play,
+    Pause,
+    Forward,
+    Close,
+    SplitDown,
+    SplitUp,
+    MicDown,
+    MicUp,
+    Count
 };
 
 // The window's size.

@@ -232,9 +232,9 @@ void RegisterMessages() {
 }
 
 HWND CreateRecorderWindow(HINSTANCE instance, POINT position) {
-    if (!frame::RegisterWindowClass(instance, {kRecorderClass, RecorderProc,
-                                               CS_HREDRAW | CS_VREDRAW,
-                                               HBRUSH(GetStockObject(WHITE_BRUSH))}))
+    if (!frame::RegisterWindowClass(instance,
+                                    {kRecorderClass, RecorderProc, CS_HREDRAW | CS_VREDRAW,
+                                     HBRUSH(GetStockObject(WHITE_BRUSH))}))
         return nullptr;
     DWORD exStyle = WS_EX_NOANIMATION | (WindowStaysOnTop() ? WS_EX_TOPMOST : 0);
     return CreateWindowExW(exStyle, kRecorderClass, kRecorderWindowName, WS_VISIBLE, position.x,

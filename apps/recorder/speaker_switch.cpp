@@ -13,8 +13,8 @@ namespace {
 constexpr DWORD kSetMode = IOCTL_SPK_WRITEDATA;
 
 void SpeakerCall(DWORD code, DWORD word) {
-    HANDLE driver = CreateFileW(u"SPK1:", 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
+    HANDLE driver =
+        CreateFileW(u"SPK1:", 0, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (driver == INVALID_HANDLE_VALUE)
         return;
     DeviceIoControl(driver, code, &word, sizeof word, nullptr, 0, nullptr, nullptr);

@@ -30,31 +30,31 @@ struct FakeKit {
 int FakeEntry(int operation, void** handle, void* first, void* second) {
     std::lock_guard lock(g_kit.lock);
     switch (operation) {
-    case kWmaEncCreate:
-        *handle = &g_kit;
-        return g_kit.failCreate ? kWmaEncUnsupported : kWmaEncOk;
-    case kWmaEncFrame: {
-        auto* pcm = static_cast<const BYTE*>(static_cast<WmaEncInput*>(first)->pcm);
-        g_kit.frames.emplace_back(pcm, pcm + kFrameBytes);
-        auto* out = static_cast<WmaEncOutput*>(second);
-        std::fill_n(out->buffer, 16, BYTE('P'));
-        std::copy_n(pcm, 4, out->buffer);
-        out->length = 16;
-        bool pending = g_kit.pendingFromFrame >= 0 &&
-                       int(g_kit.frames.size()) > g_kit.pendingFromFrame;
-        return pending ? kWmaEncNoOutput : kWmaEncOk;
-    }
-    case kWmaEncFinish: {
-        std::fill(std::begin(g_kit.header), std::end(g_kit.header), BYTE('H'));
-        auto* out = static_cast<WmaEncOutput*>(second);
-        out->buffer = g_kit.header;
-        out->length = kWmaEncHeaderBytes;
-        return kWmaEncOk;
-    }
-    case kWmaEncClose:
-        ++g_kit.closes;
-        *handle = nullptr;
-        return kWmaEncOk;
+        case kWmaEncCreate:
+            *handle = &g_kit;
+            return g_kit.failCreate ? kWmaEncUnsupported : kWmaEncOk;
+        case kWmaEncFrame: {
+            auto* pcm = static_cast<const BYTE*>(static_cast<WmaEncInput*>(first)->pcm);
+            g_kit.frames.emplace_back(pcm, pcm + kFrameBytes);
+            auto* out = static_cast<WmaEncOutput*>(second);
+            std::fill_n(out->buffer, 16, BYTE('P'));
+            std::copy_n(pcm, 4, out->buffer);
+            out->length = 16;
+            bool pending =
+                g_kit.pendingFromFrame >= 0 && int(g_kit.frames.size()) > g_kit.pendingFromFrame;
+            return pending ? kWmaEncNoOutput : kWmaEncOk;
+        }
+        case kWmaEncFinish: {
+            std::fill(std::begin(g_kit.header), std::end(g_kit.header), BYTE('H'));
+            auto* out = static_cast<WmaEncOutput*>(second);
+            out->buffer = g_kit.header;
+            out->length = kWmaEncHeaderBytes;
+            return kWmaEncOk;
+        }
+        case kWmaEncClose:
+            ++g_kit.closes;
+            *handle = nullptr;
+            return kWmaEncOk;
     }
     return kWmaEncBadArgument;
 }

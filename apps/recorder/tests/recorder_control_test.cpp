@@ -65,9 +65,9 @@ TEST_F(RecorderControlTest, TwoAndAHalfHoursMakeThreeFilesNamedByTheirStarts) {
     TickAt(9000 * 1000);
     EXPECT_EQ(m_control.ElapsedS(), 1800u);
     m_control.StopRecording();
-    EXPECT_EQ(Recordings(), (std::vector<std::string>{"VR_20261217100000.wma",
-                                                      "VR_20261217110000.wma",
-                                                      "VR_20261217120000.wma"}));
+    EXPECT_EQ(Recordings(),
+              (std::vector<std::string>{"VR_20261217100000.wma", "VR_20261217110000.wma",
+                                        "VR_20261217120000.wma"}));
     // Each finished file starts with the kit's header, not the reserved zeros.
     for (const std::string& name : Recordings()) {
         std::string bytes = DeviceFileText("\\NAND\\Media\\Recordings\\Voice\\" + name);

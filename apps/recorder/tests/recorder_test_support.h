@@ -116,16 +116,16 @@ protected:
     void SetUp() override {
         RecorderDeviceTest::SetUp();
         s_control = &m_control;
-        m_class.SetHandler([](HWND, UINT msg, WPARAM wParam, LPARAM lParam)
-                               -> std::optional<LRESULT> {
-            if (msg == MM_WIM_DATA)
-                s_control->OnWaveData(reinterpret_cast<WAVEHDR*>(lParam));
-            else if (msg == kGraphEventMessage)
-                s_control->OnGraphEvent();
-            else
-                return std::nullopt;
-            return 0;
-        });
+        m_class.SetHandler(
+            [](HWND, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+                if (msg == MM_WIM_DATA)
+                    s_control->OnWaveData(reinterpret_cast<WAVEHDR*>(lParam));
+                else if (msg == kGraphEventMessage)
+                    s_control->OnGraphEvent();
+                else
+                    return std::nullopt;
+                return 0;
+            });
         m_window = m_class.Create(u"", WS_POPUP, 0, 0, 1, 1);
         m_control.Attach(m_window);
         nemar::testing::TakeDriverCalls();

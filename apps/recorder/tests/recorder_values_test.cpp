@@ -22,10 +22,8 @@ TEST(RecorderValues, TimeTextAndFill) {
         int left, middle, right, handleX;
     };
     const Case kCases[] = {
-        {0, 100, "00:00:00", 0, 0, 0, 29},
-        {1, 327, "00:00:01", 1, 0, 0, 29},
-        {326, 327, "00:05:26", 1, 325, 0, 354},
-        {327, 327, "00:05:27", 1, 325, 1, 354},
+        {0, 100, "00:00:00", 0, 0, 0, 29},       {1, 327, "00:00:01", 1, 0, 0, 29},
+        {326, 327, "00:05:26", 1, 325, 0, 354},  {327, 327, "00:05:27", 1, 325, 1, 354},
         {5000, 327, "01:23:20", 1, 325, 1, 354},  // past the total: full
         {3725, 0, "01:02:05", 0, 0, 0, 29},       // a total of 0 fills nothing
     };
@@ -61,7 +59,7 @@ TEST(RecorderValues, StoredSplitSecondsChooseTheRow) {
         int index;
         DWORD seconds;
     };
-    const Case kCases[] = {{3600, 0, 3600},  {7200, 1, 7200},   {10800, 2, 10800},
+    const Case kCases[] = {{3600, 0, 3600},   {7200, 1, 7200},   {10800, 2, 10800},
                            {14400, 3, 14400}, {18000, 4, 18000}, {21600, 5, 21600},
                            {5000, 0, 3600},   {0, 0, 3600},      {25200, 0, 3600}};
     for (const Case& c : kCases) {
@@ -116,10 +114,9 @@ TEST(RecorderValues, AutoRecordSwitch) {
         bool autoRecord;
     };
     const Case kCases[] = {
-        {u"/AUTOREC", true},       {u"/autorec", true},         {u"x /AutoRec y", true},
-        {u"/AUTORECORD", true},    {u"/AUTORE", false},         {u"AUTOREC", false},
-        {u"x/AUTOREC", false},     {u"", false},                {farOut, false},
-        {cut, false},
+        {u"/AUTOREC", true}, {u"/autorec", true}, {u"x /AutoRec y", true}, {u"/AUTORECORD", true},
+        {u"/AUTORE", false}, {u"AUTOREC", false}, {u"x/AUTOREC", false},   {u"", false},
+        {farOut, false},     {cut, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(Narrow(c.line));

@@ -58,8 +58,9 @@ TEST_F(RecorderWindowTest, StaysOnTopOnlyOnTheModelWithProductId8711) {
     };
     for (const Case& c : {Case{8705, false}, Case{8707, false}, Case{8711, true}}) {
         SCOPED_TRACE(c.productId);
-        RegCreateWriteDWORD(HKEY_LOCAL_MACHINE, u"Drivers\\USB\\FunctionDrivers\\Mass_Storage_Class",
-                            u"idProduct", c.productId);
+        RegCreateWriteDWORD(HKEY_LOCAL_MACHINE,
+                            u"Drivers\\USB\\FunctionDrivers\\Mass_Storage_Class", u"idProduct",
+                            c.productId);
         ASSERT_NE(SetUpWindow(), nullptr);
         EXPECT_EQ((GetWindowLongW(m_window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, c.topmost);
         DestroyWindow(m_window);

@@ -13,9 +13,7 @@ using Guid = std::array<std::uint8_t, 16>;
 
 // "75B22630-668E-11CF-A6D9-00AA0062CE6C" as its 16 stored bytes.
 constexpr Guid GuidOf(std::string_view text) {
-    auto hex = [](char c) -> std::uint8_t {
-        return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-    };
+    auto hex = [](char c) -> std::uint8_t { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
     std::array<std::uint8_t, 16> plain{};
     int n = 0;
     for (std::size_t i = 0; i + 1 < text.size() && n < 16; ++i) {
@@ -24,7 +22,7 @@ constexpr Guid GuidOf(std::string_view text) {
         plain[n++] = std::uint8_t(hex(text[i]) << 4 | hex(text[i + 1]));
         ++i;
     }
-    return {plain[3], plain[2], plain[1], plain[0], plain[5],  plain[4],  plain[7],  plain[6],
+    return {plain[3], plain[2], plain[1],  plain[0],  plain[5],  plain[4],  plain[7],  plain[6],
             plain[8], plain[9], plain[10], plain[11], plain[12], plain[13], plain[14], plain[15]};
 }
 

@@ -94,9 +94,9 @@ int WmaEncoder::Drain(std::uint8_t* out, std::uint32_t capacity, std::uint32_t* 
             return kWmaEncEncoderError;
         auto timeMs = std::uint32_t(m_packets * m_samplesPerFrame * 1000 / m_format.sampleRate);
         m_staging.clear();
-        bool fits = AppendAsfPacket(m_staging, m_packetBytes, {m_packet->data,
-                                    std::size_t(m_packet->size)}, std::uint8_t(m_packets),
-                                    timeMs);
+        bool fits =
+            AppendAsfPacket(m_staging, m_packetBytes, {m_packet->data, std::size_t(m_packet->size)},
+                            std::uint8_t(m_packets), timeMs);
         av_packet_unref(m_packet);
         if (!fits)
             return kWmaEncEncoderError;

@@ -50,17 +50,17 @@ extern "C" int WmaEncEntry(int operation, void** handle, void* first, void* seco
         if (!encoder)
             return kWmaEncBadArgument;
         switch (operation) {
-        case kWmaEncFrame:
-            return Frame(encoder, static_cast<const WmaEncInput*>(first),
-                         static_cast<WmaEncOutput*>(second));
-        case kWmaEncFinish:
-            return Finish(encoder, static_cast<WmaEncOutput*>(second));
-        case kWmaEncClose:
-            delete encoder;
-            *handle = nullptr;
-            return kWmaEncOk;
-        default:
-            return kWmaEncBadArgument;
+            case kWmaEncFrame:
+                return Frame(encoder, static_cast<const WmaEncInput*>(first),
+                             static_cast<WmaEncOutput*>(second));
+            case kWmaEncFinish:
+                return Finish(encoder, static_cast<WmaEncOutput*>(second));
+            case kWmaEncClose:
+                delete encoder;
+                *handle = nullptr;
+                return kWmaEncOk;
+            default:
+                return kWmaEncBadArgument;
         }
     } catch (const std::bad_alloc&) {
         return kWmaEncEncoderError;

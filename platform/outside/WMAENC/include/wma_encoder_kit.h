@@ -31,7 +31,7 @@ struct WmaEncSettings {
     std::uint32_t bitRate;          // bits per second
     std::uint32_t vendorParam1;     // the vendor's own tuning values; not used by this kit
     std::uint32_t vendorParam2;
-    std::uint32_t outputBytes;      // the size of the buffer the caller hands to operation 2
+    std::uint32_t outputBytes;  // the size of the buffer the caller hands to operation 2
 };
 
 // Operation 2's first record: one frame, channels x samplesPerFrame interleaved 16-bit samples.
@@ -49,10 +49,10 @@ struct WmaEncOutput {
 };
 
 enum WmaEncOperation : int {
-    kWmaEncCreate = 0,  // first: WmaEncSettings*; *handle receives the encoder
-    kWmaEncFrame = 2,   // first: WmaEncInput*, second: WmaEncOutput*
-    kWmaEncClose = 3,   // frees the encoder; *handle becomes null
-    kWmaEncFinish = 48, // second: WmaEncOutput*, which then points at the header
+    kWmaEncCreate = 0,   // first: WmaEncSettings*; *handle receives the encoder
+    kWmaEncFrame = 2,    // first: WmaEncInput*, second: WmaEncOutput*
+    kWmaEncClose = 3,    // frees the encoder; *handle becomes null
+    kWmaEncFinish = 48,  // second: WmaEncOutput*, which then points at the header
 };
 
 // The ASF header's size and the data object's head at its end.

@@ -22,8 +22,8 @@ using nemar::testing::ReadWav;
 constexpr std::uint32_t kFrameSamples = 2048;
 constexpr std::uint32_t kFrameBytes = kFrameSamples * 2 * 2;
 
-WmaEncAllocator g_allocator{std::malloc, std::free, std::memcpy, std::memset, std::realloc,
-                            std::memmove};
+WmaEncAllocator g_allocator{std::malloc, std::free,    std::memcpy,
+                            std::memset, std::realloc, std::memmove};
 
 WmaEncSettings Settings(std::uint32_t samplesPerFrame = kFrameSamples) {
     return {&g_allocator, 44100, 2, 16, samplesPerFrame, 128000, 2000, 2000, 12000};
@@ -74,8 +74,8 @@ Encoded EncodeTone(const std::string& path, int frames) {
     std::copy(result.header.begin(), result.header.end(), file.begin());
     EXPECT_EQ(WmaEncEntry(kWmaEncClose, &encoder, nullptr, nullptr), kWmaEncOk);
     EXPECT_EQ(encoder, nullptr);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                std::streamsize(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
     result.fileBytes = file.size();
     return result;
 }
