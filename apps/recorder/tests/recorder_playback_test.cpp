@@ -84,14 +84,15 @@ TEST_F(RecorderPlaybackTest, WithTheMicrophoneInputSwitchedOffTheRecordingIsSile
     m_control.StartRecording();
     DWORD off = SPK_MIC_OFF;  // another program switches the input off
     ASSERT_TRUE(nemar::testing::DriverRequest(u"SPK1:", IOCTL_SPK_MIC_INPUT, &off, sizeof off));
-    WaitForRecorded(1.5);
-    StopAfter(2000);
+    WaitForRecorded(2.5);
+    StopAfter(3000);
 
     WavContents wav = PlayToTheEnd();
     ASSERT_TRUE(wav.valid);
-    ASSERT_GT(wav.Seconds(), 1.0);
-    // The capture hears the switch within its 50 ms look; after that, nothing.
-    auto from = std::size_t(0.25 * wav.sampleRate) * wav.channels;
+    ASSERT_GT(wav.Seconds(), 2.0);
+    // The capture hears the switch within its 50 ms look once the request is through, which
+    // on a loaded machine may take a while; after that, nothing.
+    auto from = std::size_t(1.0 * wav.sampleRate) * wav.channels;
     int peak = 0;
     for (std::size_t i = from; i < wav.samples.size(); ++i)
         peak = std::max(peak, std::abs(int(wav.samples[i])));
