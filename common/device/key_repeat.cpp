@@ -7,6 +7,15 @@ namespace {
 std::mutex g_lock;
 KeyRepeatState g_state;
 
+void CALLBACK ReplayTouch(HWND window, UINT, UINT_PTR timerId, DWORD) noexcept {
+    const KeyRepeatState state = CurrentKeyRepeat();
+    if (!state.held) {
+        KillTimer(window, timerId);
+        return;
+    }
+    SendMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(state.point.x, state.point.y));
+}
+
 }  // namespace
 
 void StartKeyRepeat(HWND window, WPARAM, LPARAM lParam) {
@@ -27,4 +36,15 @@ void StopKeyRepeat() {
 KeyRepeatState CurrentKeyRepeat() {
     std::lock_guard<std::mutex> guard(g_lock);
     return g_state;
+}
+
+void StartTouchRepeat(HWND window, WPARAM wParam, LPARAM lParam) {
+    StartKeyRepeat(window, wParam, lParam);
+    SetTimer(window, kKeyRepeatTimer, kKeyRepeatPeriodMs, ReplayTouch);
+}
+
+void StopTouchRepeat(HWND window) {
+    StopKeyRepeat();
+    if (window && IsWindow(window))
+        KillTimer(window, kKeyRepeatTimer);
 }

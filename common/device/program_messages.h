@@ -7,20 +7,21 @@
 // makers use them too, so none may change.
 #pragma once
 
+#include <nemar/alarm_process.h>
 #include <nemar/button_sound.h>
 #include <nemar/status_broadcasts.h>
 #include <windows.h>
 
 // ---- Windows: FindWindow by class (the name is null) or by name (the class is null) ----------
 
-inline constexpr WCHAR kShellWindowClass[] = u"E3C34CF2-FAFC-4769-A619-02D3C3B6C053";  // hubcore
+// The shell (hubcore) and setdesk: kShellWindowClass, kSettingsWindowClass in
+// nemar/alarm_process.h.
 inline constexpr WCHAR kAudioPlayerWindowClass[] = u"B3F3866F-D7A5-4e93-8EB9-3FB22731D9B4";
 inline constexpr WCHAR kVideoPlayerWindowClass[] = u"5014689D-D9F6-4dd3-B6C0-200E9D9C5FB6";
 inline constexpr WCHAR kImageViewerWindowClass[] = u"675F33B1-359A-4578-8D6E-C7F29BBDFEFC";
 inline constexpr WCHAR kTextViewerWindowClass[] = u"7707D7FD-41EB-4af0-873B-3A6E4EAA6D98";
 inline constexpr WCHAR kFileBrowserWindowClass[] = u"84DF53DB-CFBE-4a82-B9DE-C3295830F920";
 inline constexpr WCHAR kRecorderWindowClass[] = u"8FF10B41-DA67-4e8f-8AF8-34D76DC29EFE";
-inline constexpr WCHAR kSettingsWindowClass[] = u"5836AA0E-D0CD-408a-A533-DE950EF901F8";
 inline constexpr WCHAR kCalendarWindowClass[] = u"83A46C82-E9D0-4ab0-9A9A-EBD53F23B6AD";
 inline constexpr WCHAR kUsbScreenWindowClass[] = u"361BDFAC-2343-43f2-B432-54AC71E772C1";
 inline constexpr WCHAR kLauncherWindowClass[] = u"B6237FB9-CC29-4807-AE13-5583BF888725";
@@ -68,8 +69,8 @@ inline constexpr WCHAR kDmbPlayerWindowClass[] = u"B4CB4E9B-A793-46e5-B777-2C53B
 #define WM_SHOW_WAIT_WINDOW 6579
 // shell -> the first player window it finds, posted: wParam a kPlayer* command, lParam 0.
 #define WM_PLAYER_CONTROL 6624
-// the alarm process -> shell: the alarm rings; no parameters.
-#define WM_ALARM_NOTIFICATION 6625
+// The alarm process's WM_ALARM_NOTIFICATION (6625) and WM_ALARM_CHANGED (6626):
+// nemar/alarm_process.h.
 // shell -> content player, sent: wParam 2 plays the file named by NEMAR\CONFIG\MAIN
 // "New Flash File", 1 only comes to the front.
 #define WM_FLASH_COMMAND 6627

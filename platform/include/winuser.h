@@ -929,3 +929,7 @@ LONG ChangeDisplaySettingsExW(LPCWSTR deviceName, LPDEVMODEW mode, HWND window, 
                               LPVOID parameter);
 #define EnumDisplaySettings EnumDisplaySettingsW
 #define ChangeDisplaySettingsEx ChangeDisplaySettingsExW
+
+// The touch-screen calibration: the simulated panel's touch needs none, so it returns TRUE at
+// once (the settings program's calibration row).
+BOOL TouchCalibrate();

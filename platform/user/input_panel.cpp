@@ -1,7 +1,9 @@
-// The soft input panel: always hidden (see sipapi.h).
+// The soft input panel, always hidden (see sipapi.h), and the touch calibration, which the
+// simulated panel never needs.
 #include <errhandlingapi.h>
 #include <sipapi.h>
 #include <winerror.h>
+#include <winuser.h>
 
 namespace {
 constexpr DWORD kSipInfoSize = 48;  // the device's record; pointers are wider here
@@ -31,3 +33,6 @@ BOOL SipSetInfo(SIPINFO* info) {
 BOOL SipShowIM(DWORD) {
     return TRUE;
 }
+
+// Touch comes from the host's pointer, already in panel coordinates: nothing to calibrate.
+BOOL TouchCalibrate() { return TRUE; }
