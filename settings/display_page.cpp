@@ -187,6 +187,9 @@ void CDisplayPage::StepTheme(int key) {
     const std::u16string& path = m_themes.Current();
     if (path == m_ctx.record.themePath)
         return;
+    // The step blocks for the menu's reload below, longer than a repeat's period: a held key
+    // would flip the theme at every repeat, so it steps once.
+    StopTouchRepeat(m_ctx.Window());
     RegWriteString(HKEY_LOCAL_MACHINE, kDisplayKey, u"Current Flash File Path", path.c_str());
     m_ctx.record.themePath = path;
     PostWaitWindow(1, 0);

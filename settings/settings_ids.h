@@ -39,6 +39,8 @@ constexpr int UnfocusedBackground(int row, int field = 0) {
 }
 constexpr int FieldTapArea(int row, int field) { return 3600 + 10 * (row - 1) + field; }
 constexpr int Separator(int row) { return 1800 + 10 * (row - 1); }
+// The row's bullet; hidden with the row when the model lacks it.
+constexpr int Bullet(int row) { return 4600 + 10 * (row - 1); }
 // Two-choice rows: the radio images, their tap areas and their texts.
 constexpr int RadioImage(int row, int choice) { return 1500 + 10 * (row - 1) + choice; }
 constexpr int RadioTapArea(int row, int choice) { return 1600 + 10 * (row - 1) + choice; }

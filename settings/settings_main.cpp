@@ -58,6 +58,15 @@ frame::MessageResult OnDestroy(HWND, WPARAM, LPARAM) {
     return 0;
 }
 
+// Without the main object (after the end sequence) DefWindowProc validates the window, so no
+// paint request stays pending.
+frame::MessageResult OnPaint(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (!g_main)
+        return std::nullopt;
+    g_main->Dispatch(window, WM_PAINT, wParam, lParam);
+    return 0;
+}
+
 frame::MessageResult OnCreate(HWND, WPARAM, LPARAM) {
     LoadMsgBoxDll();
     return 0;
@@ -93,7 +102,7 @@ constexpr frame::MessageRoute kRoutes[] = {
     {WM_DESTROY, OnDestroy},
     {WM_ACTIVATE, frame::Answer<0>},
     {WM_ERASEBKGND, frame::Answer<0>},
-    {WM_PAINT, WithMain<ToDispatcher<WM_PAINT>>},
+    {WM_PAINT, OnPaint},
     {WM_TIMER, WithMain<ToDispatcher<WM_TIMER>>},
     {WM_LBUTTONDOWN, WithMain<ToDispatcher<WM_LBUTTONDOWN>>},
     {WM_LBUTTONUP, WithMain<ToDispatcher<WM_LBUTTONUP>>},

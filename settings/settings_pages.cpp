@@ -242,21 +242,23 @@ void CSettingsPages::ShowPage() {
         if (PageExists(m_ctx.Model(), page))
             m_ctx.kit.ShowHideControl(kFirstMenuRow + page - 1, true, true);
     m_ctx.kit.ShowHideControl(kFirstMenuRow + m_ctx.Page() - 1, false, false);
-    if (m_ctx.Page() == kPageSystem) {
-        // Rows the model lacks go with their separators.
-        for (const RowShape& shape : System()->Rows()) {
-            if (shape.exists)
-                continue;
-            m_ctx.kit.ShowHideControl(RowControl(shape.row), false, false);
-            m_ctx.kit.ShowHideControl(RowLabel(shape.row), false, false);
-            m_ctx.kit.ShowHideControl(Separator(shape.row), false, false);
-            for (int choice = 0; choice < 2; ++choice) {
-                m_ctx.kit.ShowHideControl(RadioImage(shape.row, choice), false, false);
-                m_ctx.kit.ShowHideControl(RadioText(shape.row, choice), false, false);
-            }
-        }
-    }
+    if (SettingsPage* page = Page(m_ctx.Page()))
+        HideMissingRows(*page);
     RefreshPage();
+}
+
+// Rows the script keeps although the model lacks them go with their separators and bullets.
+// (The device hid them on the System page only; elsewhere they stood as empty rows.)
+void CSettingsPages::HideMissingRows(const SettingsPage& page) {
+    for (const RowShape& shape : page.Rows()) {
+        if (shape.exists)
+            continue;
+        const int row = shape.row;
+        for (int id : {RowControl(row), RowLabel(row), Separator(row), Bullet(row),
+                       RadioImage(row, 0), RadioImage(row, 1), RadioText(row, 0),
+                       RadioText(row, 1), UnfocusedBackground(row)})
+            m_ctx.kit.ShowHideControl(id, false, false);
+    }
 }
 
 void CSettingsPages::RefreshPage() {

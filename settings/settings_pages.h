@@ -55,6 +55,7 @@ private:
     void DoRelease(WPARAM wParam, LPARAM lParam, int id);
     // A held key repeats, except left/right on a two-choice row (it would flip at every repeat).
     void StartRepeat(WPARAM wParam, LPARAM lParam, int key);
+    void HideMissingRows(const SettingsPage& page);
 
     SettingsContext& m_ctx;
     int m_pressed = -1;

@@ -22,6 +22,9 @@ BAR_FILL = "167 167 167"
 FOCUSED = "208 208 208"
 WHITE = "255 255 255"
 
+# The row bullets' ids (4600 + 10k): setdesk hides the bullet of a row the model lacks.
+BULLET = 4600
+
 TEXT_LEFT = "0:4:32:32768"      # DT_LEFT DT_VCENTER DT_SINGLELINE DT_END_ELLIPSIS
 TEXT_CENTER = "1:4:32:32768"    # DT_CENTER ...
 
@@ -141,14 +144,14 @@ def row_controls(page, r, j, kind):
         kind, choices = kind[0], kind[1:]
     out = [fill(page, 250, y, 745, y + 40, GREY, cid=150 + k, role="U"),
            fill(page, 260, y + 39, 735, y + 40, LINE, cid=1800 + 10 * k),
-           image(page, 265, y + 17, 6, 6, 146),
+           image(page, 265, y + 17, 6, 6, 146, cid=BULLET + 10 * k),
            text(page, 280, y, 160, 40, TEXT_LEFT, LABEL, 520 + k)]
     if kind in (LIST, BAR):
         out += field_controls(page, k, 0, 445, y, 170, 148 if kind == BAR else 147, kind == BAR)
     elif kind == FIELDS:
         for f in range(3):
             fx = 440 + 100 * f
-            out.append(fill(page, fx, y + 2, fx + 98, y + 38, GREY, cid=3600 + 10 * k + f,
+            out.append(fill(page, fx, y + 2, fx + 98, y + 38, HIGHLIGHT, cid=3600 + 10 * k + f,
                             role="D"))
             out += field_controls(page, k, f, fx, y, 36, 147, False)
     elif kind == RADIO:
@@ -158,8 +161,8 @@ def row_controls(page, r, j, kind):
                             role="D"))
         for c in range(2):
             x = 470 + 130 * c
-            out.append(image(page, x + 6, y + 14, 11, 11, 149, (0, 0), cid=1500 + 10 * k + c,
-                             role="U"))
+            out.append(line(page, "0 T", "%d %d 11 11" % (x + 6, y + 14), "0 0",
+                            trans="0 255 0", source="R 149", cid=1500 + 10 * k + c, role="U"))
             value = choices[c] if choices else "."
             out.append(text(page, x + 24, y, 96, 40, TEXT_LEFT, LABEL, 5200 + 10 * k + c, value))
     elif kind == BUTTON:
