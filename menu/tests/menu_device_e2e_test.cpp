@@ -138,10 +138,10 @@ TEST_F(MenuOnDevice, TheStripUnderTheMenuFollowsTheBattery) {
 }
 
 // Every tile of every page of the default menu on a K1, as a user tries them one after the
-// other: each starts its program (here only the file browser, the recorder and the power-off
-// choice screen are installed), shows a message that goes when answered, with no busy pop-up
-// over it, or does nothing (the WiFi entries of a model without WiFi). Whichever, the menu is in
-// front again afterwards: no tile leaves a panel with nothing on it.
+// other: each starts its program (here only the file browser, the recorder, the settings program
+// and the power-off choice screen are installed), shows a message that goes when answered, with
+// no busy pop-up over it, or does nothing (the WiFi entries of a model without WiFi). Whichever,
+// the menu is in front again afterwards: no tile leaves a panel with nothing on it.
 TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
     enum class Outcome { kMessage, kProgram, kNothing };
     struct Tile {
@@ -172,7 +172,8 @@ TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
          {{"Internet", Outcome::kNothing}, {"WiFi", Outcome::kNothing},
           {"WiFi On/Off", Outcome::kNothing}}},
         {"System",
-         {{"Settings", Outcome::kMessage}, {"Control Panel", Outcome::kMessage},
+         {{"Settings", Outcome::kProgram, kSettingsWindowClass},
+          {"Control Panel", Outcome::kMessage},
           {"Explorer", Outcome::kMessage}, {"Desktop", Outcome::kMessage},
           {"Power Off", Outcome::kProgram, kPowerOffScreenWindowClass}}},
     };
