@@ -26,7 +26,8 @@ struct UserNotification;
 // Starts the program of a due notification, waking the device first.
 void FireNotification(HostServer& server, const UserNotification& entry);
 
-// Runs the handler of one request; false when the body is shorter than the request's record.
+// Runs the handler of one request; false when the code names no request. A body shorter than
+// the request's record is answered with ERROR_INVALID_PARAMETER (one-way notices: dropped).
 bool Dispatch(HostServer& server, Session& session, std::uint32_t code,
               std::span<const std::byte> body);
 
