@@ -2,8 +2,12 @@
 #include "devicehost/process_table.h"
 
 #include <nemar/thread_api.h>
+#include <nemar/trace.h>
+#include <nemar/utf.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -12,6 +16,8 @@
 #ifndef P_PIDFD
 #define P_PIDFD 3
 #endif
+
+NEMAR_TRACE_CHANNEL(host);
 
 namespace nemar::host {
 
@@ -29,6 +35,20 @@ std::uint32_t ExitCodeOfStatus(const siginfo_t& info) {
     if (info.si_code == CLD_EXITED)
         return static_cast<std::uint32_t>(info.si_status);
     return kStatusAccessViolation;
+}
+
+// A program that faulted is said in devicehost's log, whoever waits on it: nobody asks for
+// these signals (TerminateProcess and the end of the device send SIGKILL and SIGTERM), so the
+// soak and a reader of the log can tell a crash from an ordinary end.
+void ReportFault(const ProcessEntry& entry, const siginfo_t& info) {
+    if (info.si_code != CLD_KILLED && info.si_code != CLD_DUMPED)
+        return;
+    static constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+    if (std::find(std::begin(kFaults), std::end(kFaults), info.si_status) == std::end(kFaults))
+        return;
+    NEMAR_ERR("process %u (%s) crashed: signal %d (%s)", entry.pid,
+              Utf16ToUtf8(BareName(entry.path)).c_str(), info.si_status,
+              sigabbrev_np(info.si_status));
 }
 
 }  // namespace
@@ -81,8 +101,10 @@ std::shared_ptr<HostObject> ProcessTable::End(std::uint32_t pid) {
             rc = ::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(entry.pidfd), &info,
                           WEXITED);
         } while (rc < 0 && errno == EINTR);
-        if (rc == 0)
+        if (rc == 0) {
             code = ExitCodeOfStatus(info);
+            ReportFault(entry, info);
+        }
     }
     // What the process said it exits with wins over the 8 bits the host's status keeps; a
     // process killed by TerminateProcess ends with the code it was given.

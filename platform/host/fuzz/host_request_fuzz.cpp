@@ -56,10 +56,14 @@ const std::string& Root() {
     return root.Path();
 }
 
+// Everything but the registry, which devicehost only reads: laying a new database at every
+// input would cost more than the input itself.
 void EmptyRoot(const std::string& root) {
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(root, ec))
-        std::filesystem::remove_all(entry.path(), ec);
+    for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+        if (entry.path().filename().string().rfind("registry.db", 0) != 0)
+            std::filesystem::remove_all(entry.path(), ec);
+    }
 }
 
 }  // namespace
