@@ -6,7 +6,7 @@
 //
 // NEMAR_KILL_RUNS sets the number of kills (50 by default, 1,000 for a long run) and
 // NEMAR_KILL_SEED the seed of the kill points; a failure names both.
-#include <nemar/testing/child_process.h>
+#include <nemar/testing/kill_points.h>
 #include <nemar/testing/temp_device_root.h>
 #include <nemar/utf.h>
 #include <winerror.h>
@@ -17,23 +17,17 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-using nemar::testing::ChildProcess;
+using nemar::testing::KillAfterAcknowledged;
+using nemar::testing::KillTestSetting;
 using nemar::testing::TempDeviceRoot;
 
 constexpr std::size_t kBlockBytes = 4096;  // as the writer writes it
-
-unsigned long EnvNumber(const char* name, unsigned long fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::strtoul(text, nullptr, 0) : fallback;
-}
 
 std::string IntegrityCheck(const std::string& database) {
     sqlite3* db = nullptr;
@@ -47,26 +41,6 @@ std::string IntegrityCheck(const std::string& database) {
     }
     sqlite3_close(db);
     return result;
-}
-
-// Runs the writer until it has acknowledged `acks` rounds, lets it go on for `extra`, kills it,
-// and returns the last round it acknowledged (0 for none).
-std::uint32_t RunAndKill(const std::string& root, unsigned acks, std::chrono::microseconds extra) {
-    ChildProcess writer({NEMAR_REGISTRY_WRITER}, {{"NEMAR_ROOT=" + root, "NEMAR_HOST="}});
-    std::uint32_t last = 0;
-    for (unsigned i = 0; i < acks; ++i) {
-        std::string line = writer.ReadLine();
-        if (line.empty())
-            break;
-        last = static_cast<std::uint32_t>(std::stoul(line));
-    }
-    // The kill point itself is what is random here: somewhere inside the next rounds' writes.
-    std::this_thread::sleep_for(extra);
-    writer.Kill();
-    // Rounds printed before the kill are acknowledged too, even if not read yet.
-    for (std::string line = writer.ReadLine(); !line.empty(); line = writer.ReadLine())
-        last = static_cast<std::uint32_t>(std::stoul(line));
-    return last;
 }
 
 struct StoredRound {
@@ -111,8 +85,8 @@ std::u16string RoundText(std::uint32_t round, const char* prefix) {
 }
 
 TEST(RegistryKill, EveryAcknowledgedRoundSurvivesAKillInTheMiddleOfAWrite) {
-    const unsigned long runs = EnvNumber("NEMAR_KILL_RUNS", 50);
-    const unsigned long seed = EnvNumber("NEMAR_KILL_SEED", 20261217);
+    const unsigned long runs = KillTestSetting("NEMAR_KILL_RUNS", 50);
+    const unsigned long seed = KillTestSetting("NEMAR_KILL_SEED", 20261217);
     SCOPED_TRACE("NEMAR_KILL_SEED=" + std::to_string(seed));
     TempDeviceRoot root("nemar-kill");
     ASSERT_FALSE(root.Path().empty());
@@ -122,7 +96,10 @@ TEST(RegistryKill, EveryAcknowledgedRoundSurvivesAKillInTheMiddleOfAWrite) {
         SCOPED_TRACE("run " + std::to_string(run));
         unsigned acks = random() % 4;
         auto extra = std::chrono::microseconds(random() % 3000);
-        acknowledged = std::max(acknowledged, RunAndKill(root.Path(), acks, extra));
+        acknowledged = std::max(
+            acknowledged,
+            KillAfterAcknowledged({NEMAR_REGISTRY_WRITER},
+                                  {{"NEMAR_ROOT=" + root.Path(), "NEMAR_HOST="}}, acks, extra));
 
         ASSERT_EQ(IntegrityCheck(root.DatabasePath()), "ok");
         StoredRound stored = ReadStore();

@@ -9,6 +9,7 @@
 //   in_process_device.h   InProcessDevice: devicehost on a thread (also for benchmarks)
 //   device_paths.h        device paths joined to a root or mapped as the file calls map them
 //   child_process.h       RunProgram, ChildProcess: host programs from argument vectors
+//   kill_points.h         KillAfterAcknowledged: a writer killed in the middle of its writes
 //   devicectl.h           RunDevicectl: the build's devicectl on a root
 //   device_hardware.h     keys, cables, battery, USB host; the hardware's state, driver calls
 //   screenshot.h          the panel's screenshot and PNG files as pixels
