@@ -5,6 +5,7 @@
 #include "device_context.h"
 #include "pen_drawing.h"
 #include "raster.h"
+#include "system_colors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,24 +14,12 @@ namespace nemar::gdi {
 
 namespace {
 
-// Default colours of the system colour indexes (COLOR_SCROLLBAR .. COLOR_STATICTEXT), for
-// brushes given as index + 1.
-const COLORREF kSystemColors[] = {
-    RGB(200, 200, 200), RGB(0, 0, 0),       RGB(0, 0, 128),     RGB(128, 128, 128),
-    RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
-    RGB(0, 0, 0),       RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(192, 192, 192),
-    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(192, 192, 192), RGB(0, 0, 0),
-    RGB(255, 255, 225), RGB(192, 192, 192), RGB(0, 0, 0),
-};
-
 // The colour a FillRect brush argument stands for, or none for the null brush; false when the
 // argument is neither a brush nor a system colour.
 bool BrushArgument(HBRUSH brush, std::optional<COLORREF>* color) {
     auto value = reinterpret_cast<std::uintptr_t>(brush);
-    if (value >= 1 && value <= std::size(kSystemColors)) {
-        *color = kSystemColors[value - 1];
+    if (std::optional<COLORREF> system = value >= 1 ? SystemColor(value - 1) : std::nullopt) {
+        *color = *system;
         return true;
     }
     auto object = FindObjectAs<Brush>(reinterpret_cast<HGDIOBJ>(brush), ObjectKind::Brush);
