@@ -1,5 +1,7 @@
-// The tempo filter's COM contract: its class, its registered name and its control interface,
-// shared by the filter (pacetone) and the players that create it by class id.
+// The tempo filter's COM contract: its class, its registered name and its control interface
+// (folder: filters/tempo, the filter pacetone). The players create it by class id, and the outside
+// libraries that play through the graph change its rate too, so the contract lives with the
+// platform's public headers.
 #pragma once
 
 #include <unknwn.h>
