@@ -27,6 +27,22 @@ inline constexpr int kFontSlot = 0;
 inline constexpr int kStateSlot = sizeof(LONG_PTR);
 inline constexpr int kControlExtraBytes = 2 * sizeof(LONG_PTR);
 
+// The control's own state object in its state slot, made at first use; FreeControlState deletes
+// it (at WM_NCDESTROY).
+template <class State>
+State& ControlState(HWND control) {
+    auto* state = reinterpret_cast<State*>(GetWindowLongPtrW(control, kStateSlot));
+    if (!state) {
+        state = new State;
+        SetWindowLongPtrW(control, kStateSlot, reinterpret_cast<LONG_PTR>(state));
+    }
+    return *state;
+}
+template <class State>
+void FreeControlState(HWND control) {
+    delete reinterpret_cast<State*>(SetWindowLongPtrW(control, kStateSlot, 0));
+}
+
 // The font WM_SETFONT gave the control, or the system font.
 HFONT ControlFont(HWND control);
 // WM_SETFONT and WM_GETFONT for a control; false for other messages.

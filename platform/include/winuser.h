@@ -798,6 +798,71 @@ HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
 // The panel: 800x480 unless the display mode was changed.
 int GetSystemMetrics(int index);
 
+// The header of every WM_NOTIFY (lParam points to it, or to a larger record that begins with it).
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+typedef NMHDR* LPNMHDR;
+
+// Window scroll bars (WS_VSCROLL, WS_HSCROLL): each takes SM_CXVSCROLL pixels beside the client
+// area while its style is set. The bar holds a range, a page and a position; it moves nothing
+// itself. A tap on an arrow sends the window WM_VSCROLL (WM_HSCROLL) SB_LINEUP or SB_LINEDOWN, a
+// tap on the track beside the thumb SB_PAGEUP or SB_PAGEDOWN, a drag of the thumb SB_THUMBTRACK
+// per move and SB_THUMBPOSITION at the end, with the position in the high word; SB_ENDSCROLL
+// follows every lift. lParam is NULL. The window answers by calling SetScrollPos.
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+#define SB_LINEUP 0
+#define SB_LINELEFT 0
+#define SB_LINEDOWN 1
+#define SB_LINERIGHT 1
+#define SB_PAGEUP 2
+#define SB_PAGELEFT 2
+#define SB_PAGEDOWN 3
+#define SB_PAGERIGHT 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_LEFT 6
+#define SB_BOTTOM 7
+#define SB_RIGHT 7
+#define SB_ENDSCROLL 8
+#define SIF_RANGE 0x0001
+#define SIF_PAGE 0x0002
+#define SIF_POS 0x0004
+#define SIF_DISABLENOSCROLL 0x0008
+#define SIF_TRACKPOS 0x0010
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+
+struct SCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+};
+typedef SCROLLINFO* LPSCROLLINFO;
+typedef const SCROLLINFO* LPCSCROLLINFO;
+
+// Sets what fMask names (the position is kept inside the range less the page) and redraws the
+// bar when `redraw`; the new position. The bar stays while the style is set, drawn without a
+// thumb while the range needs no scrolling. 0 with ERROR_INVALID_PARAMETER for SB_CTL or a bar
+// other than SB_HORZ and SB_VERT.
+int SetScrollInfo(HWND hwnd, int bar, LPCSCROLLINFO info, BOOL redraw);
+// Fills what fMask names; nTrackPos is the thumb's place during a drag, else the position.
+BOOL GetScrollInfo(HWND hwnd, int bar, LPSCROLLINFO info);
+// The previous position.
+int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw);
+int GetScrollPos(HWND hwnd, int bar);
+BOOL SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
+BOOL GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos);
+
 #define SPIF_UPDATEINIFILE 0x0001
 #define SPIF_SENDCHANGE 0x0002
 #define SPIF_SENDWININICHANGE SPIF_SENDCHANGE

@@ -1,6 +1,7 @@
 // Invalidation and painting: InvalidateRect, ValidateRect, UpdateWindow, RedrawWindow,
 // BeginPaint and EndPaint.
 #include "paint_state.h"
+#include "scroll_bars.h"
 
 #include "gdi_link.h"
 
@@ -299,6 +300,10 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
     }
     if (paint && paint->hdc)
         ReleasePaintDC(hwnd, paint->hdc);
+    // The scroll bars and a child's border are the window's non-client part: drawn after its
+    // client, every paint.
+    if (GetWindowLongW(hwnd, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL | WS_BORDER))
+        DrawNonClient(hwnd);
     FlushSurfaceDamage();
     return TRUE;
 }

@@ -2,6 +2,7 @@
 // the window under it (or of the capture window), with double-clicks and click activation.
 #include "input_state.h"
 #include "message_queue.h"
+#include "scroll_bars.h"
 #include "window_class.h"
 #include "window_table.h"
 
@@ -56,6 +57,9 @@ POINT CursorPosition() {
 }
 
 void DeliverPointer(HWND topLevel, TouchPhase action, POINT screen) {
+    // A touch that went down on a scroll bar stays with the bar until it lifts.
+    if (action != TouchPhase::Down && DeliverScrollBarPointer(nullptr, action, screen))
+        return;
     HWND capture = GetCapture();
     HWND touchWindow = nullptr;
     {
@@ -90,6 +94,11 @@ void DeliverPointer(HWND topLevel, TouchPhase action, POINT screen) {
         client = {screen.x - origin.x - clientRect.left, screen.y - origin.y - clientRect.top};
         doubleClickClass = (window->cls->style & CS_DBLCLKS) != 0;
         activate = action == TouchPhase::Down && !(top->exStyle & WS_EX_NOACTIVATE);
+    }
+    if (action == TouchPhase::Down && !capture && DeliverScrollBarPointer(target, action, screen)) {
+        if (activate && GetActiveWindow() != topLevel)
+            ActivateTopLevel(topLevel, WA_CLICKACTIVE);
+        return;
     }
     UINT message = WM_MOUSEMOVE;
     WPARAM keys = 0;

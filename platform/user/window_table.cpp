@@ -178,7 +178,12 @@ RECT NonClientInsets(DWORD style, DWORD exStyle) {
         edge = 1;
     if (exStyle & WS_EX_CLIENTEDGE)
         edge += 2;
-    return {edge, edge, edge, edge};
+    RECT insets{edge, edge, edge, edge};
+    if (style & WS_VSCROLL)
+        insets.right += kScrollBarSize;
+    if (style & WS_HSCROLL)
+        insets.bottom += kScrollBarSize;
+    return insets;
 }
 
 RECT ClientRectInWindow(const Window& window) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "rect_region.h"
+#include "scroll_bar_state.h"
 
 #include "user/z_order.h"
 
@@ -61,6 +62,9 @@ struct Window {
     bool painting = false;       // between BeginPaint and EndPaint
     RectRegion paintClip;
 
+    // Window scroll bars, indexed by SB_HORZ and SB_VERT.
+    ScrollBarState scrollBars[2];
+
     // Top-level windows: the pixels (null while 0x0).
     std::shared_ptr<SurfaceBuffer> surface;
 
@@ -100,7 +104,8 @@ std::vector<HWND> WindowsOfThread(DWORD threadId);
 // The top-level windows of this process, topmost first (a copy taken under the lock).
 std::vector<HWND> TopLevelWindows();
 
-// Geometry, with WindowLock() held. The non-client insets follow the border styles.
+// Geometry, with WindowLock() held. The non-client insets follow the border styles and the
+// scroll bars (WS_VSCROLL on the right, WS_HSCROLL at the bottom).
 RECT NonClientInsets(DWORD style, DWORD exStyle);
 RECT ClientRectInWindow(const Window& window);   // client area in window coordinates
 POINT ScreenOriginLocked(const Window& window);  // window's top-left in screen coordinates

@@ -142,7 +142,7 @@ TEST(DialogTemplate, ReadsBothForms) {
     ASSERT_EQ(dialog->items.size(), 3u);
     EXPECT_EQ(dialog->items[0].windowClass.name, u"STATIC");  // as the compiler stores names
     EXPECT_EQ(dialog->items[0].title.name, u"label");
-    EXPECT_EQ(dialog->items[1].windowClass.name, u"SYSLISTVIEW32");
+    EXPECT_EQ(dialog->items[1].windowClass.name, u"MSCTLS_TRACKBAR32");
     EXPECT_EQ(dialog->items[2].id, 22);
 }
 
@@ -325,7 +325,7 @@ TEST(Dialog, ModelessShownChildAndMissingControls) {
                                      reinterpret_cast<LPARAM>(&plain));
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(IsWindowVisible(dialog));
-    // The list view is not a class of the platform: left out, the rest is there.
+    // The track bar is not a class of the platform: left out, the rest is there.
     EXPECT_EQ(GetDlgItem(dialog, 21), nullptr);
     EXPECT_NE(GetDlgItem(dialog, 20), nullptr);
     EXPECT_NE(GetDlgItem(dialog, 22), nullptr);
