@@ -4,6 +4,7 @@
 
 #include <windef.h>
 
+#include <cstdarg>
 #include <string>
 
 class CString {
@@ -21,6 +22,10 @@ public:
     BOOL IsEmpty() const { return m_text.empty(); }
     void Empty() { m_text.clear(); }
     WCHAR GetAt(int index) const { return m_text.at(static_cast<size_t>(index)); }
+
+    // Formats as swprintf does (%s a wide string); the text replaces the string's.
+    void Format(const WCHAR* format, ...);
+    void FormatV(const WCHAR* format, va_list args);
 
     // Case-sensitive comparison: < 0, 0 or > 0.
     int Compare(const WCHAR* other) const { return m_text.compare(other ? other : u""); }
@@ -50,6 +55,11 @@ public:
     }
     friend bool operator==(const CString& a, const WCHAR* b) { return a.Compare(b) == 0; }
     friend bool operator==(const CString& a, const CString& b) { return a.m_text == b.m_text; }
+    friend bool operator!=(const CString& a, const WCHAR* b) { return a.Compare(b) != 0; }
+    friend bool operator!=(const CString& a, const CString& b) { return a.m_text != b.m_text; }
+    friend CString operator+(const CString& a, const CString& b) { return CString(a.m_text + b.m_text); }
+    friend CString operator+(const WCHAR* a, const CString& b) { return CString(a) + b; }
+    friend CString operator+(const CString& a, WCHAR c) { return CString(a.m_text + c); }
 
 private:
     std::u16string m_text;

@@ -109,3 +109,45 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showComman
     }
     return code;
 }
+
+void CWinApp::AddDocTemplate(CDocTemplate* docTemplate) {
+    m_docTemplate.reset(docTemplate);
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    info.m_nShellCommand = CCommandLineInfo::FileNew;
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
+    if (info.m_nShellCommand == CCommandLineInfo::FileNew)
+        OnFileNew();
+    return m_pMainWnd != nullptr;
+}
+
+void CWinApp::OnFileNew() {
+    if (m_docTemplate)
+        m_docTemplate->OpenDocumentFile(nullptr);
+}
+
+int AfxMessageBox(LPCWSTR text, UINT type, UINT) {
+    CWnd* main = AfxGetMainWnd();
+    CWinApp* app = AfxGetApp();
+    return ::MessageBoxW(main ? main->m_hWnd : nullptr, text,
+                         app && app->m_pszAppName ? app->m_pszAppName : u"", type);
+}
+
+int AfxMessageBox(UINT textId, UINT type, UINT helpId) {
+    WCHAR text[512] = {};
+    ::LoadStringW(AfxGetResourceHandle(), textId, text, static_cast<int>(std::size(text)));
+    return AfxMessageBox(text, type, helpId);
+}
+
+BOOL AfxRegisterClass(WNDCLASSW* windowClass) {
+    if (!windowClass)
+        return FALSE;
+    if (!windowClass->hInstance)
+        windowClass->hInstance = AfxGetInstanceHandle();
+    if (RegisterClassW(windowClass))
+        return TRUE;
+    return GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}

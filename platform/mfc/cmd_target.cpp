@@ -1,5 +1,18 @@
-// CCmdTarget: the roots of the message and event sink maps, and the event dispatch.
+// CObject and CCmdTarget: the root of the run-time classes, the roots of the message and event
+// sink maps, and the event dispatch.
 #include <afxwin.h>
+
+CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), nullptr,
+                                       nullptr};
+CRuntimeClass CCmdTarget::classCCmdTarget = {"CCmdTarget", static_cast<int>(sizeof(CCmdTarget)),
+                                             nullptr, &CObject::classCObject};
+
+BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
+    for (const CRuntimeClass* cls = this; cls; cls = cls->m_pBaseClass)
+        if (cls == base)
+            return TRUE;
+    return FALSE;
+}
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {
     static const AFX_MSGMAP_ENTRY entries[] = {{0, 0, 0, 0, nullptr, nullptr}};

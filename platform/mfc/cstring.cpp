@@ -1,5 +1,7 @@
-// CString's members that cut strings.
+// CString's members that cut and format strings.
 #include <afxstr.h>
+
+#include <nemar/crt_wide.h>
 
 #include <algorithm>
 
@@ -31,4 +33,30 @@ CString CString::Mid(int first, int count) const {
 CString CString::Right(int count) const {
     size_t n = Clamp(count, m_text.size());
     return CString(m_text.substr(m_text.size() - n));
+}
+
+void CString::Format(const WCHAR* format, ...) {
+    va_list args;
+    va_start(args, format);
+    FormatV(format, args);
+    va_end(args);
+}
+
+void CString::FormatV(const WCHAR* format, va_list args) {
+    if (!format) {
+        m_text.clear();
+        return;
+    }
+    va_list measure;
+    va_copy(measure, args);
+    const int length = _vscwprintf(format, measure);
+    va_end(measure);
+    if (length < 0) {
+        m_text.clear();  // a format the formatter refuses gives an empty string
+        return;
+    }
+    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
+    _vsnwprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(length));
+    m_text = std::move(text);
 }

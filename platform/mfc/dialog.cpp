@@ -36,7 +36,7 @@ INT_PTR CDialog::DoModal() {
         return -1;
     }
     HWND ownerTop = TopLevelOf(owner);
-    const bool disableOwner = ownerTop && IsWindowEnabled(ownerTop);
+    const bool disableOwner = ownerTop && ::IsWindowEnabled(ownerTop);
     if (disableOwner)
         ::EnableWindow(ownerTop, FALSE);
     if (m_continueModal && !(GetStyle() & WS_VISIBLE))
@@ -102,21 +102,12 @@ void CDialog::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
-BOOL CDialog::UpdateData(BOOL saveAndValidate) {
-    CDataExchange exchange(this, saveAndValidate);
-    DoDataExchange(&exchange);
-    return TRUE;
-}
-
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
     // Enter, Escape and Tab of the dialog's own windows, as the dialog manager answers them.
     return IsDialogMessageW(m_hWnd, msg);
 }
 
-void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
-    if (!control.m_hWnd && dx && dx->m_pDlgWnd)
-        control.SubclassDlgItem(static_cast<UINT>(id), dx->m_pDlgWnd);
-}
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOK)

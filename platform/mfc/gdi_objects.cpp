@@ -1,5 +1,7 @@
-// CGdiObject, CBitmap, CBrush and the device-context classes.
+// CGdiObject, CBitmap, CBrush, CPen, CFont and the device-context classes.
 #include <afxwin.h>
+
+#include <nemar/crt_wide.h>
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {
     if (m_hObject || !object)
@@ -28,6 +30,29 @@ BOOL CBitmap::LoadBitmap(UINT id) {
 
 BOOL CBrush::CreateSolidBrush(COLORREF color) {
     return Attach(::CreateSolidBrush(color));
+}
+
+BOOL CPen::CreatePen(int style, int width, COLORREF color) {
+    return Attach(::CreatePen(style, width, color));
+}
+
+BOOL CFont::CreateFontIndirect(const LOGFONTW* font) {
+    return font ? Attach(::CreateFontIndirectW(font)) : FALSE;
+}
+
+BOOL CFont::CreatePointFont(int pointSize, LPCWSTR faceName, CDC*) {
+    LOGFONTW font{};
+    // Tenths of a point at the panel's 96 dpi: height = -(points * 96 / 72), rounded.
+    font.lfHeight = -((pointSize * 96 + 360) / 720);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    if (faceName)
+        wcsncpy(font.lfFaceName, faceName, LF_FACESIZE - 1);
+    return CreateFontIndirect(&font);
+}
+
+int CFont::GetLogFont(LOGFONTW* font) const {
+    return ::GetObjectW(m_hObject, sizeof(LOGFONTW), font);
 }
 
 CDC::~CDC() {
@@ -85,6 +110,22 @@ CGdiObject* CDC::SelectObject(CGdiObject* object) {
     wrapper->Attach(previous);
     m_replaced.push_back(std::move(wrapper));
     return m_replaced.back().get();
+}
+
+void CDC::FillRect(LPCRECT rect, CBrush* brush) {
+    ::FillRect(m_hDC, rect, brush ? static_cast<HBRUSH>(brush->m_hObject) : nullptr);
+}
+
+CSize CDC::GetTextExtent(const CString& text) const {
+    SIZE size{};
+    ::GetTextExtentPoint32W(m_hDC, text, text.GetLength(), &size);
+    return CSize(size.cx, size.cy);
+}
+
+CPoint CDC::MoveTo(int x, int y) {
+    POINT previous{};
+    ::MoveToEx(m_hDC, x, y, &previous);
+    return CPoint(previous.x, previous.y);
 }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {

@@ -104,26 +104,91 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const UINT code = HIWORD(wParam);
-    const UINT id = LOWORD(wParam);
-    for (const AFX_MSGMAP* map = GetMessageMap(); map;
-         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
+namespace {
+
+// The first entry of the maps, most derived class first, for a message (and for WM_COMMAND and
+// WM_NOTIFY, the notification code and the control id); null when none.
+const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id) {
+    for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
         for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry->pfn; ++entry) {
             if (entry->pRegistered) {
-                if (*entry->pRegistered != message)
-                    continue;
-            } else if (entry->nMessage != message) {
-                continue;
-            } else if (message == WM_COMMAND &&
-                       (entry->nCode != code || id < entry->nID || id > entry->nLastID)) {
+                if (*entry->pRegistered == message)
+                    return entry;
                 continue;
             }
-            *result = entry->pfn(this, wParam, lParam);
-            return TRUE;
+            if (entry->nMessage != message)
+                continue;
+            if ((message == WM_COMMAND || message == WM_NOTIFY) &&
+                (entry->nCode != code || id < entry->nID || id > entry->nLastID))
+                continue;
+            return entry;
         }
     }
+    return nullptr;
+}
+
+}  // namespace
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_COMMAND) {
+        if (!OnCommand(wParam, lParam))
+            return FALSE;
+        *result = 0;
+        return TRUE;
+    }
+    if (message == WM_NOTIFY)
+        return OnNotify(wParam, lParam, result);
+    if (const AFX_MSGMAP_ENTRY* entry = FindEntry(GetMessageMap(), message, 0, 0)) {
+        *result = entry->pfn(this, wParam, lParam);
+        return TRUE;
+    }
+    // What the parent leaves of an owner-drawn control's WM_DRAWITEM goes back to the control.
+    if (message == WM_DRAWITEM && lParam) {
+        auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (CWnd* control = FromHandlePermanent(item->hwndItem))
+            return control->OnChildNotify(message, wParam, lParam, result);
+    }
     return FALSE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM) {
+    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
+}
+
+BOOL CWnd::OnCmdMsg(UINT id, int code) {
+    const AFX_MSGMAP_ENTRY* entry =
+        FindEntry(GetMessageMap(), WM_COMMAND, static_cast<UINT>(code), id);
+    if (!entry)
+        return FALSE;
+    entry->pfn(this, MAKEWPARAM(id, code), 0);
+    return TRUE;
+}
+
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header)
+        return FALSE;
+    const AFX_MSGMAP_ENTRY* entry =
+        FindEntry(GetMessageMap(), WM_NOTIFY, header->code, static_cast<UINT>(header->idFrom));
+    if (!entry)
+        return FALSE;
+    *result = entry->pfn(this, wParam, lParam);
+    return TRUE;
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
+    return FALSE;
+}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate) {
+    CDataExchange exchange(this, saveAndValidate);
+    DoDataExchange(&exchange);
+    return TRUE;
+}
+
+void CWnd::SetFont(CFont* font, BOOL redraw) {
+    ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font->m_hObject : nullptr),
+                   redraw);
 }
 
 LRESULT CWnd::Default() {
@@ -175,6 +240,8 @@ int CWnd::ReleaseDC(CDC* dc) {
     delete dc;
     return released;
 }
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
 // CWnd's own map is empty; it ends the chain at CCmdTarget.
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
