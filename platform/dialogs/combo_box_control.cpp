@@ -3,7 +3,9 @@
 // topmost pop-up of class "ComboLBox" that holds the touch: a tap on a row selects it
 // (CBN_SELCHANGE when it changed, then CBN_SELENDOK), a tap outside closes it (CBN_SELENDCANCEL);
 // CBN_DROPDOWN and CBN_CLOSEUP frame the two. The arrow keys change the selection without
-// opening it. The window text is the selected item's text.
+// opening it. The window text is the selected item's text. As on the device, the height the
+// control is made with is the box and its open list together: the box keeps the height of one
+// line of its font and the list takes the rest.
 #include "control_look.h"
 #include "item_list.h"
 #include "standard_controls.h"
@@ -15,13 +17,26 @@
 namespace nemar::dialogs {
 namespace {
 
-constexpr int kDroppedRows = 8;  // the most rows the open list shows at once
+constexpr int kBoxPadding = 6;  // the box's height beyond one line of text: frame and margin
 
 struct ComboState {
     ItemList items;
     HWND dropdown = nullptr;
     bool focused = false;
+    int madeHeight = 0;  // the height the control was made with: box and open list
 };
+
+int BoxHeight(HWND combo) {
+    return ItemHeight(combo) + kBoxPadding;
+}
+
+// Shrinks the control to its box (at creation and when its font changes).
+void FitBox(HWND combo) {
+    RECT rect;
+    GetWindowRect(combo, &rect);
+    SetWindowPos(combo, nullptr, 0, 0, rect.right - rect.left, BoxHeight(combo),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 ComboState& StateOf(HWND combo) {
     return ControlState<ComboState>(combo);
@@ -56,7 +71,9 @@ void Open(HWND combo, ComboState& state) {
     RECT box;
     GetWindowRect(combo, &box);
     const int rowHeight = ItemHeight(combo);
-    const int rows = std::clamp(state.items.Count(), 1, kDroppedRows);
+    // The rows the rest of the made height holds, at least one, and no more than there are.
+    const int roomRows = std::max(1, (state.madeHeight - BoxHeight(combo) - 2) / rowHeight);
+    const int rows = std::clamp(state.items.Count(), 1, roomRows);
     state.items.SetTop(state.items.Top(), rows);
     state.items.Reveal(state.items.Selected(), rows);
     const int height = rows * rowHeight + 2;
@@ -207,8 +224,11 @@ LRESULT CALLBACK DropdownProc(HWND dropdown, UINT msg, WPARAM wParam, LPARAM lPa
 
 LRESULT CALLBACK ComboBoxProc(HWND combo, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (HandleFontMessage(combo, msg, wParam, lParam, &result))
+    if (HandleFontMessage(combo, msg, wParam, lParam, &result)) {
+        if (msg == WM_SETFONT)
+            FitBox(combo);
         return result;
+    }
     if (msg == WM_NCDESTROY) {
         auto* state = reinterpret_cast<ComboState*>(SetWindowLongPtrW(combo, kStateSlot, 0));
         if (state && state->dropdown)
@@ -220,6 +240,10 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT msg, WPARAM wParam, LPARAM lParam
     if (ItemMessage(combo, state, msg, wParam, lParam, &result))
         return result;
     switch (msg) {
+        case WM_CREATE:
+            state.madeHeight = reinterpret_cast<const CREATESTRUCTW*>(lParam)->cy;
+            FitBox(combo);
+            return 0;
         case WM_PAINT: Paint(combo, state); return 0;
         case WM_ERASEBKGND: return 1;
         case WM_LBUTTONDOWN:

@@ -165,7 +165,8 @@ TEST_F(ListControls, ListBoxTapsAndKeysNotifyOnlyWithLbsNotify) {
 }
 
 TEST_F(ListControls, DropDownListOpensChoosesAndCloses) {
-    HWND combo = Make(u"COMBOBOX", CBS_DROPDOWNLIST, 150, 24);
+    // Made 120 high: the box keeps one line's height, the open list has the rest.
+    HWND combo = Make(u"COMBOBOX", CBS_DROPDOWNLIST, 150, 120);
     for (const WCHAR* text : {u"Video", u"Audio", u"Text"})
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
     SendMessageW(combo, CB_SETITEMDATA, 2, 30);
@@ -185,6 +186,7 @@ TEST_F(ListControls, DropDownListOpensChoosesAndCloses) {
     RECT box, open;
     GetWindowRect(combo, &box);
     GetWindowRect(dropdown, &open);
+    EXPECT_LT(box.bottom - box.top, 40);
     EXPECT_EQ(open.top, box.bottom);  // under the box, as wide as it
     EXPECT_EQ(open.right - open.left, box.right - box.left);
     // A tap on the third row of the open list.
