@@ -1,10 +1,12 @@
 // The class library subset: message maps, the handle map, dialogs with their modal loop and
-// PreTranslateMessage, and the event sink maps' argument conversion.
+// PreTranslateMessage, the event sink maps' argument conversion, CMap and CString::Format.
+#include <afxtempl.h>
 #include <afxwin.h>
 #include <oleauto.h>
 
 #include <nemar/testing.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -251,6 +253,59 @@ TEST_F(Mfc, EventSinkMapsPassTheArgumentsInOrderAndRefuseOtherCounts) {
     args[2].bstrVal = nullptr;
     EXPECT_TRUE(target.OnEvent(7, 1, &params));
     EXPECT_EQ(g_log, (std::vector<std::string>{"word 17 1", "none", " 17 1"}));
+}
+
+TEST(MfcMap, KeysFindTheirValuesAndAWalkVisitsEachOnce) {
+    // 40 keys over the 17 buckets: most buckets hold chains.
+    CMap<int, int, CString, const WCHAR*> map;
+    for (int key = 0; key < 40; ++key) {
+        CString value;
+        value.Format(u"v%d", key);
+        map.SetAt(key * 16, value);  // keys that share their low bits, as handles do
+    }
+    map.SetAt(16, u"again");  // a key set twice keeps one entry
+    EXPECT_EQ(map.GetCount(), 40);
+    CString found;
+    ASSERT_TRUE(map.Lookup(16, found));
+    EXPECT_EQ(found, u"again");
+    EXPECT_TRUE(map.RemoveKey(32));
+    EXPECT_FALSE(map.RemoveKey(32));
+    EXPECT_FALSE(map.Lookup(32, found));
+    EXPECT_FALSE(map.Lookup(17, found));
+    std::vector<int> seen;
+    for (POSITION at = map.GetStartPosition(); at;) {
+        int key = 0;
+        CString value;
+        map.GetNextAssoc(at, key, value);
+        seen.push_back(key);
+    }
+    std::sort(seen.begin(), seen.end());
+    std::vector<int> expected;
+    for (int key = 0; key < 40; ++key)
+        if (key != 2)
+            expected.push_back(key * 16);
+    EXPECT_EQ(seen, expected);
+    map.RemoveAll();
+    EXPECT_EQ(map.GetStartPosition(), nullptr);
+
+    CMap<CString, const WCHAR*, int, int> byName;
+    byName[u"CDicEdit"] = 2;
+    byName.SetAt(u"CFilelistCtrl", 1);
+    int value = 0;
+    EXPECT_TRUE(byName.Lookup(u"CDicEdit", value));
+    EXPECT_EQ(value, 2);
+    EXPECT_FALSE(byName.Lookup(u"cdicedit", value));  // keys compare exactly
+}
+
+TEST(MfcString, FormatFollowsTheDeviceFormats) {
+    CString text;
+    text.Format(u"%s %d%%", u"Speed", 150);
+    EXPECT_EQ(text, u"Speed 150%");
+    text.Format(u"%02d:%02d.%03d", 1, 5, 7);
+    EXPECT_EQ(text, u"01:05.007");
+    std::u16string longText(600, u'x');
+    text.Format(u"[%s]", longText.c_str());
+    EXPECT_EQ(text.GetLength(), 602);  // longer than any fixed buffer
 }
 
 }  // namespace
