@@ -162,23 +162,6 @@ BOOL WriteUnicodeFile(LPCWSTR path, const void* data, DWORD byteCount) {
     return ok;
 }
 
-BOOL WriteFileReplacing(LPCWSTR path, const void* data, DWORD byteCount) {
-    if (!path || !*path) return FALSE;
-    std::u16string fresh = std::u16string(path) + u".new";
-    HANDLE file = CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    DWORD written = 0;
-    BOOL ok = (byteCount == 0 ||
-               (WriteFile(file, data, byteCount, &written, nullptr) && written == byteCount)) &&
-              FlushFileBuffers(file);
-    CloseHandle(file);
-    if (ok) ok = FileExists(path) ? DeleteAndRenameFile(path, fresh.c_str())
-                                  : MoveFileW(fresh.c_str(), path);
-    if (!ok) DeleteFileW(fresh.c_str());
-    return ok;
-}
-
 BOOL GetFileSize64(LPCWSTR path, ULARGE_INTEGER* size) {
     size->QuadPart = 0;
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

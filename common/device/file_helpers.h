@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <nemar/file_replacing.h>  // WriteFileReplacing, for the files programs rewrite
 
 #include <string>
 
@@ -35,11 +36,6 @@ BOOL CreateEmptyFile(LPCWSTR path);
 
 // Creates the file with the mark FF FE followed by byteCount bytes of data.
 BOOL WriteUnicodeFile(LPCWSTR path, const void* data, DWORD byteCount);
-
-// Writes byteCount bytes as the whole new content of path so that a crash or power loss at any
-// point leaves either the old file or the new one whole: the bytes go to path + ".new", are
-// flushed, and then replace path in one step. FALSE (and path untouched) on failure.
-BOOL WriteFileReplacing(LPCWSTR path, const void* data, DWORD byteCount);
 
 // The file's size as {low, high}; both 0 when it cannot be read.
 BOOL GetFileSize64(LPCWSTR path, ULARGE_INTEGER* size);

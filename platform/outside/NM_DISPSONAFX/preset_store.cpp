@@ -1,6 +1,8 @@
 // PresetStore: the built-in presets, and the presets file read and written as a whole.
 #include "preset_store.h"
 
+#include <nemar/file_replacing.h>
+
 #include <windows.h>
 
 #include <algorithm>
@@ -126,25 +128,7 @@ bool PresetStore::Save(const WCHAR* path) const {
     std::memcpy(bytes.data() + kHeaderBytes, m_presets.data(), kPresetCount * sizeof(SonafxPreset));
     PutU32(bytes, kFileBytes - 4, Fnv1a(bytes.data(), kFileBytes - 4));
 
-    std::u16string temporary = std::u16string(path) + u".new";
-    HANDLE file =
-        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    bool whole = WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
-                 written == bytes.size() && FlushFileBuffers(file);
-    CloseHandle(file);
-    // The old file is replaced in one step; the first save has none to replace.
-    bool exists = GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
-    if (whole)
-        whole = exists ? DeleteAndRenameFile(path, temporary.c_str())
-                       : MoveFileW(temporary.c_str(), path);
-    if (!whole) {
-        DeleteFileW(temporary.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(path, bytes.data(), DWORD(bytes.size())) != FALSE;
 }
 
 }  // namespace sonafx_panel
