@@ -6,6 +6,7 @@
 
 #include "graph_internal.h"
 
+#include <nemar/tempo_pitch.h>
 #include <nemar/trace.h>
 
 #include <algorithm>
@@ -22,12 +23,6 @@ constexpr DWORD kCapabilities = AM_SEEKING_CanSeekAbsolute | AM_SEEKING_CanSeekF
                                 AM_SEEKING_CanSeekBackwards | AM_SEEKING_CanGetCurrentPos |
                                 AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
 constexpr double kHnsPerSecond = 10000000.0;
-
-// ITempoPitch, the tempo filter's interface: a graph with that filter changes speed there, and
-// the graph's rate is only kept.
-// {0D82E54D-B4AA-493F-9F58-7D47A7C4564F}
-DEFINE_GUID(kTempoPitchIid, 0x0D82E54D, 0xB4AA, 0x493F, 0x9F, 0x58, 0x7D, 0x47, 0xA7, 0xC4, 0x56,
-            0x4F);
 
 }  // namespace
 
@@ -206,8 +201,9 @@ void FilterGraph::MoveSourcesLocked(LONGLONG position) {
     }
 }
 
+// A graph with the tempo filter changes speed there, and the graph's rate is only kept.
 void FilterGraph::PassRateToSourcesLocked() {
-    std::vector<IUnknown*> tempo = FiltersWith<IUnknown>(kTempoPitchIid);
+    std::vector<IUnknown*> tempo = FiltersWith<IUnknown>(IID_ITempoPitch);
     for (IUnknown* filter : tempo)
         filter->Release();
     double rate = tempo.empty() ? m_rate : 1.0;
