@@ -2,6 +2,8 @@
 // changes do to it, format changes, volume and balance, and the position in media time.
 #include "audio_renderer.h"
 
+#include "dshow/pcm_format.h"
+
 #include <nemar/trace.h>
 
 extern "C" {
@@ -10,7 +12,6 @@ extern "C" {
 }
 
 #include <cmath>
-#include <cstring>
 #include <new>
 
 NEMAR_TRACE_CHANNEL(dshow);
@@ -32,13 +33,8 @@ float GainOf(long hundredthsDb) {
 }
 
 bool IsPlayablePcm(const CMediaType& type, WAVEFORMATEX* format) {
-    if (*type.Type() != MEDIATYPE_Audio || *type.Subtype() != MEDIASUBTYPE_PCM ||
-        *type.FormatType() != FORMAT_WaveFormatEx || type.FormatLength() < 16 || !type.Format())
-        return false;
     WAVEFORMATEX wave{};
-    std::memcpy(&wave, type.Format(), std::min<ULONG>(type.FormatLength(), sizeof(wave)));
-    if (wave.wBitsPerSample != 16 || wave.nChannels < 1 || wave.nChannels > 2 ||
-        wave.nSamplesPerSec < 1000 || wave.nSamplesPerSec > 192000)
+    if (!ReadPcm16Format(type, &wave) || wave.nSamplesPerSec < 1000)
         return false;
     wave.nBlockAlign = WORD(wave.nChannels * 2);
     wave.nAvgBytesPerSec = wave.nBlockAlign * wave.nSamplesPerSec;

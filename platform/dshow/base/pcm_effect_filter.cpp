@@ -2,29 +2,12 @@
 // sample into its output buffer before the derived class changes it.
 #include "dshow/pcm_effect_filter.h"
 
+#include "dshow/pcm_format.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace nemar::dshow {
-
-namespace {
-
-// The fields read (channels, rate, bits) lie in the first 16 bytes of the format block.
-constexpr ULONG kMinFormatBytes = 16;
-constexpr DWORD kMaxSampleRate = 192000;
-
-bool ReadPcmFormat(const AM_MEDIA_TYPE& type, WAVEFORMATEX* format) {
-    if (type.majortype != MEDIATYPE_Audio || type.subtype != MEDIASUBTYPE_PCM ||
-        type.formattype != FORMAT_WaveFormatEx || !type.pbFormat || type.cbFormat < kMinFormatBytes)
-        return false;
-    *format = {};
-    std::memcpy(format, type.pbFormat,
-                type.cbFormat < sizeof(*format) ? type.cbFormat : sizeof(*format));
-    return format->nChannels >= 1 && format->nChannels <= 2 && format->wBitsPerSample == 16 &&
-           format->nSamplesPerSec >= 1 && format->nSamplesPerSec <= kMaxSampleRate;
-}
-
-}  // namespace
 
 PcmEffectFilter::PcmEffectFilter(LPCWSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT* result)
     : CTransformFilter(name, outer, clsid) {
@@ -48,7 +31,7 @@ PcmEffectFilter::~PcmEffectFilter() {
 
 HRESULT PcmEffectFilter::CheckInputType(const CMediaType* type) {
     WAVEFORMATEX format{};
-    if (!ReadPcmFormat(*type, &format))
+    if (!ReadPcm16Format(*type, &format))
         return VFW_E_TYPE_NOT_ACCEPTED;
     CAutoLock lock(&m_csReceive);
     m_channels = format.nChannels;
@@ -59,7 +42,7 @@ HRESULT PcmEffectFilter::CheckInputType(const CMediaType* type) {
 
 HRESULT PcmEffectFilter::CheckTransform(const CMediaType* in, const CMediaType* out) {
     WAVEFORMATEX inFormat{}, outFormat{};
-    if (!ReadPcmFormat(*in, &inFormat) || !ReadPcmFormat(*out, &outFormat) ||
+    if (!ReadPcm16Format(*in, &inFormat) || !ReadPcm16Format(*out, &outFormat) ||
         inFormat.nChannels != outFormat.nChannels ||
         inFormat.nSamplesPerSec != outFormat.nSamplesPerSec)
         return VFW_E_TYPE_NOT_ACCEPTED;
@@ -106,7 +89,7 @@ HRESULT PcmEffectFilter::Transform(IMediaSample* in, IMediaSample* out) {
     AM_MEDIA_TYPE* changed = nullptr;
     if (in->GetMediaType(&changed) == S_OK && changed) {
         WAVEFORMATEX format{};
-        bool usable = ReadPcmFormat(*changed, &format);
+        bool usable = ReadPcm16Format(*changed, &format);
         if (usable) {
             out->SetMediaType(changed);
             m_channels = format.nChannels;
