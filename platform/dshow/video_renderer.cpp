@@ -43,6 +43,14 @@ long Height(const RECT& r) {
 
 }  // namespace
 
+void CopyPictureRows(BYTE* to, const BYTE* from, long rows, std::size_t rowBytes, bool flip) {
+    for (long row = 0; row < rows; ++row) {
+        const long source = flip ? rows - 1 - row : row;
+        std::memcpy(to + std::size_t(row) * rowBytes, from + std::size_t(source) * rowBytes,
+                    rowBytes);
+    }
+}
+
 CUnknown* CALLBACK VideoRenderer::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
     return Create<VideoRenderer>(outer, result);
 }
@@ -184,11 +192,7 @@ bool VideoRenderer::CopyToLayer(const BYTE* data) {
             return false;
         }
     }
-    const bool topDown = m_format.bmiHeader.biHeight < 0;
-    for (long row = 0; row < rows; ++row) {
-        const long from = topDown ? row : rows - 1 - row;
-        std::memcpy(m_layer->Buffer() + row * rowBytes, data + from * rowBytes, rowBytes);
-    }
+    CopyPictureRows(m_layer->Buffer(), data, rows, rowBytes, m_format.bmiHeader.biHeight > 0);
     m_pictureInLayer = true;
     m_picture.clear();
     return true;

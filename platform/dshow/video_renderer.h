@@ -20,12 +20,17 @@
 #include <nemar/video_layer.h>
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace nemar::dshow {
+
+// Copies `rows` rows of rowBytes each, in reverse order when flip: a bottom-up picture turned
+// top-down, or back.
+void CopyPictureRows(BYTE* to, const BYTE* from, long rows, std::size_t rowBytes, bool flip);
 
 class VideoRenderer final : public RendererFilter, public IVideoWindow, public IBasicVideo {
 public:

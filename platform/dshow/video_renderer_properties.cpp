@@ -454,11 +454,7 @@ STDMETHODIMP VideoRenderer::GetCurrentImage(long* bufferSize, long* image) noexc
     // The layer holds the picture top-down.
     const bool topDown = m_pictureInLayer || m_format.bmiHeader.biHeight < 0;
     const BYTE* picture = m_pictureInLayer ? m_layer->Buffer() : m_picture.data();
-    for (long row = 0; row < rows; ++row) {
-        long from = topDown ? rows - 1 - row : row;
-        std::memcpy(out + sizeof(header) + row * rowBytes, picture + from * rowBytes,
-                    std::size_t(rowBytes));
-    }
+    CopyPictureRows(out + sizeof(header), picture, rows, std::size_t(rowBytes), topDown);
     *bufferSize = needed;
     return S_OK;
 }
