@@ -54,11 +54,8 @@ HRESULT CDSHOWMediaControl::OpenMedia(const WCHAR* path) {
     NKDbgPrintfW(u"\r\nCDSHOWMediaControl::OpenMedia: %s\r\n\n", path ? path : u"");
     if (m_state != MEDIA_CLOSED)
         return E_FAIL;
-    if (m_graph) {
-        Stop(false);
-        Sleep(1);
-        Close();
-    }
+    if (m_graph)
+        Shutdown();
     HRESULT hr = BuildGraph(path);
     if (hr == S_OK) {
         GetDuration();
