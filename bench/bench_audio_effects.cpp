@@ -2,9 +2,10 @@
 // engine's graph (tempo filter at 100 %, the "Audio Effect" filter with bass boost, clarity,
 // high-band restore, widening and reverb, the equaliser with five bands) into the renderer's
 // WAV file, unpaced, beside `sox IN OUT equalizer ... (five bands) bass +12` on the same file
-// in the same run. Reports the audio's real-time factor and the ratio of sox's time to ours
-// (above 1: we are faster), in wall time and in CPU time. The row with argument 0 plays the
-// same file with every effect off: what the graph itself (decoding, the renderer's WAV) costs.
+// in alternating rounds (bench_side_by_side.h). Besides the side-by-side counters it reports
+// the audio's real-time factor (rtf). The row with argument 0 plays the same file with every
+// effect off: what the graph itself (decoding, the renderer's WAV) costs.
+#include "bench_side_by_side.h"
 #include "engine/media_control.h"
 
 #include <nemar/testing/eventually.h>
@@ -12,9 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,18 +20,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kSeconds = 300;
 constexpr int kCentresHz[5] = {100, 300, 1000, 3000, 10000};
 constexpr int kGainsDb[5] = {6, -3, 4, -2, 5};
-
-double CpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // The device root with the three filters registered and the bench's file, made once.
 struct Bench {
@@ -57,12 +47,11 @@ struct Bench {
     }
 };
 
-// Wall seconds of one play through the engine, or a negative value when it failed.
-double PlayWithEffects(bool effectsOn) {
-    auto started = Clock::now();
+// One play through the engine; false when it failed.
+bool PlayWithEffects(bool effectsOn) {
     _Audio::CDSHOWMediaControl control(true);
     if (control.OpenMedia(u"\\NAND\\Media\\effects.wav") != S_OK)
-        return -1;
+        return false;
     EqualiserBlock block{};
     block.words[kEqualiserOnWord] = 1;
     for (int band = 0; band < kEqualiserBands; ++band) {
@@ -72,7 +61,7 @@ double PlayWithEffects(bool effectsOn) {
     if (effectsOn)
         control.SetSonafxParams(8, 10, 6, 8, 0, 5, 3, &block);
     if (!control.Play())
-        return -1;
+        return false;
     int result = _Audio::kGraphNothing;
     nemar::testing::Eventually(
         [&] {
@@ -81,9 +70,7 @@ double PlayWithEffects(bool effectsOn) {
         },
         600000);
     control.Shutdown();
-    if (result != _Audio::kGraphCompleted)
-        return -1;
-    return std::chrono::duration<double>(Clock::now() - started).count();
+    return result == _Audio::kGraphCompleted;
 }
 
 std::string SoxCommand(const Bench& bench) {
@@ -95,36 +82,18 @@ std::string SoxCommand(const Bench& bench) {
 }
 
 void BM_EffectsAndEqualiser(benchmark::State& state) {
-    static Bench bench;
-    if (!bench.ready) {
+    static Bench setup;
+    if (!setup.ready) {
         state.SkipWithError("no bench root or media");
         return;
     }
-    double ours = 0, theirs = 0, oursCpu = 0, theirsCpu = 0;
-    for (auto _ : state) {
-        double cpu = CpuSeconds(RUSAGE_SELF);
-        double seconds = PlayWithEffects(state.range(0) != 0);
-        if (seconds < 0) {
-            state.SkipWithError("the graph failed");
-            return;
-        }
-        oursCpu += CpuSeconds(RUSAGE_SELF) - cpu;
-        ours += seconds;
-        state.SetIterationTime(seconds);
-        cpu = CpuSeconds(RUSAGE_CHILDREN);
-        auto started = Clock::now();
-        if (std::system(SoxCommand(bench).c_str()) != 0) {
-            state.SkipWithError("sox failed");
-            return;
-        }
-        theirs += std::chrono::duration<double>(Clock::now() - started).count();
-        theirsCpu += CpuSeconds(RUSAGE_CHILDREN) - cpu;
-    }
-    double n = double(state.iterations());
-    state.counters["rtf"] = kSeconds * n / ours;
-    state.counters["sox_rtf"] = kSeconds * n / theirs;
-    state.counters["sox_over_ours"] = theirs / ours;
-    state.counters["cpu_sox_over_ours"] = theirsCpu / oursCpu;
+    const bool effectsOn = state.range(0) != 0;
+    const std::string sox = SoxCommand(setup);
+    bench::RunSideBySide(
+        state, [&] { return PlayWithEffects(effectsOn); },
+        [&] { return std::system(sox.c_str()) == 0; });
+    if (state.counters.count("ours_ms"))
+        state.counters["rtf"] = kSeconds * 1e3 / state.counters["ours_ms"];
 }
 BENCHMARK(BM_EffectsAndEqualiser)
     ->Arg(1)
