@@ -1,6 +1,8 @@
 // LayoutOutputs: the live output and the outputs' sizes from the drivers' state.
 #include "devicehost/display_outputs.h"
 
+#include "host/display_modes.h"
+
 #include <nemar/driver_contract.h>
 
 #include <cstring>
@@ -8,9 +10,14 @@
 namespace nemar::host {
 namespace {
 
-constexpr OutputSize kPanel{800, 480};
-constexpr OutputSize kNtsc{720, 480};
-constexpr OutputSize kPal{720, 576};
+// The panel and the two TV rasters are the display modes' sizes, in the modes' order.
+constexpr OutputSize ModeSize(std::size_t mode) {
+    return {static_cast<int>(kDisplayModes[mode].width),
+            static_cast<int>(kDisplayModes[mode].height)};
+}
+constexpr OutputSize kPanel = ModeSize(0);
+constexpr OutputSize kNtsc = ModeSize(1);
+constexpr OutputSize kPal = ModeSize(2);
 // What an HDMI display shows before the transmitter was given a format: the set's fallback
 // when it cannot tell what the display takes.
 constexpr OutputSize kHdmiDefault{1280, 720};
