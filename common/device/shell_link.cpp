@@ -16,8 +16,3 @@ LRESULT SendToShell(UINT message, WPARAM wParam, LPARAM lParam) {
     Sleep(1);
     return result;
 }
-
-void PlayClickSound() {
-    HWND sound = FindWindowW(nullptr, kButtonSoundWindowName);
-    if (sound) PostMessageW(sound, WM_BUTTON_SOUND_PLAY, 0, 0);
-}

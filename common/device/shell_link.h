@@ -15,6 +15,4 @@ void PostWaitWindow(WPARAM show, LPARAM timeOut);
 // SendMessage to the shell, then a 1 ms sleep.
 LRESULT SendToShell(UINT message, WPARAM wParam, LPARAM lParam);
 
-// Posts WM_BUTTON_SOUND_PLAY to the button-sound window. The caller checks the "Button Sound"
-// setting.
-void PlayClickSound();
+// PlayClickSound, the click of the button-sound window: nemar/button_sound.h.

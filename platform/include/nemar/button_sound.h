@@ -11,3 +11,10 @@
 inline constexpr WCHAR kButtonSoundWindowName[] = u"NEMAR_BTNSND";
 // Play the click: posted, no parameters.
 #define WM_BUTTON_SOUND_PLAY (WM_USER + 1)
+
+// Posts WM_BUTTON_SOUND_PLAY to the button-sound window, found afresh; nothing when it is not
+// running. The caller checks the "Button Sound" setting.
+inline void PlayClickSound() {
+    if (HWND sound = FindWindowW(nullptr, kButtonSoundWindowName))
+        PostMessageW(sound, WM_BUTTON_SOUND_PLAY, 0, 0);
+}

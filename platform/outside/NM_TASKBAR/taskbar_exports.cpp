@@ -61,12 +61,6 @@ void Refresh() {
     Redraw();
 }
 
-// The device's click: the button-sound program plays it when asked with WM_USER + 1.
-void Click() {
-    HWND sound = FindWindowW(nullptr, kButtonSoundWindowName);
-    if (sound) PostMessageW(sound, WM_BUTTON_SOUND_PLAY, 0, 0);
-}
-
 bool InStrip(LPARAM lParam) {
     POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     return PtInRect(&nm_taskbar::kStripRect, point) != FALSE;
@@ -104,7 +98,7 @@ bool TaskBarWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
         // A finger coming down on the strip clicks, as the device's buttons do.
         if (!strip.visible || !InStrip(lParam)) return false;
-        if (strip.buttonSound) Click();
+        if (strip.buttonSound) PlayClickSound();
         return true;
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
