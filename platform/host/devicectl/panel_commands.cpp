@@ -51,10 +51,6 @@ int GetClass(HWND hwnd, LPWSTR text, int chars) {
     return GetClassNameW(hwnd, text, chars);
 }
 
-}  // namespace
-
-namespace {
-
 // The output a screenshot is taken of: "--output lcd|tv|hdmi" before the file, the panel
 // without it.
 std::optional<DisplayOutput> ScreenshotOutput(const std::vector<std::string>& args) {
