@@ -157,7 +157,7 @@ STDMETHODIMP BitmapImage::Draw(HDC dc, const RECT* dst, const RECT* src) noexcep
     if (!dst)
         return E_INVALIDARG;
     try {
-        return DrawPicture(dc, *dst, src, m_facts, *this);
+        return DrawPicture(dc, *dst, src, *this);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

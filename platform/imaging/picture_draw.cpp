@@ -45,8 +45,8 @@ Picture Cut(const Picture& picture, const PixelPart& part) {
 
 }  // namespace
 
-HRESULT DrawPicture(HDC dc, const RECT& dst, const RECT* src, const SourceFacts& facts,
-                    const PictureSource& source) {
+HRESULT DrawPicture(HDC dc, const RECT& dst, const RECT* src, const PictureSource& source) {
+    const SourceFacts& facts = source.Facts();
     const LONG dstWidth = dst.right - dst.left, dstHeight = dst.bottom - dst.top;
     if (!dc || dstWidth <= 0 || dstHeight <= 0 || facts.width == 0 || facts.height == 0)
         return E_INVALIDARG;

@@ -25,9 +25,8 @@ struct PictureSource : IUnknown {
 // the component did not make.
 PictureSource* SourceOf(IUnknown* image);
 
-// Draws `picture` (of a picture with `facts`' resolution) into dst, the part src (0.01 mm, y
-// up from the bottom edge; null for all) scaled to fit. E_INVALIDARG for an empty part or dst.
-HRESULT DrawPicture(HDC dc, const RECT& dst, const RECT* src, const SourceFacts& facts,
-                    const PictureSource& source);
+// Draws `source` (at its facts' resolution) into dst, the part src (0.01 mm, y up from the
+// bottom edge; null for all) scaled to fit. E_INVALIDARG for an empty part or dst.
+HRESULT DrawPicture(HDC dc, const RECT& dst, const RECT* src, const PictureSource& source);
 
 }  // namespace nemar::imaging

@@ -97,7 +97,7 @@ STDMETHODIMP SourceImage::Draw(HDC dc, const RECT* dst, const RECT* src) noexcep
     if (!m_facts.decodable)
         return E_FAIL;
     try {
-        return DrawPicture(dc, *dst, src, m_facts, *this);
+        return DrawPicture(dc, *dst, src, *this);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
