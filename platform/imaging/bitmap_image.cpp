@@ -101,10 +101,8 @@ STDMETHODIMP BitmapImage::LockBits(const RECT* rect, UINT flags, PixelFormat for
         NEMAR_FIXME("LockBits into the caller's buffer not provided");
         return E_NOTIMPL;
     }
-    RECT whole{0, 0, LONG(m_picture.width), LONG(m_picture.height)};
-    RECT part = rect ? *rect : whole;
-    if (part.left < 0 || part.top < 0 || part.right > whole.right ||
-        part.bottom > whole.bottom || part.left >= part.right || part.top >= part.bottom)
+    RECT part = rect ? *rect : RECT{0, 0, LONG(m_picture.width), LONG(m_picture.height)};
+    if (!m_picture.Holds(part))
         return E_INVALIDARG;
     if (m_locked)
         return E_FAIL;  // one lock at a time, as the device's bitmaps allow
@@ -180,18 +178,14 @@ STDMETHODIMP BitmapImage::Clone(const RECT* rect, IBitmapImage** out, BOOL) noex
         return E_POINTER;
     *out = nullptr;
     RECT part = rect ? *rect : RECT{0, 0, LONG(m_picture.width), LONG(m_picture.height)};
-    if (part.left < 0 || part.top < 0 || part.right > LONG(m_picture.width) ||
-        part.bottom > LONG(m_picture.height) || part.left >= part.right ||
-        part.top >= part.bottom)
+    if (!m_picture.Holds(part))
         return E_INVALIDARG;
     try {
-        Picture copy;
-        if (!copy.Allocate(UINT(part.right - part.left), UINT(part.bottom - part.top)))
+        auto copy = Cut(m_picture, UINT(part.left), UINT(part.top), UINT(part.right - part.left),
+                        UINT(part.bottom - part.top));
+        if (!copy)
             return E_OUTOFMEMORY;
-        for (UINT y = 0; y < copy.height; ++y)
-            std::copy_n(m_picture.Row(UINT(part.top) + y) + std::size_t(part.left) * 4,
-                        copy.Stride(), copy.Row(y));
-        return Derived(std::move(copy), out);
+        return Derived(std::move(*copy), out);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }

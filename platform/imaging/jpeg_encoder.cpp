@@ -216,9 +216,7 @@ STDMETHODIMP JpegEncoder::PushPixelData(const RECT* rect, const BitmapData* data
     if (!m_begun || !data || !data->Scan0 || !IsThirtyTwoBits(data->PixelFormat))
         return E_INVALIDARG;
     RECT part = rect ? *rect : RECT{0, 0, LONG(data->Width), LONG(data->Height)};
-    if (part.left < 0 || part.top < 0 || part.right > LONG(m_picture.width) ||
-        part.bottom > LONG(m_picture.height) || part.left >= part.right ||
-        part.top >= part.bottom || UINT(part.right - part.left) > data->Width ||
+    if (!m_picture.Holds(part) || UINT(part.right - part.left) > data->Width ||
         UINT(part.bottom - part.top) > data->Height)
         return E_INVALIDARG;
     const auto* source = static_cast<const std::uint8_t*>(data->Scan0);

@@ -1,6 +1,7 @@
-// Allocation of a decoded picture, bounded by the component's size limits.
+// Allocation of a decoded picture, bounded by the component's size limits, and its parts.
 #include "picture.h"
 
+#include <algorithm>
 #include <new>
 
 namespace nemar::imaging {
@@ -16,6 +17,20 @@ bool Picture::Allocate(UINT w, UINT h) {
     width = w;
     height = h;
     return true;
+}
+
+bool Picture::Holds(const RECT& part) const {
+    return part.left >= 0 && part.top >= 0 && part.right <= LONG(width) &&
+           part.bottom <= LONG(height) && part.left < part.right && part.top < part.bottom;
+}
+
+std::optional<Picture> Cut(const Picture& picture, UINT left, UINT top, UINT width, UINT height) {
+    Picture out;
+    if (!out.Allocate(width, height))
+        return std::nullopt;
+    for (UINT y = 0; y < height; ++y)
+        std::copy_n(picture.Row(top + y) + std::size_t(left) * 4, out.Stride(), out.Row(y));
+    return out;
 }
 
 }  // namespace nemar::imaging

@@ -5,6 +5,7 @@
 #include <imagingapi.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace nemar::imaging {
@@ -19,7 +20,13 @@ struct Picture {
     std::uint8_t* Row(UINT y) { return pixels.data() + std::size_t(y) * width * 4; }
     const std::uint8_t* Row(UINT y) const { return pixels.data() + std::size_t(y) * width * 4; }
     std::size_t Stride() const { return std::size_t(width) * 4; }
+    // Whether `part` is a non-empty rectangle inside the picture.
+    bool Holds(const RECT& part) const;
 };
+
+// A copy of the width x height part at (left, top), which the picture must hold; nullopt when
+// it cannot be allocated.
+std::optional<Picture> Cut(const Picture& picture, UINT left, UINT top, UINT width, UINT height);
 
 // The facts of a picture as its file gives them, read without decoding the pixels.
 struct SourceFacts {

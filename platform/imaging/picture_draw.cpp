@@ -34,15 +34,6 @@ std::optional<PixelPart> PixelsOf(const RECT* src, const SourceFacts& facts) {
     return part;
 }
 
-Picture Cut(const Picture& picture, const PixelPart& part) {
-    Picture out;
-    out.Allocate(part.right - part.left, part.bottom - part.top);
-    for (UINT y = 0; y < out.height; ++y)
-        std::copy_n(picture.Row(part.top + y) + std::size_t(part.left) * 4, out.Stride(),
-                    out.Row(y));
-    return out;
-}
-
 }  // namespace
 
 HRESULT DrawPicture(HDC dc, const RECT& dst, const RECT* src, const PictureSource& source) {
@@ -71,7 +62,11 @@ HRESULT DrawPicture(HDC dc, const RECT& dst, const RECT* src, const PictureSourc
         part->right = std::min(part->right, decoded->width);
         part->bottom = std::min(part->bottom, decoded->height);
     }
-    auto scaled = Resample(Cut(*decoded, *part), UINT(dstWidth), UINT(dstHeight));
+    auto cut = Cut(*decoded, part->left, part->top, part->right - part->left,
+                   part->bottom - part->top);
+    if (!cut)
+        return E_OUTOFMEMORY;
+    auto scaled = Resample(*cut, UINT(dstWidth), UINT(dstHeight));
     if (!scaled)
         return E_OUTOFMEMORY;
     BITMAPINFO info{};
