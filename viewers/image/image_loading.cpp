@@ -149,29 +149,17 @@ BOOL CPhotoImage::LoadForView(const WCHAR* path, int kind, UINT w, UINT h, BYTE 
         return FALSE;
     }
     if (exifFirst) {
-        // The whole metadata block is kept, so that ApplyExifOrientation turns the slide.
+        // The whole metadata block is kept, so that ApplyExifOrientation turns the slide; a
+        // turning orientation turns the box instead of auto-rotate.
         LARGE_INTEGER start{};
         stream->Seek(start, STREAM_SEEK_SET, nullptr);
         if (!ReadExif(stream.Get(), TRUE))
             m_orientation = 1;
         if (m_orientation >= 5 && m_orientation <= 8)
             std::swap(w, h);
-        decoded.Reset();
-        stream.Reset();
-        PropertyItem* properties = std::exchange(m_properties, nullptr);
-        const UINT count = m_propertyCount, bytes = m_propertyBytes;
-        BOOL loaded = LoadForView(path, kind, w, h, 0, 0, stretch);
-        if (loaded) {
-            m_properties = properties;
-            m_propertyCount = count;
-            m_propertyBytes = bytes;
-        } else {
-            std::free(properties);
-        }
-        return loaded;
-    }
-    if (autoRotate && m_sourceInfo.Width < m_sourceInfo.Height)
+    } else if (autoRotate && m_sourceInfo.Width < m_sourceInfo.Height) {
         std::swap(w, h);
+    }
     if (!stretch)
         FitSize(m_sourceInfo.Width, m_sourceInfo.Height, &w, &h, 3);
     // Pictures below 1400 x 640 are decoded at their own size first and scaled from that.
