@@ -1,6 +1,8 @@
 // The setting rows' values.
 #include "setting_rows.h"
 
+#include <nemar/driver_contract.h>
+
 #include <algorithm>
 
 namespace voxcap {
@@ -9,7 +11,6 @@ namespace {
 constexpr DWORD kSecondsPerHour = 3600;
 constexpr WORD kGermanLanguage = 7;
 constexpr DWORD kDisplayEnglish = 1;
-constexpr DWORD kGainSetting = 0x20000000;
 }  // namespace
 
 int SplitIndexFromSeconds(DWORD seconds) {
@@ -38,7 +39,7 @@ int MicLevelFromStored(DWORD stored) {
 }
 
 DWORD MicGainWord(int level) {
-    return kGainSetting | DWORD(2 * level + 23);
+    return SpeakerModeWord(SPK_SETTING_MIC_GAIN, DWORD(2 * level + 23));
 }
 
 int StepSplitIndex(int index, bool up) {
