@@ -105,7 +105,7 @@ void CFileBrowserWnd::Enter() {
 }
 
 void CFileBrowserWnd::HoldPowerOff(bool hold) {
-    PostToShell(WM_POWER_AUTOOFF_STATE, kBrowserProgramId, hold ? 1 : 0);
+    PostToShell(WM_POWER_AUTOOFF_STATE, kProgramFileBrowser, hold ? 1 : 0);
 }
 
 void CFileBrowserWnd::DeleteCurrent() {

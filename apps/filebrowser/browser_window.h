@@ -22,8 +22,6 @@ namespace foldernav {
 
 inline constexpr WCHAR kBrowserWindowName[] = u"FILEMANAGER";
 inline constexpr WCHAR kBrowserSettingsKey[] = u"NEMAR\\CONFIG\\FileBrowser";
-// foldernav's ProgramID in the shell's auto-off holds.
-inline constexpr WPARAM kBrowserProgramId = 12;
 
 // How the window reaches the list library: the device loads NM_LIST.dll; tests hand over a
 // recording object.
