@@ -88,11 +88,9 @@ LRESULT CFileBrowserWnd::OnCommand(WPARAM code) {
 }
 
 void CFileBrowserWnd::GoHome() {
-    if (!m_shellWindow)
-        m_shellWindow = FindWindowW(kShellWindowClass, nullptr);
-    if (m_shellWindow) {
-        SetFocus(m_shellWindow);
-        SetForegroundWindow(m_shellWindow);
+    if (HWND shell = ShellWindow()) {
+        SetFocus(shell);
+        SetForegroundWindow(shell);
     }
     ShowWindow(m_window, SW_MINIMIZE);
 }

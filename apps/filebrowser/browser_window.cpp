@@ -317,10 +317,15 @@ void CFileBrowserWnd::SaveCurrentFolder() {
         RegWriteString(HKEY_LOCAL_MACHINE, kBrowserSettingsKey, u"Select", folder);
 }
 
-bool CFileBrowserWnd::PostToShell(UINT message, WPARAM wParam, LPARAM lParam) {
+HWND CFileBrowserWnd::ShellWindow() {
     if (!m_shellWindow)
         m_shellWindow = FindWindowW(kShellWindowClass, nullptr);
-    return m_shellWindow && PostMessageW(m_shellWindow, message, wParam, lParam);
+    return m_shellWindow;
+}
+
+bool CFileBrowserWnd::PostToShell(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND shell = ShellWindow();
+    return shell && PostMessageW(shell, message, wParam, lParam);
 }
 
 void CFileBrowserWnd::OnClose() {

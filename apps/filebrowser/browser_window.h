@@ -72,6 +72,7 @@ private:
     LRESULT OnCreate();
     void OnPaint();
     void SaveCurrentFolder();
+    HWND ShellWindow();  // found once and kept
     bool PostToShell(UINT message, WPARAM wParam, LPARAM lParam);
     void HoldPowerOff(bool hold);
     void ReleaseResources();
