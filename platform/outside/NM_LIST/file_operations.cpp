@@ -12,11 +12,6 @@
 namespace nm_list {
 namespace {
 
-bool IsFolder(const std::u16string& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::vector<std::u16string> NamesIn(const std::u16string& folder) {
     std::vector<std::u16string> names;
     ForEachIn(folder,
@@ -25,7 +20,7 @@ std::vector<std::u16string> NamesIn(const std::u16string& folder) {
 }
 
 bool CopyEntry(const std::u16string& from, const std::u16string& to) {
-    if (!IsFolder(from))
+    if (!IsFolderPath(from))
         return CopyFileW(from.c_str(), to.c_str(), TRUE) != FALSE;
     if (!CreateDirectoryW(to.c_str(), nullptr))
         return false;
@@ -38,7 +33,7 @@ bool CopyEntry(const std::u16string& from, const std::u16string& to) {
 }  // namespace
 
 bool DeleteEntry(const std::u16string& path) {
-    if (!IsFolder(path))
+    if (!IsFolderPath(path))
         return DeleteFileW(path.c_str()) != FALSE;
     bool whole = true;
     for (const std::u16string& name : NamesIn(path))
@@ -50,7 +45,7 @@ std::u16string FreeNameIn(const std::u16string& folder, const std::u16string& pa
     std::u16string name = LastName(path);
     std::u16string stem = name, extension;
     std::size_t dot = name.find_last_of(u'.');
-    if (!IsFolder(path) && dot != std::u16string::npos && dot > 0) {
+    if (!IsFolderPath(path) && dot != std::u16string::npos && dot > 0) {
         stem = name.substr(0, dot);
         extension = name.substr(dot);
     }
@@ -66,7 +61,7 @@ std::u16string FreeNameIn(const std::u16string& folder, const std::u16string& pa
 bool PasteEntry(const std::u16string& path, const std::u16string& folder, bool move) {
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return false;
-    if (IsFolder(path) && IsInside(folder, path))
+    if (IsFolderPath(path) && IsInside(folder, path))
         return false;
     // Moving an item onto its own folder leaves it where it is.
     if (move && SamePath(ParentOf(path), folder))

@@ -89,6 +89,11 @@ std::vector<ListEntry> ReadFilesBelow(const std::u16string& folder, DWORD filter
     return files;
 }
 
+bool IsFolderPath(const std::u16string& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool ReadEntry(const std::u16string& path, ListEntry* entry) {
     DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)

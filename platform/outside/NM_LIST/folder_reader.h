@@ -28,6 +28,9 @@ std::vector<ListEntry> ReadFolder(const std::u16string& folder, DWORD filter, bo
 // each folder's files sorted, a folder's own files before those of its subfolders.
 std::vector<ListEntry> ReadFilesBelow(const std::u16string& folder, DWORD filter, bool subfolders);
 
+// Whether `path` names an existing folder.
+bool IsFolderPath(const std::u16string& path);
+
 // An entry for one existing file or folder; false when it does not exist.
 bool ReadEntry(const std::u16string& path, ListEntry* entry);
 

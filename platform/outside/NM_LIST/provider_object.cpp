@@ -578,11 +578,9 @@ bool ListProviderObject::PendingWorkIsHeavy() {
     std::lock_guard lock(m_lock);
     if (m_clipboard.size() > 1)
         return true;
-    for (const std::u16string& path : m_clipboard) {
-        DWORD attributes = GetFileAttributesW(path.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    for (const std::u16string& path : m_clipboard)
+        if (IsFolderPath(path))
             return true;
-    }
     ListModel* list = Active();
     const ListEntry* current = list ? list->At(list->Current()) : nullptr;
     return current && current->IsFolder();
