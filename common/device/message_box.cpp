@@ -13,6 +13,13 @@ namespace {
 HMODULE g_audioMsgBoxModule = nullptr;
 void (*g_touchLock)(bool) = nullptr;
 
+// MsgBox of the library LoadMsgBoxLibrary loaded; -1 when it is not loaded or lacks MsgBox.
+int CallLoadedMsgBox(HWND owner, const WCHAR* text, int type, int timeoutMs) {
+    if (!g_audioMsgBoxModule) return -1;
+    auto msgBox = ProcAddressAs<MsgBoxProc>(g_audioMsgBoxModule, "MsgBox");
+    return msgBox ? msgBox(owner, text, type, timeoutMs, 0, 0) : -1;
+}
+
 }  // namespace
 
 void LoadMsgBoxDll() {
@@ -69,20 +76,14 @@ int CallCloseMsgBox() {
 }
 
 int ShowMsgBox(const WCHAR* text, int type, int timeoutMs) {
-    if (!g_audioMsgBoxModule) return -1;
-    auto msgBox = ProcAddressAs<MsgBoxProc>(g_audioMsgBoxModule, "MsgBox");
-    return msgBox ? msgBox(nullptr, text, type, timeoutMs, 0, 0) : -1;
+    return CallLoadedMsgBox(nullptr, text, type, timeoutMs);
 }
 
 void SetMessageBoxTouchLock(void (*setLock)(bool)) { g_touchLock = setLock; }
 
 int ShowMessageBox(const WCHAR* text, int type, int timeoutMs, HWND owner) {
     if (g_touchLock) g_touchLock(true);
-    int result = -1;
-    if (g_audioMsgBoxModule) {
-        auto msgBox = ProcAddressAs<MsgBoxProc>(g_audioMsgBoxModule, "MsgBox");
-        if (msgBox) result = msgBox(owner, text, type, timeoutMs, 0, 0);
-    }
+    int result = CallLoadedMsgBox(owner, text, type, timeoutMs);
     if (g_touchLock) g_touchLock(false);
     return result;
 }
