@@ -3,8 +3,6 @@
 
 #include "image_files.h"
 
-#include "host/protocol.h"
-
 #include <nemar/testing/device_paths.h>
 #include <nemar/testing/devicectl.h>
 
@@ -32,7 +30,7 @@ void BootedDeviceTest::SetUp() {
     ASSERT_NE(started.output.find("listens"), std::string::npos) << started.output;
     m_oldRoot = DeviceRoot();
     m_oldSocket = HostSocketPath();
-    SetDeviceEnvironment(m_root, m_root + "/" + host::kHostSocketName);
+    SetDeviceEnvironment(m_root, DeviceHostSocket(m_root));
     m_joined = true;
 }
 
