@@ -40,7 +40,6 @@ extern "C" __attribute__((visibility("hidden"))) void* NemarLazyResolve(
 
 #define NEMAR_LAZY_NAME_(library, name) #name,
 #define NEMAR_LAZY_SLOT_(library, name) nullptr,
-#define NEMAR_LAZY_STRING_(x) #x
 
 // One trampoline; `.Lnemar_lazy_index` counts the trampolines of the library being defined, so
 // that the trampolines and the name table stay in the same order without written numbers.
