@@ -15,16 +15,18 @@
 
 namespace bench {
 
+// User and system CPU seconds of `who` (RUSAGE_SELF or RUSAGE_CHILDREN).
+inline double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // CPU seconds of this process (all threads) and of its reaped children: on a loaded machine the
 // wall time mostly measures waiting for a core; this is what the work itself costs.
 inline double ProcessCpuSeconds() {
-    auto seconds = [](int who) {
-        rusage usage{};
-        getrusage(who, &usage);
-        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-               double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    };
-    return seconds(RUSAGE_SELF) + seconds(RUSAGE_CHILDREN);
+    return CpuSeconds(RUSAGE_SELF) + CpuSeconds(RUSAGE_CHILDREN);
 }
 
 struct Timing {
