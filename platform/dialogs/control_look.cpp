@@ -72,4 +72,18 @@ void DrawFrame(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight)
     line(bottomRight, rect.right - 1, rect.top, rect.right, rect.bottom);
 }
 
+std::optional<int> ScrollTarget(int current, WORD code, int line, int page, int thumb, int last) {
+    switch (code) {
+        case SB_LINEUP: return current - line;
+        case SB_LINEDOWN: return current + line;
+        case SB_PAGEUP: return current - page;
+        case SB_PAGEDOWN: return current + page;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: return thumb;
+        case SB_TOP: return 0;
+        case SB_BOTTOM: return last;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace nemar::dialogs

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace nemar::dialogs {
@@ -54,6 +55,11 @@ HBRUSH ParentBrush(HWND control, HDC dc, UINT ctlColorMessage, HBRUSH fallback);
 
 // WM_COMMAND (id, code) from the control to its parent.
 void NotifyParent(HWND control, WORD code);
+
+// Where a WM_VSCROLL or WM_HSCROLL code moves a control's first row (or pixel) from `current`:
+// a line or a page either way, the thumb's position, the start or `last`; none for a code that
+// moves nothing (SB_ENDSCROLL).
+std::optional<int> ScrollTarget(int current, WORD code, int line, int page, int thumb, int last);
 
 // The control's window text.
 std::u16string ControlText(HWND control);

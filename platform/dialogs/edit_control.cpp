@@ -384,17 +384,9 @@ LRESULT LineMessage(HWND control, EditState& state, UINT msg, WPARAM wParam, LPA
     // WM_VSCROLL, from the control's own bar or sent by its program.
     if (!Multiline(control))
         return 0;
-    const int codes[][2] = {{SB_LINEUP, -1}, {SB_LINEDOWN, 1},
-                            {SB_PAGEUP, -lines.shown}, {SB_PAGEDOWN, lines.shown}};
-    for (const auto& code : codes)
-        if (LOWORD(wParam) == code[0])
-            scrollTo(state.firstLine + code[1]);
-    if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION)
-        scrollTo(HIWORD(wParam));
-    if (LOWORD(wParam) == SB_TOP)
-        scrollTo(0);
-    if (LOWORD(wParam) == SB_BOTTOM)
-        scrollTo(count);
+    if (std::optional<int> first = ScrollTarget(state.firstLine, LOWORD(wParam), 1, lines.shown,
+                                                HIWORD(wParam), count))
+        scrollTo(*first);
     return 0;
 }
 

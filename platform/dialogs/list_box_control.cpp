@@ -97,19 +97,11 @@ void Key(HWND list, ListBoxState& state, WPARAM key) {
 
 void Scroll(HWND list, ListBoxState& state, WPARAM wParam) {
     const int page = VisibleRows(list, state);
-    int top = state.items.Top();
-    switch (LOWORD(wParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= page; break;
-        case SB_PAGEDOWN: top += page; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = HIWORD(wParam); break;
-        case SB_TOP: top = 0; break;
-        case SB_BOTTOM: top = state.items.Count(); break;
-        default: return;
-    }
-    state.items.SetTop(top, page);
+    const std::optional<int> top = ScrollTarget(state.items.Top(), LOWORD(wParam), 1, page,
+                                                HIWORD(wParam), state.items.Count());
+    if (!top)
+        return;
+    state.items.SetTop(*top, page);
     Refresh(list, state);
 }
 

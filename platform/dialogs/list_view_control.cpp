@@ -137,26 +137,13 @@ void Key(HWND list, ListViewState& state, WPARAM key) {
     }
 }
 
-int ScrollTarget(int current, WORD code, int line, int page, int thumb, int last) {
-    switch (code) {
-        case SB_LINEUP: return current - line;
-        case SB_LINEDOWN: return current + line;
-        case SB_PAGEUP: return current - page;
-        case SB_PAGEDOWN: return current + page;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: return thumb;
-        case SB_TOP: return 0;
-        case SB_BOTTOM: return last;
-        default: return current;
-    }
-}
-
 void VerticalScroll(HWND list, ListViewState& state, WPARAM wParam) {
     SCROLLINFO info{sizeof(SCROLLINFO), SIF_TRACKPOS};
     GetScrollInfo(list, SB_VERT, &info);
     const int page = std::max(1, RowsPerPage(list, state));
     state.top = ScrollTarget(state.top, LOWORD(wParam), 1, page, info.nTrackPos,
-                             static_cast<int>(state.rows.size()));
+                             static_cast<int>(state.rows.size()))
+                    .value_or(state.top);
     Changed(list, state);
 }
 
@@ -180,7 +167,8 @@ void HorizontalScroll(HWND list, ListViewState& state, WPARAM wParam) {
         total = std::max(total, span.right + state.scrollX);
     const int last = std::max(0, total - static_cast<int>(client.right));
     state.scrollX = std::clamp(ScrollTarget(state.scrollX, LOWORD(wParam), kLineScrollX,
-                                            client.right, HIWORD(wParam), last),
+                                            client.right, HIWORD(wParam), last)
+                                   .value_or(state.scrollX),
                                0, last);
     PlaceHeader(list, state);
     InvalidateRect(list, nullptr, FALSE);
