@@ -176,19 +176,24 @@ void Up(HWND header, HeaderState& state) {
     }
 }
 
+// The text, width, format and data the item's mask names, for HDM_INSERTITEMW and HDM_SETITEMW.
+void ApplyItem(Column& column, const HDITEMW& item) {
+    if (item.mask & HDI_TEXT)
+        column.text = item.pszText ? item.pszText : u"";
+    if (item.mask & HDI_WIDTH)
+        column.width = std::max(0, item.cxy);
+    if (item.mask & HDI_FORMAT)
+        column.fmt = item.fmt;
+    if (item.mask & HDI_LPARAM)
+        column.lParam = item.lParam;
+}
+
 LRESULT Insert(HWND header, HeaderState& state, int index, const HDITEMW* item) {
     if (!item)
         return -1;
     index = std::clamp(index, 0, static_cast<int>(state.columns.size()));
     Column column;
-    if (item->mask & HDI_TEXT)
-        column.text = item->pszText ? item->pszText : u"";
-    if (item->mask & HDI_WIDTH)
-        column.width = std::max(0, item->cxy);
-    if (item->mask & HDI_FORMAT)
-        column.fmt = item->fmt;
-    if (item->mask & HDI_LPARAM)
-        column.lParam = item->lParam;
+    ApplyItem(column, *item);
     state.columns.insert(state.columns.begin() + index, column);
     for (int& i : state.order)
         if (i >= index)
@@ -235,15 +240,7 @@ bool GetItem(const HeaderState& state, int index, HDITEMW* item) {
 bool SetItem(HWND header, HeaderState& state, int index, const HDITEMW* item) {
     if (!item || index < 0 || index >= static_cast<int>(state.columns.size()))
         return false;
-    Column& column = state.columns[static_cast<std::size_t>(index)];
-    if (item->mask & HDI_WIDTH)
-        column.width = std::max(0, item->cxy);
-    if (item->mask & HDI_FORMAT)
-        column.fmt = item->fmt;
-    if (item->mask & HDI_LPARAM)
-        column.lParam = item->lParam;
-    if (item->mask & HDI_TEXT)
-        column.text = item->pszText ? item->pszText : u"";
+    ApplyItem(state.columns[static_cast<std::size_t>(index)], *item);
     if (item->mask & HDI_ORDER)
         MoveToPlace(state, index, item->iOrder);
     InvalidateRect(header, nullptr, FALSE);
