@@ -190,7 +190,9 @@ void DropdownTap(HWND dropdown, LPARAM lParam, bool up) {
     Close(combo, state, CBN_SELENDOK);
 }
 
-LRESULT CALLBACK DropdownProc(HWND dropdown, UINT msg, WPARAM wParam, LPARAM lParam) {
+}  // namespace
+
+LRESULT CALLBACK ComboListProc(HWND dropdown, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (HandleFontMessage(dropdown, msg, wParam, lParam, &result))
         return result;
@@ -219,8 +221,6 @@ LRESULT CALLBACK DropdownProc(HWND dropdown, UINT msg, WPARAM wParam, LPARAM lPa
     }
     return DefWindowProcW(dropdown, msg, wParam, lParam);
 }
-
-}  // namespace
 
 LRESULT CALLBACK ComboBoxProc(HWND combo, UINT msg, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
@@ -275,10 +275,6 @@ LRESULT CALLBACK ComboBoxProc(HWND combo, UINT msg, WPARAM wParam, LPARAM lParam
         default: break;
     }
     return DefWindowProcW(combo, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK ComboListProc(HWND dropdown, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return DropdownProc(dropdown, msg, wParam, lParam);
 }
 
 }  // namespace nemar::dialogs
