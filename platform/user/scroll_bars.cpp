@@ -154,10 +154,9 @@ void DrawNonClient(HWND hwnd) {
             return;
         for (int bar : {SB_HORZ, SB_VERT})
             layouts[bar] = ScrollBarLayoutLocked(*window, bar);
-        // Only a plain border: caption and dialog frames belong to top-level windows, which
-        // draw their own look.
-        border = window->IsChild() && (window->style & WS_BORDER) &&
-                 (window->style & WS_CAPTION) != WS_CAPTION && !(window->style & WS_DLGFRAME);
+        // Only a plain border (WS_BORDER without WS_DLGFRAME): caption and dialog frames belong
+        // to top-level windows, which draw their own look.
+        border = window->IsChild() && (window->style & WS_CAPTION) == WS_BORDER;
         frame = {0, 0, window->rect.right - window->rect.left,
                  window->rect.bottom - window->rect.top};
     }
