@@ -16,16 +16,22 @@ void CALLBACK ReplayTouch(HWND window, UINT, UINT_PTR timerId, DWORD) noexcept {
     SendMessageW(window, WM_LBUTTONDOWN, 0, MAKELPARAM(state.point.x, state.point.y));
 }
 
-}  // namespace
-
-void StartKeyRepeat(HWND window, WPARAM, LPARAM lParam) {
+// Marks the finger held at the press's point and starts timer 369 with `replay` (null: the
+// window procedure handles WM_TIMER).
+void HoldAndStartTimer(HWND window, LPARAM lParam, TIMERPROC replay) {
     {
         std::lock_guard<std::mutex> guard(g_lock);
         g_state.point.x = LOWORD(lParam);
         g_state.point.y = HIWORD(lParam);
         g_state.held = true;
     }
-    SetTimer(window, kKeyRepeatTimer, kKeyRepeatPeriodMs, nullptr);
+    SetTimer(window, kKeyRepeatTimer, kKeyRepeatPeriodMs, replay);
+}
+
+}  // namespace
+
+void StartKeyRepeat(HWND window, WPARAM, LPARAM lParam) {
+    HoldAndStartTimer(window, lParam, nullptr);
 }
 
 void StopKeyRepeat() {
@@ -38,9 +44,8 @@ KeyRepeatState CurrentKeyRepeat() {
     return g_state;
 }
 
-void StartTouchRepeat(HWND window, WPARAM wParam, LPARAM lParam) {
-    StartKeyRepeat(window, wParam, lParam);
-    SetTimer(window, kKeyRepeatTimer, kKeyRepeatPeriodMs, ReplayTouch);
+void StartTouchRepeat(HWND window, WPARAM, LPARAM lParam) {
+    HoldAndStartTimer(window, lParam, ReplayTouch);
 }
 
 void StopTouchRepeat(HWND window) {
