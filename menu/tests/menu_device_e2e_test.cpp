@@ -10,6 +10,7 @@
 #include <nemar/testing/memory_picture.h>
 #include <nemar/testing/panel_probe.h>
 #include <nemar/testing/screenshot.h>
+#include <nemar/testing/window_settle.h>
 
 #include <windows.h>
 
@@ -59,6 +60,12 @@ protected:
     void Tap(Spot spot) const {
         std::string output = Ctl({"tap", std::to_string(spot.x), std::to_string(spot.y)});
         EXPECT_EQ(output, "") << "tap " << spot.x << "," << spot.y;
+    }
+    // A tap on the menu, then a wait until the menu has handled it: it forgets touches that
+    // queue up meanwhile, so a next tap given sooner may be lost on a busy machine.
+    void TapMenu(Spot spot, HWND menu) const {
+        Tap(spot);
+        EXPECT_TRUE(nemar::testing::WaitForWindowToSettle(menu));
     }
 
     // The booted device shows the menu in front; its window, or null.
@@ -116,7 +123,7 @@ TEST_P(MenuAfterMissingProgram, TheMessageIsAnsweredAndTheInstalledPlayerStarts)
     HWND menu = WaitForMenuInFront();
     ASSERT_NE(menu, nullptr) << Log();
 
-    Tap(GetParam().tile);
+    TapMenu(GetParam().tile, menu);
     ASSERT_NE(WaitForShownWindow(kMessageBoxClass), nullptr) << Log();
     Tap(kBoxOkButton);
     ASSERT_TRUE(Eventually([] { return FindWindowW(kMessageBoxClass, nullptr) == nullptr; }));
@@ -191,7 +198,7 @@ TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
         for (std::size_t slot = 0; slot < page.tiles.size(); ++slot) {
             const Tile& tile = page.tiles[slot];
             SCOPED_TRACE(std::string(page.title) + " / " + tile.label);
-            Tap({142 + 172 * int(slot % 4), 150 + 172 * int(slot / 4)});
+            TapMenu({142 + 172 * int(slot % 4), 150 + 172 * int(slot / 4)}, menu);
             switch (tile.outcome) {
             case Outcome::kMessage:
                 ASSERT_TRUE(Eventually([&] { return visible(kMessageBoxClass); })) << Log();
@@ -221,7 +228,7 @@ TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
                        !visible(kPowerOffScreenWindowClass) && !visible(kRecorderWindowClass);
             })) << "the menu is not in front again";
         }
-        Tap(kNextPage);
+        TapMenu(kNextPage, menu);
     }
 }
 

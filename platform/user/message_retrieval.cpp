@@ -9,7 +9,10 @@
 #include "user/window_surface.h"
 
 #include <errhandlingapi.h>
+#include <handleapi.h>
+#include <nemar/input_settle.h>
 #include <nemar/thread_api.h>
+#include <synchapi.h>
 #include <sysinfoapi.h>
 #include <winerror.h>
 
@@ -18,6 +21,19 @@ namespace {
 
 thread_local DWORD t_lastMessageTime = 0;
 thread_local POINT t_lastMessagePos{};
+
+// Answers the settle message (nemar/input_settle.h): the event named by its id is set.
+bool AnswerInputSettle(const MSG& msg) {
+    static const UINT settle = RegisterWindowMessageW(nemar::kInputSettleMessageName);
+    if (settle == 0 || msg.message != settle)
+        return false;
+    std::u16string name = nemar::InputSettleEventName(msg.lParam);
+    if (HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name.c_str())) {
+        SetEvent(event);
+        CloseHandle(event);
+    }
+    return true;
+}
 
 // Builds the filter of a GetMessage/PeekMessage call; false when hwnd is not one of this thread's
 // windows.
@@ -157,6 +173,8 @@ LRESULT DispatchMessageW(const MSG* msg) {
         proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
         return 0;
     }
+    if (msg->message >= 0xC000 && AnswerInputSettle(*msg))
+        return 0;
     auto window = ReferenceWindowOrFail(msg->hwnd);
     if (!window)
         return 0;

@@ -7,6 +7,7 @@
 #include <nemar/testing/booted_device_test.h>
 #include <nemar/testing/eventually.h>
 #include <nemar/testing/screenshot.h>
+#include <nemar/testing/window_settle.h>
 
 #include <windows.h>
 
@@ -110,7 +111,10 @@ TEST_F(FoldernavOnDevice, BrowsesFlicksMakesFoldersCopiesAndFollowsTheCard) {
     ASSERT_EQ(Ctl({"reg", "set", kSettings, "Select", "sz", "\\NAND\\Media"}), "");
 
     // The Files tile is on the menu's second page.
+    // The menu forgets touches queued while it handles one: the second tap waits for the first.
+    HWND menu = FindWindowW(nullptr, kMenuWindowName);
     Tap(770, 237);
+    ASSERT_TRUE(nemar::testing::WaitForWindowToSettle(menu));
     Tap(313, 150);
     HWND browser = nullptr;
     ASSERT_TRUE(Eventually([&] {

@@ -2,6 +2,8 @@
 // waiting sender still answering sends to itself), time-outs and ended threads.
 #include "user_test_support.h"
 
+#include <nemar/testing/window_settle.h>
+
 namespace nemar::user::testing {
 namespace {
 
@@ -287,6 +289,45 @@ TEST(RegisteredMessages, SameNameSameNumber) {
     EXPECT_NE(a, c);
     EXPECT_EQ(RegisterWindowMessageW(u""), 0u);
     EXPECT_EQ(RegisterWindowMessageW(nullptr), 0u);
+}
+
+// The settle message is answered only once the window's thread has dispatched what was queued
+// before it, and no window procedure sees it.
+HANDLE g_release = nullptr;
+std::atomic<int> g_registeredSeen{0};
+
+LRESULT CALLBACK SlowWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_USER)
+        WaitForSingleObject(g_release, INFINITE);
+    if (message >= 0xC000)
+        ++g_registeredSeen;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST(MessageQueue, SettleIsAnsweredAfterEverythingQueuedBeforeIt) {
+    g_release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = SlowWindowProc;
+    wc.lpszClassName = u"SettleSlow";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    HWND target = nullptr;
+    LoopThread other([&] {
+        target = CreateWindowExW(0, u"SettleSlow", u"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                 nullptr, nullptr);
+    });
+    ASSERT_NE(target, nullptr);
+
+    ASSERT_TRUE(PostMessageW(target, WM_USER, 0, 0));
+    EXPECT_FALSE(nemar::testing::WaitForWindowToSettle(target, 200)) << "answered while busy";
+    SetEvent(g_release);
+    EXPECT_TRUE(nemar::testing::WaitForWindowToSettle(target));
+    EXPECT_EQ(g_registeredSeen.load(), 0);
+
+    SendMessageW(target, WM_CLOSE, 0, 0);
+    other.Stop();
+    EXPECT_FALSE(nemar::testing::WaitForWindowToSettle(target, 200)) << "a window that is gone";
+    UnregisterClassW(u"SettleSlow", nullptr);
+    CloseHandle(g_release);
 }
 
 }  // namespace

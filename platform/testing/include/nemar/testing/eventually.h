@@ -18,16 +18,18 @@ inline constexpr DWORD kLongWaitMs = 40'000;
 inline constexpr DWORD kLongWaitMs = 10'000;
 #endif
 
-// True once predicate() holds, checked as often as the scheduler lets the test run; false when
-// it still does not after timeoutMs. For a state that no message or object announces (the
-// simulated hardware that devicehost changes on its own).
+// True once predicate() holds, checked every millisecond; false when it still does not after
+// timeoutMs. For a state that no message or object announces (the simulated hardware that
+// devicehost changes on its own). The short sleep between checks matters on a small machine
+// running many tests at once: a loop that only yields keeps a core busy asking devicehost, and
+// the programs under test, which must do the work being waited for, get less of the machine.
 template <class Predicate>
 bool Eventually(Predicate predicate, DWORD timeoutMs = kLongWaitMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!predicate()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
