@@ -3,7 +3,7 @@
 // at 100 positions spread over a 10-minute MP3 and a 10-minute MP4 (video and sound). Beside it,
 // in alternating rounds (bench_side_by_side.h), the yardstick
 // `ffmpeg -ss POS -i FILE -t 0.1 -f null -`: a seek and a tenth of a second decoded.
-// The renderer writes an unpaced WAV, so no sound device or real-time pace is measured.
+// The renderer writes a WAV at the pace a sound device would take the sound.
 #include "bench_side_by_side.h"
 
 #include <nemar/media_library.h>
@@ -57,7 +57,7 @@ private:
                 HostPath("lesson.mp4")))
             return;
         setenv("NEMAR_AUDIO_OUT", (m_root->Path() + "/out.wav").c_str(), 1);
-        setenv("NEMAR_AUDIO_PACE", "none", 1);
+        unsetenv("NEMAR_AUDIO_PACE");  // paced as a sound device plays
         HMODULE library = LoadLibraryW(u"NM_MediaLib.dll");
         auto getDllClass = library ? reinterpret_cast<NMMediaPlayer* (*)()>(reinterpret_cast<void*>(
                                          GetProcAddress(library, "GetDllClass")))
