@@ -52,7 +52,7 @@ AImage::AImage(const AImage& other) : m_alpha(other.m_alpha), m_alphaPlane(other
         return;
     int rowBytes = m_width * (m_bpp / 8);
     for (int y = 0; y < m_height; ++y)
-        std::memcpy(GetImageData(0, y), other.GetImageData(0, y), rowBytes);
+        std::memcpy(GetImageData(0, y), other.Row(0, y), rowBytes);
 }
 
 AImage::~AImage() = default;
@@ -89,10 +89,29 @@ int AImage::GetTargetBpp() {
     return g_targetBpp;
 }
 
-BYTE* AImage::GetImageData(int x, int y) const {
+const BYTE* AImage::Row(int x, int y) const {
     if (!IsValid() || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return nullptr;
     return m_bits + std::size_t(m_height - 1 - y) * m_stride + std::size_t(x) * (m_bpp / 8);
+}
+
+BYTE* AImage::GetImageData(int x, int y) const {
+    m_holdsColour = Known::Nothing;
+    return const_cast<BYTE*>(Row(x, y));
+}
+
+bool AImage::HoldsColour(DWORD rgb) const {
+    if (m_holdsColour == Known::Nothing || m_checkedColour != rgb) {
+        bool holds = false;
+        for (int y = 0; y < m_height && !holds; ++y) {
+            const BYTE* p = Row(0, y);
+            for (int x = 0; x < m_width; ++x, p += m_bpp / 8)
+                holds |= qvevl::ReadPixel(p, m_bpp) == rgb;
+        }
+        m_holdsColour = holds ? Known::Holds : Known::HoldsNot;
+        m_checkedColour = rgb;
+    }
+    return m_holdsColour == Known::Holds;
 }
 
 void AImage::SetAlpha(int alpha) {
@@ -113,7 +132,7 @@ bool AImage::SetAlphaChannel(std::vector<BYTE> plane) {
 }
 
 DWORD AImage::GetPixel(int x, int y) const {
-    const BYTE* p = GetImageData(x, y);
+    const BYTE* p = Row(x, y);
     return p ? qvevl::ReadPixel(p, m_bpp) : 0;
 }
 
@@ -132,12 +151,19 @@ void AImage::FillRect(int x, int y, int width, int height, DWORD rgb, int alpha)
     if (!IsValid() || left >= right || top >= bottom || alpha <= 0)
         return;
     int pixelBytes = m_bpp / 8;
+    if (alpha >= 255) {
+        // One row filled pixel by pixel, then copied: a clear costs about a memcpy.
+        BYTE* first = GetImageData(left, top);
+        for (int col = left; col < right; ++col)
+            qvevl::WritePixel(first + (col - left) * pixelBytes, m_bpp, rgb);
+        for (int row = top + 1; row < bottom; ++row)
+            std::memcpy(GetImageData(left, row), first, std::size_t(right - left) * pixelBytes);
+        return;
+    }
     for (int row = top; row < bottom; ++row) {
         BYTE* p = GetImageData(left, row);
-        for (int col = left; col < right; ++col, p += pixelBytes) {
-            DWORD value = alpha >= 255 ? rgb : qvevl::BlendRgb(rgb, qvevl::ReadPixel(p, m_bpp),
-                                                               unsigned(alpha));
-            qvevl::WritePixel(p, m_bpp, value);
-        }
+        for (int col = left; col < right; ++col, p += pixelBytes)
+            qvevl::WritePixel(p, m_bpp,
+                              qvevl::BlendRgb(rgb, qvevl::ReadPixel(p, m_bpp), unsigned(alpha)));
     }
 }

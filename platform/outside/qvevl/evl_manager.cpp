@@ -3,8 +3,10 @@
 // key events to the focused widget. An event a widget leaves (callback answer 0) goes on to its
 // parent until one handles it. Hidden widgets are passed through by the pen; disabled ones, and
 // widgets under a hidden or disabled parent, receive nothing. Painting goes through a back
-// buffer (a DIB section at the manager's depth, rows bottom-up like AImage's): the invalidated
-// area is cleared, the tree paints into it, and only that area is copied to the window.
+// buffer (a DIB section at the manager's depth, rows bottom-up like AImage's): the tree paints
+// the invalidated area into it and only that area is copied to the window. The area is not
+// cleared first: a tool's main view covers the window, and each widget paints its whole
+// rectangle, so a clear would only be painted over (a new buffer starts black).
 #include "qvevl/evl.h"
 
 #include "qvevl/aimage.h"
@@ -226,7 +228,6 @@ AImage* EvlManager::PaintBuffer(const Rect& area) {
         return nullptr;
     Rect dirty = area.Intersect(m_root.GetRect());
     if (!dirty.IsEmpty()) {
-        m_buffer->FillRect(dirty.GetX(), dirty.GetY(), dirty.GetWidth(), dirty.GetHeight(), 0);
         m_root.Paint({m_bufferDc, m_buffer, dirty.GetX(), dirty.GetY(), dirty.GetWidth(),
                       dirty.GetHeight()});
     }

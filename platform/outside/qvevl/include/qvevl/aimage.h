@@ -45,7 +45,8 @@ public:
     int GetHeight() const { return m_height; }
     int GetBpp() const { return m_bpp; }
     int GetStride() const { return m_stride; }
-    // Address of pixel x, y (y from the top), or null outside the picture.
+    // Address of pixel x, y (y from the top), or null outside the picture. The caller may
+    // write through it.
     BYTE* GetImageData(int x, int y) const;
 
     int GetAlpha() const { return m_alpha; }
@@ -82,6 +83,12 @@ public:
 
 private:
     void Allocate(int width, int height, int bpp);
+    // Pixel x, y for the library's own reading: unlike GetImageData it keeps what is known of
+    // the picture's colours.
+    const BYTE* Row(int x, int y) const;
+    // Whether any pixel has this colour; remembered until the pixels may have changed (any
+    // writing call, or GetImageData), since skin pictures are drawn many times, written once.
+    bool HoldsColour(DWORD rgb) const;
 
     int m_width = 0;
     int m_height = 0;
@@ -91,4 +98,7 @@ private:
     BYTE* m_bits = nullptr;  // the first byte of the bottom row
     std::vector<BYTE> m_ownBits;
     std::vector<BYTE> m_alphaPlane;
+    enum class Known { Nothing, Holds, HoldsNot };
+    mutable Known m_holdsColour = Known::Nothing;
+    mutable DWORD m_checkedColour = 0;
 };
