@@ -18,6 +18,23 @@ function(nemar_skin_generate output)
     endif()
 endfunction()
 
+# Sets `variable` to the bitmaps (full paths in out_dir) that an artwork description makes, and
+# configures again when the description changes.
+function(nemar_skin_artwork_outputs description out_dir variable)
+    execute_process(
+        COMMAND ${Python3_EXECUTABLE} ${NEMAR_SKIN_ARTWORK_DIR}/skin_artwork.py --outputs
+                ${description}
+        OUTPUT_VARIABLE names RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "artwork description ${description} does not read")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${description})
+    string(STRIP "${names}" names)
+    string(REPLACE "\n" ";" names "${names}")
+    list(TRANSFORM names PREPEND ${out_dir}/)
+    set(${variable} ${names} PARENT_SCOPE)
+endfunction()
+
 function(nemar_add_skin_resources target)
     cmake_parse_arguments(P "" "RC" "ART;SCRIPTS" ${ARGN})
     set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/skin_resources)
@@ -26,17 +43,7 @@ function(nemar_add_skin_resources target)
 
     foreach(description IN LISTS P_ART)
         get_filename_component(description ${description} ABSOLUTE)
-        execute_process(
-            COMMAND ${Python3_EXECUTABLE} ${NEMAR_SKIN_ARTWORK_DIR}/skin_artwork.py --outputs
-                    ${description}
-            OUTPUT_VARIABLE names RESULT_VARIABLE result)
-        if(NOT result EQUAL 0)
-            message(FATAL_ERROR "artwork description ${description} does not read")
-        endif()
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${description})
-        string(STRIP "${names}" names)
-        string(REPLACE "\n" ";" names "${names}")
-        list(TRANSFORM names PREPEND ${out_dir}/)
+        nemar_skin_artwork_outputs(${description} ${out_dir} names)
         list(GET names 0 first)
         nemar_skin_generate(${first}
             OUTPUT ${names}
