@@ -7,7 +7,7 @@
 #pragma once
 
 #include "audio_output.h"
-#include "dispatch_stubs.h"
+#include <nemar/dispatch_stubs.h>
 #include "graph_internal.h"
 #include "pcm_queue.h"
 #include "renderer_filter.h"

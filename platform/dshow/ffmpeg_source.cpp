@@ -98,6 +98,9 @@ HRESULT FfmpegSource::OpenFile(const std::string& hostPath) {
     for (unsigned i = 0; i < m_format->nb_streams; ++i)
         if (int(i) != audio && int(i) != video)
             m_format->streams[i]->discard = AVDISCARD_ALL;
+    if (SUCCEEDED(hr))
+        m_demux = std::make_unique<DemuxInformation>(GetOwner(), ReadDemuxFacts(m_format, video),
+                                                     [this] { return PlayingAudioStream(); });
     return hr;
 }
 
@@ -137,6 +140,8 @@ STDMETHODIMP FfmpegSource::NonDelegatingQueryInterface(REFIID iid, void** object
         return GetInterface(static_cast<INemarAudioTracks*>(this), object);
     if (iid == IID_INemarMediaTags)
         return GetInterface(static_cast<INemarMediaTags*>(this), object);
+    if (m_demux && DemuxInformation::Answers(iid))
+        return m_demux->NonDelegatingQueryInterface(iid, object);
     return CBaseFilter::NonDelegatingQueryInterface(iid, object);
 }
 
@@ -259,6 +264,12 @@ void FfmpegSource::StopStreaming(bool flushDownstream) {
     // The file now stands wherever the thread stopped: the next start seeks to the segment.
     std::lock_guard position(m_positionMutex);
     m_positionPending = true;
+}
+
+int FfmpegSource::PlayingAudioStream() {
+    CAutoLock lock(&m_lock);
+    SourcePin* pin = AudioPin();
+    return pin && pin->IsConnected() ? pin->StreamIndex() : -1;
 }
 
 SourcePin* FfmpegSource::AudioPin() {

@@ -3,9 +3,11 @@
 // downstream from the filter's streaming thread. The audio pin plays the file's best audio
 // stream until a program chooses another (INemarAudioTracks, ffmpeg_source_tracks.cpp); the
 // container's tags and its attached picture (cover art, never played) are read through
-// INemarMediaTags (ffmpeg_source_tags.cpp).
+// INemarMediaTags (ffmpeg_source_tags.cpp). It also answers the chip vendor's demultiplexer
+// questions (demux_information.h).
 #pragma once
 
+#include "demux_information.h"
 #include "graph_internal.h"
 #include "stream_types.h"
 
@@ -13,6 +15,7 @@
 #include <streams.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -74,6 +77,7 @@ private:
     void DeliverEndOfStream();
     SourcePin* PinForStream(int streamIndex);
     SourcePin* AudioPin();
+    int PlayingAudioStream();  // the file's stream index, -1 when no audio plays
     HRESULT MakeStreamType(int streamIndex, const GUID& majorType, CMediaType* type);
 
     CCritSec m_lock;
@@ -89,6 +93,8 @@ private:
     bool m_positionPending = false;  // a seek is due before streaming starts
     bool m_atStart = true;           // nothing read since the file was opened
     std::string m_hostPath;
+    // The vendor's demultiplexer questions, answered.
+    std::unique_ptr<DemuxInformation> m_demux;
     std::thread m_thread;
     std::atomic<bool> m_stopRequested{false};
 };

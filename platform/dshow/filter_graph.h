@@ -8,7 +8,7 @@
 // graph_seeking.cpp (positions), graph_audio.cpp (volume), graph_video.cpp (the picture).
 #pragma once
 
-#include "dispatch_stubs.h"
+#include <nemar/dispatch_stubs.h>
 #include "graph_video_methods.h"
 
 #include <control.h>

@@ -1,8 +1,8 @@
 // Building chains: RenderFile opens the file's source and renders each of its output pins.
 // Rendering a pin tries, in order, the filters already in the graph (in the order they were
 // added: the tempo filter and the effects the players add), then a filter of this library that
-// fits the pin's type (a decoder for compressed audio or video, the audio renderer for PCM, the
-// video renderer for RGB pictures); each
+// fits the pin's type (a decoder for compressed audio or video, the placeholder for video that
+// no decoder takes, the audio renderer for PCM, the video renderer for RGB pictures); each
 // candidate's own outputs are rendered in turn, and a candidate whose chain cannot be finished
 // is disconnected (and removed, if it was added here) before the next is tried.
 #include "filter_graph.h"
@@ -10,6 +10,7 @@
 #include "audio_decoder.h"
 #include "audio_renderer.h"
 #include "ffmpeg_source.h"
+#include "null_video_decoder.h"
 #include "stream_types.h"
 #include "video_decoder.h"
 #include "video_renderer.h"
@@ -72,14 +73,18 @@ std::vector<Candidate> CandidatesFor(IPin* output) {
     if (pcm)
         candidates.push_back(
             {u"Audio Renderer", [] { return CreateRenderer(AudioRenderer::CreateInstance); }});
-    if (compressedVideo)
+    if (compressedVideo) {
         candidates.push_back({u"Video Decoder", [] {
                                   VideoDecoder* decoder = VideoDecoder::Create();
                                   return decoder ? static_cast<IBaseFilter*>(decoder) : nullptr;
                               }});
+        // Tried after the decoder: video that no decoder takes ends in the placeholder.
+        candidates.push_back({kVizNullVideoDecoderName,
+                              [] { return CreateRenderer(NullVideoDecoder::CreateInstance); }});
+    }
     if (rgb)
         candidates.push_back(
-            {u"Video Renderer", [] { return CreateRenderer(VideoRenderer::CreateInstance); }});
+            {kVizVideoRendererName, [] { return CreateRenderer(VideoRenderer::CreateInstance); }});
     return candidates;
 }
 

@@ -16,8 +16,8 @@ CFactoryTemplate g_Templates[] = {
      nullptr},
     {u"Audio Renderer", &CLSID_AudioRender, nemar::dshow::AudioRenderer::CreateInstance, nullptr,
      nullptr},
-    {u"Video Renderer", &CLSID_VideoRenderer, nemar::dshow::VideoRenderer::CreateInstance, nullptr,
-     nullptr},
+    {kVizVideoRendererName, &CLSID_VideoRenderer, nemar::dshow::VideoRenderer::CreateInstance,
+     nullptr, nullptr},
     {kVizEqualiserName, &CLSID_VizEqualiser, nemar::dshow::VizEqualiserFilter::CreateInstance,
      nullptr, nullptr},
 };

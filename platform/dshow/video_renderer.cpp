@@ -56,7 +56,7 @@ CUnknown* CALLBACK VideoRenderer::CreateInstance(LPUNKNOWN outer, HRESULT* resul
 }
 
 VideoRenderer::VideoRenderer(LPUNKNOWN outer, HRESULT* result)
-    : RendererFilter(u"Video Renderer", outer, CLSID_VideoRenderer, u"Input", result) {}
+    : RendererFilter(kVizVideoRendererName, outer, CLSID_VideoRenderer, u"Input", result) {}
 
 VideoRenderer::~VideoRenderer() {
     if (m_audio)
@@ -70,6 +70,12 @@ STDMETHODIMP VideoRenderer::NonDelegatingQueryInterface(REFIID iid, void** objec
         return GetInterface(static_cast<IVideoWindow*>(this), object);
     if (iid == IID_IBasicVideo)
         return GetInterface(static_cast<IBasicVideo*>(this), object);
+    if (iid == IID_IVizRendererWindow)
+        return GetInterface(static_cast<IVizRendererWindow*>(this), object);
+    if (iid == IID_IVizRendererDestination)
+        return GetInterface(static_cast<IVizRendererDestination*>(this), object);
+    if (iid == IID_IVizFrameAccess)
+        return GetInterface(static_cast<IVizFrameAccess*>(this), object);
     return RendererFilter::NonDelegatingQueryInterface(iid, object);
 }
 
@@ -202,7 +208,8 @@ bool VideoRenderer::CopyToLayer(const BYTE* data) {
 void VideoRenderer::PresentLayer() {
     if (!m_layer)
         return;
-    if (!m_visible || Width(m_destination) <= 0 || Height(m_destination) <= 0) {
+    bool windowHidden = m_windowPlaced && (Width(m_window) <= 1 || Height(m_window) <= 1);
+    if (!m_visible || windowHidden || Width(m_destination) <= 0 || Height(m_destination) <= 0) {
         m_layer->Hide();
         return;
     }

@@ -1,15 +1,17 @@
-// The video renderer (CLSID_VideoRenderer, "Video Renderer"): takes RGB32 pictures and draws
+// The video renderer (CLSID_VideoRenderer, "VIZ Video Renderer", the chip vendor's name for it,
+// which the players look for): takes RGB32 pictures and draws
 // each, when its time comes, into its owner window (IVideoWindow::put_Owner) at the
 // destination rectangle (the video's size at the window's origin until set). Without an owner
 // it is a window of its own on the screen, as the device's renderer is: its pictures go to the
 // live output's video layer (<nemar/video_layer.h>) at the window's place (the destination
-// rectangle, in screen coordinates), showing wherever the programs paint the key colour. A picture's time is media time: with an audio renderer in the graph the picture
-// waits for the audio to reach it, so sound and picture stay together at any tempo; without
-// one it follows the time since Run. It raises EC_VIDEOFRAMEREADY when the first picture after
-// a start is drawn and EC_COMPLETE at the end of the stream.
+// rectangle, in screen coordinates), showing wherever the programs paint the key colour. A
+// picture's time is media time: with an audio renderer in the graph the picture waits for the audio
+// to reach it, so sound and picture stay together at any tempo; without one it follows the time
+// since Run. It raises EC_VIDEOFRAMEREADY when the first picture after a start is drawn and
+// EC_COMPLETE at the end of the stream.
 #pragma once
 
-#include "dispatch_stubs.h"
+#include <nemar/dispatch_stubs.h>
 #include "graph_internal.h"
 #include "renderer_filter.h"
 
@@ -18,6 +20,7 @@
 #include <streams.h>
 
 #include <nemar/video_layer.h>
+#include <nemar/viz_video.h>
 
 #include <chrono>
 #include <cstddef>
@@ -32,7 +35,12 @@ namespace nemar::dshow {
 // top-down, or back.
 void CopyPictureRows(BYTE* to, const BYTE* from, long rows, std::size_t rowBytes, bool flip);
 
-class VideoRenderer final : public RendererFilter, public IVideoWindow, public IBasicVideo {
+class VideoRenderer final : public RendererFilter,
+                            public IVideoWindow,
+                            public IBasicVideo,
+                            public IVizRendererWindow,
+                            public IVizRendererDestination,
+                            public IVizFrameAccess {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
 
@@ -130,6 +138,23 @@ public:
     STDMETHODIMP IsUsingDefaultSource() noexcept override;
     STDMETHODIMP IsUsingDefaultDestination() noexcept override;
 
+    // The vendor's placement (video_renderer_placement.cpp). The window is where the
+    // renderer's window lies on the output: a window of one pixel or less (the players' hidden
+    // area) shows nothing. The destination is IBasicVideo's.
+    STDMETHODIMP Reserved3() noexcept override;
+    STDMETHODIMP SetWindowPlacement(VizPlacement placement) noexcept override;
+    STDMETHODIMP Reserved4() noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved5() noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved6() noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved7() noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved8() noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved9() noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved10() noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Reserved11() noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP SetDestinationPlacement(VizPlacement placement) noexcept override;
+    // The frame access of the capture: not provided yet (E_NOTIMPL).
+    STDMETHODIMP GetFrame(VizFrameInfo* info, DWORD timeoutMs) noexcept override;
+
 private:
     friend class RendererFilter;
 
@@ -171,6 +196,8 @@ private:
     OAHWND m_drain = 0;
     RECT m_source{};
     RECT m_destination{};
+    RECT m_window{};
+    bool m_windowPlaced = false;  // SetWindowPlacement was called
     bool m_defaultSource = true;
     bool m_defaultDestination = true;
     bool m_visible = true;

@@ -1,5 +1,6 @@
 // The IDispatch methods of the graph's scriptable interfaces, which the platform does not
-// provide: each answers E_NOTIMPL. Placed in a class that derives from an IDispatch interface.
+// provide: each answers E_NOTIMPL. Placed in a class that derives from an IDispatch interface
+// (folder: platform/dshow; test fakes of the graph use it too).
 #pragma once
 
 #include <oaidl.h>
