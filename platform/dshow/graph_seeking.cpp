@@ -216,10 +216,14 @@ void FilterGraph::PassRateToSourcesLocked() {
 // Without a tempo filter the rate paces the renderers: video shows that much faster or slower,
 // and audio plays at its own pace (a graph with audio follows the audio, so only video-only
 // graphs change speed). A paced graph starts a new segment at once at the current position.
+// The rate already in force changes nothing: a new segment would show its first picture again,
+// and a player that applies its speed on each first picture would never get past it.
 STDMETHODIMP FilterGraph::SetRate(double rate) noexcept {
     if (!(rate > 0.0))
         return E_INVALIDARG;
     CAutoLock lock(&m_graphLock);
+    if (rate == m_rate)
+        return S_OK;
     m_rate = rate;
     PassRateToSourcesLocked();
     if (m_state != State_Stopped) {

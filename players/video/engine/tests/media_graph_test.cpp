@@ -39,8 +39,8 @@ TEST(VideoMediaGraph, KeyColourShowsThePictureWhereTheAspectModePlacesIt) {
     EXPECT_EQ(control.VideoInfo()->containerType, kVizContainerMkv);
     ASSERT_TRUE(control.Run(false));
     LONG_PTR p1 = 0, p2 = 0;
-    EXPECT_TRUE(nemar::testing::Eventually(
-        [&] { return control.GetEvents(&p1, &p2) == EC_COMPLETE; }));
+    EXPECT_TRUE(
+        nemar::testing::Eventually([&] { return control.GetEvents(&p1, &p2) == EC_COMPLETE; }));
     auto shot = nemar::testing::TakeScreenshot(root.Path());
     ASSERT_TRUE(shot);
     EXPECT_TRUE(IsRed(shot->At(0, 15)));
