@@ -3,13 +3,12 @@
 // folders, what the list's notices do, the power holds around the file work, and the close.
 #include "browser_window.h"
 
-#include "recording_list.h"
-
 #include "device/program_messages.h"
 #include "device/registry_helpers.h"
 #include "uikit/ui_registry.h"
 
 #include <nemar/testing/device_test.h>
+#include <nemar/testing/recording_list.h>
 #include <nemar/testing/recording_window.h>
 #include <nemar/utf.h>
 
@@ -27,7 +26,7 @@ namespace {
 
 using nemar::list::kListFolderChanged;
 using nemar::list::kListToolbar;
-using testing::RecordingList;
+using nemar::testing::RecordingList;
 
 RecordingList* g_list = nullptr;
 int g_unloads = 0;

@@ -1,23 +1,19 @@
-// A list object for foldernav's window tests: it records the calls the window makes (by name,
-// with their numbers) and answers from fields the test sets, in place of NM_LIST.dll.
+// A list object for the window tests of NM_LIST.dll's hosts (folder: platform/testing): it
+// records the calls the window makes (by name, with their numbers) and answers from fields the
+// test sets, in place of the library. A host's test derives from it where it needs more.
 #pragma once
 
 #include <nemar/list_provider.h>
+#include <nemar/testing/recorded_calls.h>
 
 #include <deque>
 #include <string>
 #include <vector>
 
-namespace foldernav::testing {
+namespace nemar::testing {
 
-class RecordingList final : public NMListProvider {
+class RecordingList : public NMListProvider, public RecordedCalls {
 public:
-    struct Call {
-        std::string name;
-        std::vector<long long> numbers;
-        std::u16string text;
-    };
-
     // What the list answers.
     const WCHAR* folder = u"\\NAND\\Media";                  // GetFolder; null for none
     std::u16string currentFolder = u"\\NAND\\Media\\a.mp3";  // GetCurrentFolder
@@ -26,23 +22,6 @@ public:
     std::deque<int> powerHolds;  // NeedsPowerHold's answers, in turn; 0 once used up
     int createResult = 1;
     LRESULT deviceChangeResult = 0;  // WndProc's answer to WM_DEVICECHANGE
-
-    std::vector<Call> calls;
-
-    // The calls of one name, oldest first.
-    std::vector<Call> Of(const std::string& name) const {
-        std::vector<Call> found;
-        for (const Call& call : calls)
-            if (call.name == name)
-                found.push_back(call);
-        return found;
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const Call& call : calls)
-            names.push_back(call.name);
-        return names;
-    }
 
     int Reserved0() override { return 0; }
     int Create(HWND, int count, int owner, const NMListDesc* lists) override {
@@ -153,7 +132,7 @@ public:
     int Cut(HWND, int command) override { return Record("Cut", command); }
     int Paste() override { return Record("Paste"); }
 
-private:
+protected:
     int Record(const char* name, long long number) {
         calls.push_back({name, {number}, {}});
         return 1;
@@ -164,4 +143,4 @@ private:
     }
 };
 
-}  // namespace foldernav::testing
+}  // namespace nemar::testing
