@@ -4,7 +4,7 @@
 //   devicectl --root DIR stop | ps | log [PID|NAME]
 //   devicectl --root DIR run [--wait] PATH [ARGS...]
 //   devicectl --root DIR reg get PATH [NAME] | reg set PATH NAME TYPE VALUE | reg delete PATH [NAME]
-//   devicectl --root DIR screenshot [--output lcd|tv|hdmi] OUT.png | tap X Y | windows
+//   devicectl --root DIR screenshot [--output lcd|tv|hdmi] OUT.png | tap X Y [--double] | windows
 //   devicectl --root DIR drag X1 Y1 X2 Y2 [--ms N] [--steps N] | type TEXT
 // Output goes to stdout; errors to stderr with exit code 1 (2 for a usage error).
 #include "devicectl/devicectl_commands.h"
@@ -56,7 +56,7 @@ int Usage() {
                  "  display hdmi --edid FILE|builtin-NAME | display hdmi off\n"
                  "  state\n"
                  "  screenshot [--output lcd|tv|hdmi] OUT.png\n"
-                 "  tap X Y\n"
+                 "  tap X Y [--double]\n"
                  "  drag X1 Y1 X2 Y2 [--ms N] [--steps N]\n"
                  "  type TEXT\n"
                  "  windows\n");

@@ -93,16 +93,21 @@ int RunScreenshot(const CommandContext& context) {
 
 int RunTap(const CommandContext& context) {
     const auto& a = context.args;
+    // "--double": two taps at once, as a finger taps twice for a double tap.
+    bool twice = a.size() == 3 && a[2] == "--double";
     std::string offPanel;
-    std::optional<POINT> point = a.size() == 2 ? PanelPoint(a[0], a[1], &offPanel) : std::nullopt;
+    std::optional<POINT> point =
+        a.size() == 2 || twice ? PanelPoint(a[0], a[1], &offPanel) : std::nullopt;
     if (!point)
-        return Fail("tap: " + (offPanel.empty() ? std::string("X Y") : offPanel));
+        return Fail("tap: " + (offPanel.empty() ? std::string("X Y [--double]") : offPanel));
     if (!JoinDevice(context))
         return 1;
     // A tap is a touch down and up at one point.
-    for (TouchPhase phase : {TouchPhase::Down, TouchPhase::Up}) {
-        if (DWORD error = SendTouch(phase, *point); error != 0)
-            return FailWith("tap", error);
+    for (int tap = 0; tap < (twice ? 2 : 1); ++tap) {
+        for (TouchPhase phase : {TouchPhase::Down, TouchPhase::Up}) {
+            if (DWORD error = SendTouch(phase, *point); error != 0)
+                return FailWith("tap", error);
+        }
     }
     return 0;
 }

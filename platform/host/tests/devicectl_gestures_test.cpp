@@ -42,6 +42,11 @@ TEST_F(DevicectlGestures, DragGoesDownMovesAlongTheLineAndUpInTheWindowThatTookT
     ASSERT_EQ(RunDevicectl(Root(), {"tap", "460", "60"}).exitCode, 0);
     EXPECT_EQ(blue.ReadLine(), "down 10 10");
     EXPECT_EQ(blue.ReadLine(), "up 10 10");
+
+    // A double tap is two taps at once.
+    ASSERT_EQ(RunDevicectl(Root(), {"tap", "470", "70", "--double"}).exitCode, 0);
+    for (const char* line : {"down 20 20", "up 20 20", "down 20 20", "up 20 20"})
+        EXPECT_EQ(blue.ReadLine(), line);
 }
 
 TEST_F(DevicectlGestures, PointsOffThePanelAndBadOptionsAreRefused) {
@@ -49,6 +54,8 @@ TEST_F(DevicectlGestures, PointsOffThePanelAndBadOptionsAreRefused) {
         {"tap", "800", "10"},
         {"tap", "10", "-1"},
         {"tap", "10", "480"},
+        {"tap", "10", "10", "--triple"},
+        {"tap", "10", "10", "--double", "x"},
         {"drag", "0", "0", "800", "10"},
         {"drag", "-1", "0", "10", "10"},
         {"drag", "0", "0", "10", "480"},
