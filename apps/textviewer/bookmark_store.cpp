@@ -30,6 +30,14 @@ std::vector<std::uint8_t> ReadWholeFile(const std::u16string& path, bool* opened
     return bytes;
 }
 
+// The folders above the file, made where missing: a device whose data folder was never made
+// would otherwise lose every bookmark.
+void MakeParentFolders(const std::u16string& filePath) {
+    for (size_t slash = filePath.find(u'\\', 1); slash != std::u16string::npos;
+         slash = filePath.find(u'\\', slash + 1))
+        CreateDirectoryW(filePath.substr(0, slash).c_str(), nullptr);
+}
+
 }  // namespace
 
 CBookmarkStore::CBookmarkStore(NMListProvider* list, std::u16string filePath)
@@ -86,6 +94,7 @@ int CBookmarkStore::SaveBookmarks() {
         lines.push_back({item->path, item->name, item->total, item->position});
     }
     std::vector<std::uint8_t> bytes = FormatBookmarkFile(lines);
+    MakeParentFolders(m_filePath);
     return WriteFileReplacing(m_filePath.c_str(), bytes.data(), static_cast<DWORD>(bytes.size()))
                ? 1
                : 0;

@@ -69,8 +69,8 @@ StoredOptions ReadStoredOptions() {
     return stored;
 }
 
-std::vector<OptionItem> BuildOptionItems(const StoredOptions& stored,
-                                         const WCHAR* (*text)(int id), DWORD productId) {
+std::vector<OptionItem> BuildOptionItems(const StoredOptions& stored, const WCHAR* (*text)(int id),
+                                         DWORD productId) {
     std::vector<OptionItem> items;
     items.push_back({OptionKind::kScrollType, text(kStringScrollType), 0, 0,
                      Pair(text, kStringByPage, kStringByLine)});
@@ -90,14 +90,14 @@ std::vector<OptionItem> BuildOptionItems(const StoredOptions& stored,
     brightness.current = BrightnessIndex(stored.brightness);
     items.push_back(std::move(brightness));
 
-    OptionItem font{OptionKind::kFontSize, text(kStringFontSize), 0, IndexOfSize(stored.fontSize),
-                    {}};
+    OptionItem font{
+        OptionKind::kFontSize, text(kStringFontSize), 0, IndexOfSize(stored.fontSize), {}};
     for (int size : kFontSizes)
         font.values.push_back({size, NumberText(size)});
     items.push_back(std::move(font));
 
-    items.push_back({OptionKind::kUnderline, text(kStringUnderline), 0, 0,
-                     Pair(text, kStringOff, kStringOn)});
+    items.push_back(
+        {OptionKind::kUnderline, text(kStringUnderline), 0, 0, Pair(text, kStringOff, kStringOn)});
     items.back().current = IndexOrFirst(stored.underline, 1);
     items.push_back({OptionKind::kLineBreaks, text(kStringLineBreaks), 0, 0,
                      Pair(text, kStringHidden, kStringShown)});

@@ -56,8 +56,8 @@ DWORD ReadViewerSetting(const WCHAR* name, DWORD fallback);
 
 // The items in menu order; `text(id)` gives a language string. The brightness label is the 2D
 // one on the model whose USB product id is 8711.
-std::vector<OptionItem> BuildOptionItems(const StoredOptions& stored,
-                                         const WCHAR* (*text)(int id), DWORD productId);
+std::vector<OptionItem> BuildOptionItems(const StoredOptions& stored, const WCHAR* (*text)(int id),
+                                         DWORD productId);
 
 // One step of an item's index: brightness stops at its ends, the others wrap.
 int StepOption(const OptionItem& item, bool up);

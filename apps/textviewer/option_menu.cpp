@@ -20,8 +20,7 @@ void WriteSetting(const WCHAR* name, DWORD value) {
 
 // A colour as the 4-byte binary value the viewer stores.
 void WriteColour(HKEY key, const WCHAR* name, COLORREF colour) {
-    RegSetValueExW(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&colour),
-                   sizeof colour);
+    RegSetValueExW(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(&colour), sizeof colour);
 }
 
 void WriteColourTable(int index) {

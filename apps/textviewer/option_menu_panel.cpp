@@ -95,40 +95,42 @@ void COptionMenu::BuildTable(SkinBitmaps& bitmaps) {
     m_arrowCommands[1] = {{WM_TV_OPTION_CMD, kCodeIncreasePress, 0},
                           {WM_TV_OPTION_CMD, kCodeIncreaseRelease, 0}};
     for (int i = 0; i < 2; ++i)
-        m_arrowButtons[i] = {kUiNormal, &m_arrowCommands[i], &m_arrows[2 * i], &m_arrows[2 * i + 1],
-                             nullptr, 0, nullptr};
+        m_arrowButtons[i] = {
+            kUiNormal, &m_arrowCommands[i], &m_arrows[2 * i], &m_arrows[2 * i + 1], nullptr, 0,
+            nullptr};
 
     int row = 0;
     m_table[row++] = {0, 1, kPanelX, 0, kPanelWidth, 27, kUiColorFill, kHeaderColour};
     m_table[row++] = {0, 1, kPanelX, 27, kPanelWidth, 1, kUiColorFill, kLineColour};
     m_table[row++] = {0, 1, kPanelX, 0, 33, 28, kUiImage, &m_headerIcon};
-    m_table[row++] = {0, 1, kPanelX, kRowsTop, kPanelWidth, kPanelHeight - kRowsTop, kUiColorFill,
-                      kRowsColour};
+    m_table[row++] = {
+        0, 1, kPanelX, kRowsTop, kPanelWidth, kPanelHeight - kRowsTop, kUiColorFill, kRowsColour};
     for (int i = 1; i < kOptionCount; ++i)
         m_table[row++] = {0, 1, kPanelX, RowTop(i) - 1, kPanelWidth, 1, kUiColorFill, kLineColour};
-    m_table[row++] = {0, 1, kPanelX, kRowsTop, 1, kPanelHeight - kRowsTop, kUiColorFill,
+    m_table[row++] = {0,          1, kPanelX, kRowsTop, 1, kPanelHeight - kRowsTop, kUiColorFill,
                       kLineColour};
     for (int i = 0; i < kOptionCount; ++i)
         m_table[row++] = {0, 1, 461, 45 + kRowPitch * i, 6, 6, kUiImage, &m_bullet};
     for (int i = 0; i < kOptionCount; ++i) {
         m_rowHotspots[i] = {{WM_TV_OPTION_CMD, 29, static_cast<DWORD>(i)}, {}, {}};
-        m_table[row++] = {0,          1, kPanelX, RowTop(i), kPanelWidth, kRowHeight,
-                          kUiHotspot, &m_rowHotspots[i]};
+        m_table[row++] = {0,           1,          kPanelX,    RowTop(i),
+                          kPanelWidth, kRowHeight, kUiHotspot, &m_rowHotspots[i]};
     }
     m_table[row++] = {0, 1, kPanelX, kRowsTop, kPanelWidth, kRowHeight, kUiImage, &m_bar};
     m_table[row++] = {0, 1, 613, 0, 99, kArrowHeight, kUiImage, &m_box};
     m_table[row++] = {0, 1, 582, 0, kArrowWidth, kArrowHeight, kUiButton, &m_arrowButtons[0]};
-    m_table[row++] = {0, 1, kIncreaseX, 0, kArrowWidth, kArrowHeight, kUiButton,
-                      &m_arrowButtons[1]};
+    m_table[row++] = {
+        0, 1, kIncreaseX, 0, kArrowWidth, kArrowHeight, kUiButton, &m_arrowButtons[1]};
     m_table[row++] = {0, 1, kChooserX, kChooserY, 270, 97, kUiGroup, m_chooser};
     m_table[row] = {0, 0, 0, 0, 0, 0, kUiEnd, 0};
 
     for (int t = 0; t < kColourTableCount; ++t) {
-        m_chooser[t] = {0,           1, SampleX(t), SampleY(t), kSampleSize, kSampleSize,
-                        kUiColorFill, kColourTables[t].background};
+        m_chooser[t] = {0,           1,           SampleX(t),   SampleY(t),
+                        kSampleSize, kSampleSize, kUiColorFill, kColourTables[t].background};
         m_sampleHotspots[t] = {{WM_TV_OPTION_CMD, 28, static_cast<DWORD>(t)}, {}, {}};
-        m_chooser[kColourTableCount + t] = {0,          1, SampleX(t), SampleY(t), kSampleSize,
-                                            kSampleSize, kUiHotspot, &m_sampleHotspots[t]};
+        m_chooser[kColourTableCount + t] = {
+            0,           1,           SampleX(t), SampleY(t),
+            kSampleSize, kSampleSize, kUiHotspot, &m_sampleHotspots[t]};
     }
     m_chooser[kFrameRow] = {0, 1, 0, 0, kFrameSize, kFrameSize, kUiImage, &m_frame};
     m_chooser[kFrameRow + 1] = {0, 0, 0, 0, 0, 0, kUiEnd, 0};

@@ -7,12 +7,14 @@ namespace leafread {
 namespace {
 
 constexpr UINT kIds[] = {
-    kBitmapLeftBackground, kBitmapBookmarkTab,  kBitmapDocumentsTab,   kBitmapFilesTab,
-    kBitmapHome,           kBitmapSettingsTab,  kBitmapAddBookmark,    kBitmapAutoscroll,
-    kBitmapRightBackground, kBitmapDecrease,    kBitmapDelete,         kBitmapDeleteAll,
-    kBitmapDown,           kBitmapEnter,        kBitmapIncrease,       kBitmapClose,
-    kBitmapUp,             kBitmapFolder,       kBitmapStop,           kBitmapOptionHeader,
-    kBitmapOptionBullet,   kBitmapValueBox,     kBitmapSelectionBar,   kBitmapArrows,
+    kBitmapLeftBackground, kBitmapBookmarkTab,  kBitmapDocumentsTab,
+    kBitmapFilesTab,       kBitmapHome,         kBitmapSettingsTab,
+    kBitmapAddBookmark,    kBitmapAutoscroll,   kBitmapRightBackground,
+    kBitmapDecrease,       kBitmapDelete,       kBitmapDeleteAll,
+    kBitmapDown,           kBitmapEnter,        kBitmapIncrease,
+    kBitmapClose,          kBitmapUp,           kBitmapFolder,
+    kBitmapStop,           kBitmapOptionHeader, kBitmapOptionBullet,
+    kBitmapValueBox,       kBitmapSelectionBar, kBitmapArrows,
     kBitmapColourFrame,    kBitmapPageUp,       kBitmapPageDown,
 };
 

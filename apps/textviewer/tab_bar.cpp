@@ -21,15 +21,15 @@ struct FaceSpec {
     int height;
 };
 constexpr FaceSpec kFaceSpecs[] = {
-    {kBitmapHome, kTopButtonHeight}, {kBitmapClose, kTopButtonHeight},
+    {kBitmapHome, kTopButtonHeight},      {kBitmapClose, kTopButtonHeight},
     {kBitmapDocumentsTab, kButtonHeight}, {kBitmapFilesTab, kButtonHeight},
-    {kBitmapBookmarkTab, kButtonHeight}, {kBitmapSettingsTab, kButtonHeight},
-    {kBitmapUp, kButtonHeight}, {kBitmapDown, kButtonHeight},
-    {kBitmapAddBookmark, kButtonHeight}, {kBitmapAutoscroll, kButtonHeight},
-    {kBitmapStop, kButtonHeight}, {kBitmapPageUp, kButtonHeight},
-    {kBitmapPageDown, kButtonHeight}, {kBitmapEnter, kButtonHeight},
-    {kBitmapFolder, kButtonHeight}, {kBitmapDelete, kButtonHeight},
-    {kBitmapDeleteAll, kButtonHeight}, {kBitmapIncrease, kButtonHeight},
+    {kBitmapBookmarkTab, kButtonHeight},  {kBitmapSettingsTab, kButtonHeight},
+    {kBitmapUp, kButtonHeight},           {kBitmapDown, kButtonHeight},
+    {kBitmapAddBookmark, kButtonHeight},  {kBitmapAutoscroll, kButtonHeight},
+    {kBitmapStop, kButtonHeight},         {kBitmapPageUp, kButtonHeight},
+    {kBitmapPageDown, kButtonHeight},     {kBitmapEnter, kButtonHeight},
+    {kBitmapFolder, kButtonHeight},       {kBitmapDelete, kButtonHeight},
+    {kBitmapDeleteAll, kButtonHeight},    {kBitmapIncrease, kButtonHeight},
     {kBitmapDecrease, kButtonHeight},
 };
 
@@ -96,8 +96,15 @@ CTabBar::CTabBar(SkinBitmaps& bitmaps) {
     MakeFaces(bitmaps);
     BuildLeft();
     BuildRight(bitmaps);
-    m_leftBackground = {bitmaps.Get(kBitmapLeftBackground), 0, 0, kColumnWidth, kColumnHeight,
-                        SRCCOPY, kUiNoColor, 0, 0};
+    m_leftBackground = {bitmaps.Get(kBitmapLeftBackground),
+                        0,
+                        0,
+                        kColumnWidth,
+                        kColumnHeight,
+                        SRCCOPY,
+                        kUiNoColor,
+                        0,
+                        0};
     Highlight(Tab::kFiles);
 }
 
@@ -132,8 +139,8 @@ UICTRL CTabBar::ButtonRecord(int x, int y, int h, UINT bitmapId, UINT message, W
     Button& slot = m_buttons[m_buttonsUsed++];
     UIMSG press{down == kNone ? 0u : message, static_cast<DWORD>(down), 0};
     slot.command = {press, {message, static_cast<DWORD>(up), 0}};
-    slot.button = {kUiNormal, &slot.command, Normal(bitmapId), Pressed(bitmapId), nullptr, 0,
-                   nullptr};
+    slot.button = {kUiNormal, &slot.command, Normal(bitmapId), Pressed(bitmapId), nullptr,
+                   0,         nullptr};
     return UICTRL{0, 1, x, y, kColumnWidth, h, kUiButton, &slot.button};
 }
 
@@ -147,21 +154,28 @@ void CTabBar::BuildLeft() {
         // Off shows the left half, on the right half; the toolkit posts "off" when it turns on.
         m_radios[i] = {0, nullptr, &m_radioMessages[i], Pressed(spec.bitmapId),
                        Normal(spec.bitmapId)};
-        m_left[row++] = {0,           1,         0, kButtonRows[i], kColumnWidth, kButtonHeight,
-                         kUiRadio,    &m_radios[i]};
+        m_left[row++] = {0,        1,           0, kButtonRows[i], kColumnWidth, kButtonHeight,
+                         kUiRadio, &m_radios[i]};
     }
     m_left[row] = kEnd;
 }
 
 void CTabBar::BuildRight(SkinBitmaps& bitmaps) {
-    m_rightBackground = {bitmaps.Get(kBitmapRightBackground), 0, 0, kColumnWidth, kColumnHeight,
-                         SRCCOPY, kUiNoColor, 0, 0};
+    m_rightBackground = {bitmaps.Get(kBitmapRightBackground),
+                         0,
+                         0,
+                         kColumnWidth,
+                         kColumnHeight,
+                         SRCCOPY,
+                         kUiNoColor,
+                         0,
+                         0};
     for (int tab = 0; tab < kTabCount; ++tab) {
         const ColumnSpec& spec = kColumns[tab];
         UICTRL* column = m_right[tab];
         int row = 0;
-        column[row++] = {0,        1, kRightX, 0, kColumnWidth, kColumnHeight,
-                         kUiImage, &m_rightBackground};
+        column[row++] = {
+            0, 1, kRightX, 0, kColumnWidth, kColumnHeight, kUiImage, &m_rightBackground};
         column[row++] =
             ButtonRecord(kRightX, 0, kTopButtonHeight, kBitmapClose, WM_USER, kNone, kUserClose);
         for (int i = 0; i < spec.count; ++i) {

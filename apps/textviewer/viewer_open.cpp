@@ -15,8 +15,7 @@ namespace {
 
 void WritePaths(const std::u16string& file, const std::u16string& folder) {
     RegCreateWriteString(HKEY_LOCAL_MACHINE, kViewerSettingsKey, kCurrentFileValue, file.c_str());
-    RegCreateWriteString(HKEY_LOCAL_MACHINE, kViewerSettingsKey, kCurrentDirValue,
-                         folder.c_str());
+    RegCreateWriteString(HKEY_LOCAL_MACHINE, kViewerSettingsKey, kCurrentDirValue, folder.c_str());
 }
 
 // The path an item opens: its alternative path when the list says so.

@@ -14,8 +14,8 @@ namespace {
 struct TabSpec {
     Tab tab;
     DWORD mode;
-    int list;       // SelectList's list
-    int listFlag;   // and its flag
+    int list;      // SelectList's list
+    int listFlag;  // and its flag
     bool listShown;
 };
 constexpr TabSpec kTabs[kTabCount] = {
@@ -27,7 +27,6 @@ constexpr TabSpec kTabs[kTabCount] = {
 
 // The text, list and option area between the columns.
 constexpr RECT kMiddle{55, 0, 745, 448};
-
 
 }  // namespace
 

@@ -89,7 +89,6 @@ int PaintOptionTexts(HDC, HDC target, const RECT* update, UICTRL*, const XYWH*) 
     return 1;
 }
 
-
 }  // namespace
 
 ViewerParts DeviceViewerParts() {
@@ -142,8 +141,7 @@ HWND CTextViewerWnd::Create(HINSTANCE instance, const ViewerCommandLine& command
     windowClass.lpszClassName = kTextViewerWindowClass;
     // A class left registered by an earlier window of this process (tests make several) is
     // the same class.
-    bool registered =
-        RegisterClassW(&windowClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    bool registered = RegisterClassW(&windowClass) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
     HWND window = registered ? CreateWindowExW(WS_EX_NOANIMATION, kTextViewerWindowClass,
                                                kViewerWindowName, WS_VISIBLE, 0, 0, kScreenWidth,
                                                kScreenHeight, nullptr, nullptr, instance, nullptr)

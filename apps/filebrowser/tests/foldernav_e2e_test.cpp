@@ -4,7 +4,7 @@
 // it is in. What the screen shows is read from screenshots; the files from the device's disk.
 #include "device/program_messages.h"
 
-#include <nemar/testing/booted_device_test.h>
+#include <nemar/testing/menu_booted_test.h>
 #include <nemar/testing/eventually.h>
 #include <nemar/testing/screenshot.h>
 #include <nemar/testing/window_settle.h>
@@ -23,7 +23,6 @@ using nemar::testing::Eventually;
 using nemar::testing::Picture;
 using nemar::testing::TakeScreenshot;
 
-constexpr DWORD kBootMs = 30'000;
 constexpr char kSettings[] = "HKLM\\NEMAR\\CONFIG\\FileBrowser";
 
 // The tree pane in the Normal layout: from x 55, rows of 42 pixels from y 28, the folder icon
@@ -58,27 +57,10 @@ bool SlotEmpty(const Picture& picture, int slot) {
            picture.At(55 + 20 + 35, kRowsTop + slot * 42 + 21) == kRowsColour;
 }
 
-class FoldernavOnDevice : public nemar::testing::BootedDeviceTest {
+class FoldernavOnDevice : public nemar::testing::MenuBootedTest {
 protected:
-    void SetUp() override {
-        BootedDeviceTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(Eventually(
-            [] {
-                HWND menu = FindWindowW(nullptr, kMenuWindowName);
-                return menu && IsWindowVisible(menu) && GetForegroundWindow() == menu;
-            },
-            kBootMs))
-            << Ctl({"log"});
-    }
+    FoldernavOnDevice() : MenuBootedTest(kMenuWindowName) {}
 
-    std::string Ctl(const std::vector<std::string>& arguments) const {
-        return Devicectl(arguments).output;
-    }
-    void Tap(int x, int y) const {
-        EXPECT_EQ(Ctl({"tap", std::to_string(x), std::to_string(y)}), "");
-    }
     // A press held past the list's long press (800 ms): its edit mode goes on or off.
     void LongPress(int x, int y) const { EXPECT_EQ(Drag({x, y}, {x, y}, 1200, 3).exitCode, 0); }
     static bool Exists(const char16_t* path) {

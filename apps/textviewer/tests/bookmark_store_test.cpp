@@ -56,8 +56,8 @@ protected:
     }
     std::vector<std::uint8_t> FileBytes() {
         std::vector<std::uint8_t> bytes(4096);
-        HANDLE file = CreateFileW(kFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                                  nullptr);
+        HANDLE file =
+            CreateFileW(kFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE)
             return {};
         DWORD read = 0;
@@ -111,6 +111,13 @@ TEST_F(BookmarkStoreTest, MissingFileLeavesTheListEmpty) {
     CBookmarkStore store(m_list, u"\\NAND\\nowhere\\TEXT_BOOKMARK.dat");
     EXPECT_EQ(store.LoadBookmarks(), 0);
     EXPECT_EQ(m_list->GetCount(kBookmarkList), 0);
+}
+
+TEST_F(BookmarkStoreTest, AMissingDataFolderIsMadeForTheFile) {
+    CBookmarkStore store(m_list, u"\\NAND\\Fresh\\Data\\TEXT_BOOKMARK.dat");
+    ASSERT_EQ(store.AddBookmark(u"\\NAND\\two.txt", u"two.txt", 20, 19), 1);
+    EXPECT_NE(GetFileAttributesW(u"\\NAND\\Fresh\\Data\\TEXT_BOOKMARK.dat"),
+              INVALID_FILE_ATTRIBUTES);
 }
 
 }  // namespace

@@ -71,12 +71,12 @@ TEST_F(OptionMenuTest, StoredSettingsChooseTheIndexes) {
         int index;
     };
     const Case kCases[] = {
-        {u"Text Font Size", 13, kFont, 0},     {u"Text Font Size", 18, kFont, 3},
+        {u"Text Font Size", 13, kFont, 0},         {u"Text Font Size", 18, kFont, 3},
         {u"Text Font Size", 0xFFFF, kFont, 1},  // the default 14
-        {u"Auto Scroll Sec", 0, kSeconds, 0},  {u"Auto Scroll Sec", 100, kSeconds, 59},
-        {u"Auto Scroll Sec", 0xFFFF, kSeconds, 4},
-        {u"Auto Scroll Type", 0, kType, 0},    {u"Auto Scroll Type", 0xFFFF, kType, 1},
-        {u"Underline", 0, kUnderline, 0},      {u"NewLine", 0xFFFF, kLineBreaks, 1},
+        {u"Auto Scroll Sec", 0, kSeconds, 0},      {u"Auto Scroll Sec", 100, kSeconds, 59},
+        {u"Auto Scroll Sec", 0xFFFF, kSeconds, 4}, {u"Auto Scroll Type", 0, kType, 0},
+        {u"Auto Scroll Type", 0xFFFF, kType, 1},   {u"Underline", 0, kUnderline, 0},
+        {u"NewLine", 0xFFFF, kLineBreaks, 1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.item) + " stored " + std::to_string(c.stored));
@@ -107,12 +107,9 @@ TEST_F(OptionMenuTest, ItemsWrapButBrightnessStopsAtItsEnds) {
         int index;
     };
     const Case kCases[] = {
-        {kSeconds, 60, u"Auto Scroll Sec", true, 0},
-        {kSeconds, 1, u"Auto Scroll Sec", false, 59},
-        {kFont, 24, u"Text Font Size", true, 0},
-        {kFont, 12, u"Text Font Size", false, 6},
-        {kType, 1, u"Auto Scroll Type", true, 0},
-        {kUnderline, 0, u"Underline", false, 1},
+        {kSeconds, 60, u"Auto Scroll Sec", true, 0}, {kSeconds, 1, u"Auto Scroll Sec", false, 59},
+        {kFont, 24, u"Text Font Size", true, 0},     {kFont, 12, u"Text Font Size", false, 6},
+        {kType, 1, u"Auto Scroll Type", true, 0},    {kUnderline, 0, u"Underline", false, 1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.item) + (c.up ? " up" : " down"));
@@ -165,7 +162,8 @@ TEST_F(OptionMenuTest, ApplyingStoresTheSettingAndTellsThePane) {
     EXPECT_EQ(Setting("Text Font Size"), "dword:00000010");
     ASSERT_EQ(m_pane.Of("SetTextFont").size(), 1u);
     EXPECT_EQ(m_pane.Of("SetTextFont")[0].numbers, (std::vector<long long>{16, 0}));
-    EXPECT_EQ(m_pane.Operations(), (std::vector<std::string>{"SetTextFont", "LineBufferInitailize"}));
+    EXPECT_EQ(m_pane.Operations(),
+              (std::vector<std::string>{"SetTextFont", "LineBufferInitailize"}));
 
     m_menu->Select(kUnderline);
     m_menu->Increase();  // on -> off
@@ -218,9 +216,15 @@ TEST_F(OptionMenuTest, CommandsMoveTheSelectionAndRestoreADefault) {
         int selected;
     };
     const Step kSteps[] = {
-        {kCodeUpRelease, 0, 6},   {kCodeDownRelease, 0, 0}, {kCodeDownRelease, 0, 1},
-        {22, 0, 6},               {24, 0, 0},               {29, 3, 3},
-        {29, 7, 3},               {29, -1, 3},              {kCodeUpPress, 0, 3},
+        {kCodeUpRelease, 0, 6},
+        {kCodeDownRelease, 0, 0},
+        {kCodeDownRelease, 0, 1},
+        {22, 0, 6},
+        {24, 0, 0},
+        {29, 3, 3},
+        {29, 7, 3},
+        {29, -1, 3},
+        {kCodeUpPress, 0, 3},
     };
     for (const Step& step : kSteps) {
         SCOPED_TRACE(std::to_string(step.code) + "/" + std::to_string(step.lParam));

@@ -42,8 +42,8 @@ TEST(DoubleTap, TwoTapsWithin300MsOr400MsInFullScreen) {
         bool isDouble;
     };
     const Case kCases[] = {
-        {300, false, true}, {301, false, false}, {400, true, true}, {401, true, false},
-        {0, false, true},
+        {300, false, true}, {301, false, false}, {400, true, true},
+        {401, true, false}, {0, false, true},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::to_string(c.gapMs) + (c.fullScreen ? " full screen" : " windowed"));
@@ -63,9 +63,9 @@ TEST(SwipeStep, ThirteenPixelsTurnAPageAlongTheModesAxis) {
         int step;
     };
     const Case kCases[] = {
-        {0, 12, false, false, 0},   {0, 13, false, false, 1},  {0, -12, false, false, 0},
-        {0, -13, false, false, -1}, {40, 0, false, false, 0},  {13, 0, true, false, 1},
-        {-13, 0, true, false, -1},  {0, 60, true, false, 0},   {0, 60, false, true, 0},
+        {0, 12, false, false, 0},   {0, 13, false, false, 1}, {0, -12, false, false, 0},
+        {0, -13, false, false, -1}, {40, 0, false, false, 0}, {13, 0, true, false, 1},
+        {-13, 0, true, false, -1},  {0, 60, true, false, 0},  {0, 60, false, true, 0},
         {60, 0, true, true, 0},
     };
     for (const Case& c : kCases) {

@@ -142,7 +142,8 @@ protected:
         return places.empty() ? std::vector<long long>{} : places.back().numbers;
     }
     std::vector<std::uint8_t> BookmarkBytes() {
-        std::string text = DeviceFileText("\\NAND\\Program Files\\NemarApp\\Data\\TEXT_BOOKMARK.dat");
+        std::string text =
+            DeviceFileText("\\NAND\\Program Files\\NemarApp\\Data\\TEXT_BOOKMARK.dat");
         return std::vector<std::uint8_t>(text.begin(), text.end());
     }
 
@@ -216,13 +217,33 @@ TEST_F(ViewerWindowTest, TabsPlaceThePaneAndTheListsAndAreStored) {
         const char* stored;
     };
     const Case kCases[] = {
-        {kTabDocuments, Tab::kDocuments, kModeDocuments, {55, 0, 690, 448, 0}, {0, 0}, "Hide",
+        {kTabDocuments,
+         Tab::kDocuments,
+         kModeDocuments,
+         {55, 0, 690, 448, 0},
+         {0, 0},
+         "Hide",
          "dword:00000000"},
-        {kTabFiles, Tab::kFiles, kModeFiles, {55, 0, 390, 448, 0}, {0, 0}, "Show",
+        {kTabFiles,
+         Tab::kFiles,
+         kModeFiles,
+         {55, 0, 390, 448, 0},
+         {0, 0},
+         "Show",
          "dword:00000001"},
-        {kTabBookmark, Tab::kBookmark, kModeBookmark, {55, 0, 390, 448, 0}, {1, 0}, "Show",
+        {kTabBookmark,
+         Tab::kBookmark,
+         kModeBookmark,
+         {55, 0, 390, 448, 0},
+         {1, 0},
+         "Show",
          "dword:00000002"},
-        {kTabSettings, Tab::kSettings, kModeSettings, {55, 0, 390, 448, 0}, {0, 1}, "Hide",
+        {kTabSettings,
+         Tab::kSettings,
+         kModeSettings,
+         {55, 0, 390, 448, 0},
+         {0, 1},
+         "Hide",
          "dword:00000003"},
     };
     for (const Case& c : kCases) {
@@ -293,7 +314,7 @@ TEST_F(ViewerWindowTest, SwipesPastTwelvePixelsTurnPagesExceptInLineMode) {
         const char* turn;  // null: none
     };
     const Case kCases[] = {
-        {300, 200, 300, 212, nullptr},  {300, 200, 300, 213, "PageUp"},
+        {300, 200, 300, 212, nullptr},    {300, 200, 300, 213, "PageUp"},
         {300, 200, 300, 187, "PageDown"}, {300, 200, 340, 200, nullptr},
         {300, 200, 300, 188, nullptr},
     };
@@ -308,6 +329,17 @@ TEST_F(ViewerWindowTest, SwipesPastTwelvePixelsTurnPagesExceptInLineMode) {
             turns.push_back(name);
         EXPECT_EQ(turns, c.turn ? std::vector<std::string>{c.turn} : std::vector<std::string>{});
     }
+    // In full screen the swipe goes across.
+    Swipe(300, 200, 300, 200, ms += 1000);
+    Swipe(300, 200, 300, 200, ms += 100);
+    ASSERT_EQ(m_viewer->Mode(), kModeDocuments | kModeFullScreen);
+    m_pane.calls.clear();
+    Swipe(600, 250, 200, 250, ms += 1000);
+    EXPECT_EQ(m_pane.Operations(), std::vector<std::string>{"PageDown"});
+    Swipe(300, 200, 300, 200, ms += 1000);
+    Swipe(300, 200, 300, 200, ms += 100);
+    ASSERT_EQ(m_viewer->Mode(), kModeDocuments);
+
     // Line mode: no page turns by swipes; the Up and Down buttons move by lines.
     m_viewer->Options().Select(0);
     m_viewer->Options().Increase();
@@ -328,8 +360,7 @@ TEST_F(ViewerWindowTest, HeldButtonsRepeatTheTextAtOnceAndTheOthersAfterOneTick)
     Send(WM_TIMER, kTimerTextDown);
     Send(WM_TIMER, kTimerTextDown);
     Send(WM_TV_TEXT_CMD, kCodeTextDownRelease);
-    EXPECT_EQ(m_pane.Operations(),
-              (std::vector<std::string>{"PageDown", "PageDown", "PageDown"}));
+    EXPECT_EQ(m_pane.Operations(), (std::vector<std::string>{"PageDown", "PageDown", "PageDown"}));
     EXPECT_FALSE(KillTimer(Window(), kTimerTextDown));
 
     Send(WM_TV_TAB, kTabFiles);
@@ -376,8 +407,7 @@ TEST_F(ViewerWindowTest, FilesEnterOpensTheCurrentItem) {
         bool failed;
     };
     const Case kCases[] = {
-        {ViewerList::Item(u"\\NAND\\Media\\Documents\\Notes", 0x400000), nullptr, true, "-",
-         false},
+        {ViewerList::Item(u"\\NAND\\Media\\Documents\\Notes", 0x400000), nullptr, true, "-", false},
         {ViewerList::Item(kStory), kStory, false, "\"\\\\NAND\\\\Media\\\\Documents\\\\story.txt\"",
          false},
         {ViewerList::Item(u"\\NAND\\Media\\Documents\\alias.txt", 0x80001, kNotes), kNotes, false,
@@ -505,8 +535,7 @@ TEST_F(ViewerWindowTest, OpenBookmarkNeedsOnlyBookmarksAndDropsAVanishedFile) {
 TEST_F(ViewerWindowTest, CopyDataOpensItsPathOnDocuments) {
     Open();
     std::u16string path = kNotes;
-    COPYDATASTRUCT data{COPYDATA_OPEN_FILE, static_cast<DWORD>((path.size() + 1) * 2),
-                        path.data()};
+    COPYDATASTRUCT data{COPYDATA_OPEN_FILE, static_cast<DWORD>((path.size() + 1) * 2), path.data()};
     Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     EXPECT_EQ(m_viewer->Mode(), kModeDocuments);
     EXPECT_EQ(m_pane.Of("SetTextFile").back().text, kNotes);
