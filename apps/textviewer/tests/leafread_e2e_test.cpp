@@ -10,6 +10,7 @@
 #include <nemar/testing/menu_booted_test.h>
 #include <nemar/testing/eventually.h>
 #include <nemar/testing/screenshot.h>
+#include <nemar/testing/window_settle.h>
 
 #include <windows.h>
 
@@ -98,16 +99,11 @@ protected:
             return true;
         });
     }
-    // Taps until the screen passes the check: a tap the viewer takes while it still lays out
-    // a page is now and then not seen (the radios ignore a second press).
+    // A tap on the viewer, handled before the next is given, and the screen it gives.
     template <class Check>
-    bool TapUntil(int x, int y, Check check) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            Tap(x, y);
-            if (ScreenShows(check))
-                return true;
-        }
-        return false;
+    bool TapShows(HWND viewer, int x, int y, Check check) {
+        Tap(x, y);
+        return nemar::testing::WaitForWindowToSettle(viewer) && ScreenShows(check);
     }
     // Waits until two screenshots in a row are the same: the viewer has drawn what it was
     // given, so the next touch is handled when it is made (a double tap is timed when handled).
@@ -147,10 +143,10 @@ TEST_F(LeafreadOnDevice, OpensPagesBookmarksGoesFullScreenAndReopensAtThePage) {
     ASSERT_EQ(Ctl({"reg", "set", kSettings, "Auto Scroll Type", "dword", "0"}), "");
 
     // The Documents tile is the first of the menu's second page; the viewer shows its files.
-    std::optional<Picture> firstPage = TakeScreenshot(Root());
-    ASSERT_TRUE(firstPage);
+    // The menu forgets touches queued while it handles one: the second tap waits for the first.
+    HWND menu = FindWindowW(nullptr, kMenuWindowName);
     Tap(770, 237);
-    ASSERT_TRUE(ScreenShows([&](const Picture& p) { return p.pixels != firstPage->pixels; }));
+    ASSERT_TRUE(nemar::testing::WaitForWindowToSettle(menu));
     Tap(142, 150);
     HWND viewer = WaitForViewer();
     ASSERT_NE(viewer, nullptr) << Ctl({"log"});
@@ -158,12 +154,12 @@ TEST_F(LeafreadOnDevice, OpensPagesBookmarksGoesFullScreenAndReopensAtThePage) {
 
     // Long.txt is the first file: choose it and Enter; the narrow pane shows its text.
     Tap(560, 62);
-    Tap(772, 220);
-    ASSERT_TRUE(ScreenShows([](const Picture& p) { return ShowsText(p, 60, 440); }));
+    ASSERT_TRUE(nemar::testing::WaitForWindowToSettle(viewer));
+    ASSERT_TRUE(TapShows(viewer, 772, 220, [](const Picture& p) { return ShowsText(p, 60, 440); }));
 
     // The Text tab widens the pane; a swipe up turns the page.
-    ASSERT_TRUE(
-        TapUntil(27, 90, [](const Picture& p) { return IsWide(p) && ShowsText(p, 450, 740); }));
+    ASSERT_TRUE(TapShows(viewer, 27, 90,
+                         [](const Picture& p) { return IsWide(p) && ShowsText(p, 450, 740); }));
     ASSERT_TRUE(ScreenSettles());
     std::uint64_t first = PageOf(m_shown);
     ASSERT_EQ(Drag({300, 350}, {300, 150}, 300, 10).exitCode, 0);
@@ -177,12 +173,12 @@ TEST_F(LeafreadOnDevice, OpensPagesBookmarksGoesFullScreenAndReopensAtThePage) {
     EXPECT_NE(bookmarks.find(std::string("L\0o\0n\0g\0.\0t\0x\0t\0", 16)), std::string::npos);
 
     // The Bookmark tab lists it.
-    ASSERT_TRUE(TapUntil(27, 220, [](const Picture& p) {
+    ASSERT_TRUE(TapShows(viewer, 27, 220, [](const Picture& p) {
         return p.At(560, 62) != kEmptyListColour && p.At(560, 106) == kEmptyListColour;
     }));
 
     // Closed on the Text tab and started again: the same page.
-    ASSERT_TRUE(TapUntil(27, 90, [](const Picture& p) { return IsWide(p); }));
+    ASSERT_TRUE(TapShows(viewer, 27, 90, [](const Picture& p) { return IsWide(p); }));
     ASSERT_TRUE(ScreenSettles());
     std::uint64_t closing = PageOf(m_shown);
     PostMessageW(viewer, WM_REQUEST_EXIT, 0, 0);
