@@ -38,6 +38,7 @@ const std::vector<frame::MessageRoute>& Routes() {
         const ShellRegisteredMessages& registered = ShellMessages();
         return std::vector<frame::MessageRoute>{
             {WM_CREATE, [](HWND w, WPARAM, LPARAM) { return OnShellCreate(w), Done(); }},
+            {WM_CLOSE, OnShellClose},
             {WM_DESTROY, [](HWND, WPARAM, LPARAM) { return OnShellDestroy(), Done(); }},
             {WM_ERASEBKGND, [](HWND, WPARAM, LPARAM) { return Done(); }},
             {WM_COPYDATA,
@@ -117,6 +118,17 @@ void OnShellCreate(HWND window) {
     state->shellWindow = window;
     state->modelId = GetModelID();
     state->controller->Start(g_instance);
+}
+
+std::optional<LRESULT> OnShellClose(HWND window, WPARAM, LPARAM) {
+    if (!MsgBoxShowing())
+        return std::nullopt;  // DefWindowProcW destroys the window
+    // Taken by a message box's own loop: the teardown would unload the box's library and free
+    // the pop-up that showed it while their calls are still on the stack. The box goes now and
+    // the close comes again once its call has returned.
+    CloseOpenMsgBox();
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    return Done();
 }
 
 void OnShellDestroy() {

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 inline constexpr DWORD kShellWindowExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE |
                                              WS_EX_NOANIMATION;
 
@@ -17,6 +19,8 @@ bool CreateShellWindow(HINSTANCE instance);
 
 LRESULT CALLBACK ShellWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
-// WM_CREATE and WM_DESTROY.
+// WM_CREATE, WM_CLOSE and WM_DESTROY. A close taken while a message box is up closes the box and
+// comes again after the box's call has returned, so nothing is torn down beneath it.
 void OnShellCreate(HWND window);
+std::optional<LRESULT> OnShellClose(HWND window, WPARAM, LPARAM);
 void OnShellDestroy();

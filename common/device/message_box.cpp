@@ -12,6 +12,8 @@ namespace {
 
 HMODULE g_audioMsgBoxModule = nullptr;
 void (*g_touchLock)(bool) = nullptr;
+// NM_ShowMsgBox calls under way (a box's loop can take a message that shows another box).
+int g_boxCallsShowing = 0;
 
 // MsgBox of the library LoadMsgBoxLibrary loaded; -1 when it is not loaded or lacks MsgBox.
 int CallLoadedMsgBox(HWND owner, const WCHAR* text, int type, int timeoutMs) {
@@ -54,8 +56,13 @@ BOOL CloseOpenMsgBox() {
 int NM_ShowMsgBox(HWND owner, const WCHAR* text, int type, int timeoutMs, int a, int b) {
     CloseOpenMsgBox();
     if (!g_msgBoxHolder || !g_msgBoxHolder->msgBox) return -1;
-    return g_msgBoxHolder->msgBox(owner, text, type, timeoutMs, a, b);
+    ++g_boxCallsShowing;
+    int result = g_msgBoxHolder->msgBox(owner, text, type, timeoutMs, a, b);
+    --g_boxCallsShowing;
+    return result;
 }
+
+bool MsgBoxShowing() { return g_boxCallsShowing > 0; }
 
 BOOL LoadMsgBoxLibrary() {
     if (!g_audioMsgBoxModule) {

@@ -26,6 +26,9 @@ void FreeMsgBoxDll();
 BOOL CloseOpenMsgBox();
 // Closes any box still up, then shows this one; -1 without the library.
 int NM_ShowMsgBox(HWND owner, const WCHAR* text, int type, int timeoutMs, int a, int b);
+// True while an NM_ShowMsgBox call has not returned: what the caller's thread handles meanwhile
+// comes through the box's own message loop, with the library's code on the stack beneath it.
+bool MsgBoxShowing();
 
 // ---- The audio player's set ------------------------------------------------------------
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,14 @@ protected:
     bool AudioPlayerStarted() const {
         return Ctl({"ps"}).find("tunora.exe") != std::string::npos;
     }
+
+    // devicehost's own log, where it says which program ended on a fault signal.
+    std::string HostLog() const {
+        std::ifstream file(Root() + "/run/devicehost.log");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
 };
 
 TEST_F(ShellOnDevice, SixShortPowerPressesToggleThePanelSixTimes) {
@@ -124,6 +134,21 @@ TEST_F(ShellOnDevice, HoldSwitchLocksTouchesAndThePowerKey) {
     EXPECT_TRUE(BacklightOn()) << "the power key acted under the hold switch";
     TapVideosAndWaitForItsMessage();
     EXPECT_FALSE(AudioPlayerStarted()) << "a touch acted under the hold switch";
+}
+
+// A storage host attached while the shell's message box is up: the shell closes the box and
+// leaves for the USB screen without faulting, though the box's call was still on its stack when
+// the attach came.
+TEST_F(ShellOnDevice, StorageAttachWhileAMessageIsUpLeavesForTheUsbScreen) {
+    TapVideosAndWaitForItsMessage();
+    ASSERT_EQ(Ctl({"usbhost", "mass-storage"}), "");
+    ASSERT_EQ(Ctl({"plug", "usb", "on"}), "");
+    EXPECT_TRUE(Eventually([&] {
+        std::string running = Ctl({"ps"});
+        return running.find("tethermode.exe") != std::string::npos &&
+               running.find("hubcore.exe") == std::string::npos;
+    })) << Log();
+    EXPECT_EQ(HostLog().find("(hubcore.exe) crashed"), std::string::npos) << HostLog();
 }
 
 TEST_F(ShellOnDevice, InitOnTheRunningRootIsRefusedAndTheDeviceRunsOn) {
