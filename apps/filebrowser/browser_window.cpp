@@ -4,6 +4,7 @@
 
 #include "browser_strings.h"
 
+#include "device/frame_offscreen_paint.h"
 #include "device/message_box.h"
 #include "device/program_messages.h"
 #include "device/proc_address.h"
@@ -217,29 +218,17 @@ LRESULT CFileBrowserWnd::OnCreate() {
 }
 
 void CFileBrowserWnd::OnPaint() {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(m_window, &paint);
-    if (!dc)
-        return;
-    {
-        nemar::UniqueDC memory(CreateCompatibleDC(dc));
-        nemar::UniqueBitmap bitmap(CreateCompatibleBitmap(dc, kScreenWidth, kScreenHeight));
-        if (memory && bitmap) {
-            nemar::ObjectSelection canvas(memory.get(), bitmap.get());
-            WPARAM target = reinterpret_cast<WPARAM>(memory.get());
-            LPARAM update = reinterpret_cast<LPARAM>(&paint.rcPaint);
-            if (m_list)
-                m_list->WndProc(m_window, WM_PAINT, target, update);
-            if (m_tree)
-                m_tree->WndProc(m_window, WM_PAINT, target, update);
-            m_toolkit.Paint(dc, memory.get(), &paint.rcPaint, m_controls.Table());
-            TaskBarPaint(dc, memory.get(), &paint.rcPaint);
-            const RECT& r = paint.rcPaint;
-            BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory.get(), r.left,
-                   r.top, SRCCOPY);
-        }
-    }
-    EndPaint(m_window, &paint);
+    frame::PaintOffscreen(m_window, kScreenWidth, kScreenHeight,
+                          [this](HDC screen, HDC memory, const RECT& update) {
+                              WPARAM target = reinterpret_cast<WPARAM>(memory);
+                              LPARAM rect = reinterpret_cast<LPARAM>(&update);
+                              if (m_list)
+                                  m_list->WndProc(m_window, WM_PAINT, target, rect);
+                              if (m_tree)
+                                  m_tree->WndProc(m_window, WM_PAINT, target, rect);
+                              m_toolkit.Paint(screen, memory, &update, m_controls.Table());
+                              TaskBarPaint(screen, memory, &update);
+                          });
 }
 
 LRESULT CFileBrowserWnd::OnTimer(WPARAM id) {

@@ -1,0 +1,34 @@
+// Model flags from the USB product id.
+#include "viewer_model.h"
+
+#include "uikit/ui_registry.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace pictora {
+namespace {
+
+constexpr DWORD kFullHdProducts[] = {0x2205, 0x2207, 0x2209, 0x2301, 0x2401, 0x2501};
+constexpr DWORD kNoTvOutProduct = 0x2503;
+constexpr DWORD kHdmiDefault2Product = 0x2501;
+
+}  // namespace
+
+ModelFlags ModelFlagsOf(DWORD idProduct) {
+    ModelFlags flags;
+    flags.fullHdCapable = std::find(std::begin(kFullHdProducts), std::end(kFullHdProducts),
+                                    idProduct) != std::end(kFullHdProducts);
+    flags.has3D = idProduct == kStereoProductId;
+    flags.hasTvOut = idProduct != kNoTvOutProduct;
+    flags.hdmiResolutionDefault = idProduct == kHdmiDefault2Product ? 2 : 0;
+    return flags;
+}
+
+ModelFlags ReadModelFlags() {
+    return ModelFlagsOf(RegReadDword(HKEY_LOCAL_MACHINE,
+                                     u"Drivers\\USB\\FunctionDrivers\\Mass_Storage_Class",
+                                     u"idProduct", kDefaultProductId));
+}
+
+}  // namespace pictora

@@ -1,0 +1,39 @@
+// The viewer's texts, copied from the language library (NM_RSC<LANG>.dll) so that the library
+// need not stay loaded: nine messages and formats, and the EXIF page's 62 labels.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+namespace pictora {
+
+enum class ViewerText : int {
+    kOpenFailed = 4,    // the picture could not be opened
+    kRotateFailed = 5,  // the picture could not be turned
+    kNoHdmiCable = 7,
+    kSlideInterval = 8,  // "<interval label> : <seconds format>"
+};
+inline constexpr int kViewerTextCount = 9;
+inline constexpr int kExifLabelCount = 62;  // 0..60 the EXIF lines, 61 the panel's title
+
+class ViewerStrings {
+public:
+    // Reads "language" and "sublanguage" of NEMAR\CONFIG\Display, loads that library, copies
+    // the texts and unloads it. False (texts kept as they were) when no library loads. A
+    // missing or empty text keeps the text it replaces.
+    bool Load();
+
+    const WCHAR* Text(int index) const { return m_texts[index].c_str(); }
+    const WCHAR* Text(ViewerText text) const { return Text(static_cast<int>(text)); }
+    const WCHAR* ExifLabel(int index) const { return m_labels[index].c_str(); }
+    DWORD Language() const { return m_language; }
+
+private:
+    std::array<std::u16string, kViewerTextCount> m_texts;
+    std::array<std::u16string, kExifLabelCount> m_labels;
+    DWORD m_language = 0;
+};
+
+}  // namespace pictora
