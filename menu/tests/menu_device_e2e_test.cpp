@@ -145,10 +145,11 @@ TEST_F(MenuOnDevice, TheStripUnderTheMenuFollowsTheBattery) {
 }
 
 // Every tile of every page of the default menu on a K1, as a user tries them one after the
-// other: each starts its program (here only the file browser, the recorder, the settings program
-// and the power-off choice screen are installed), shows a message that goes when answered, with
-// no busy pop-up over it, or does nothing (the WiFi entries of a model without WiFi). Whichever,
-// the menu is in front again afterwards: no tile leaves a panel with nothing on it.
+// other: each starts its program (here only the picture viewer, the file browser, the recorder,
+// the settings program and the power-off choice screen are installed), shows a message that
+// goes when answered, with no busy pop-up over it, or does nothing (the WiFi entries of a model
+// without WiFi). Whichever, the menu is in front again afterwards: no tile leaves a panel with
+// nothing on it.
 TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
     enum class Outcome { kMessage, kProgram, kNothing };
     struct Tile {
@@ -163,7 +164,7 @@ TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
     const Page kPages[] = {
         {"Media",
          {{"Videos", Outcome::kMessage}, {"Music", Outcome::kMessage},
-          {"Pictures", Outcome::kMessage}, {"Flash", Outcome::kMessage},
+          {"Pictures", Outcome::kProgram, kImageViewerWindowClass}, {"Flash", Outcome::kMessage},
           {"DMB", Outcome::kMessage},
           {"Recorder", Outcome::kProgram, kRecorderWindowClass},
           {"Study", Outcome::kMessage}, {"Dictionary", Outcome::kMessage}}},

@@ -5,7 +5,7 @@
 //   devicectl --root DIR run [--wait] PATH [ARGS...]
 //   devicectl --root DIR reg get PATH [NAME] | reg set PATH NAME TYPE VALUE | reg delete PATH [NAME]
 //   devicectl --root DIR screenshot [--output lcd|tv|hdmi] OUT.png | tap X Y [--double] | windows
-//   devicectl --root DIR drag X1 Y1 X2 Y2 [--ms N] [--steps N] | type TEXT
+//   devicectl --root DIR drag|swipe X1 Y1 X2 Y2 [--ms N] [--steps N] | type TEXT
 // Output goes to stdout; errors to stderr with exit code 1 (2 for a usage error).
 #include "devicectl/devicectl_commands.h"
 
@@ -35,7 +35,7 @@ const Command kCommands[] = {
     {"state", &nemar::host::RunState},
     {"screenshot", &nemar::host::RunScreenshot}, {"tap", &nemar::host::RunTap},
     {"windows", &nemar::host::RunWindows},    {"drag", &nemar::host::RunDrag},
-    {"type", &nemar::host::RunType},
+    {"swipe", &nemar::host::RunDrag},  {"type", &nemar::host::RunType},
 };
 
 int Usage() {
@@ -57,7 +57,7 @@ int Usage() {
                  "  state\n"
                  "  screenshot [--output lcd|tv|hdmi] OUT.png\n"
                  "  tap X Y [--double]\n"
-                 "  drag X1 Y1 X2 Y2 [--ms N] [--steps N]\n"
+                 "  drag|swipe X1 Y1 X2 Y2 [--ms N] [--steps N]\n"
                  "  type TEXT\n"
                  "  windows\n");
     return 2;
