@@ -1,0 +1,101 @@
+// pictora on a booted device, driven as a user drives it: the menu's Pictures tile opens the
+// file view, the Pictures tab shows the current picture, Next steps, and a file handed to the
+// shell (a second hubcore start with IMAGE "<path>") opens in the running viewer.
+#include "device/program_messages.h"
+
+#include <nemar/testing/booted_device_test.h>
+#include <nemar/testing/eventually.h>
+#include <nemar/testing/picture_fixtures.h>
+#include <nemar/testing/screenshot.h>
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace pictora {
+namespace {
+
+using nemar::testing::Eventually;
+
+constexpr POINT kPicturesTile{486, 150};
+constexpr POINT kPicturesTab{27, 90};
+constexpr POINT kNextButton{772, 90};
+constexpr POINT kAreaCentre{400, 240};
+constexpr POINT kFilesTab{27, 340};
+constexpr DWORD kBootWaitMs = 30'000;
+
+class PictoraOnDevice : public nemar::testing::BootedDeviceTest {
+protected:
+    void SetUp() override {
+        BootedDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::string folder = Root() + "/NAND/Media/Pictures";
+        std::filesystem::create_directories(folder);
+        // Two plain colours, so the panel tells which picture shows.
+        for (const auto& [name, colour] :
+             {std::pair{"blue.jpg", "#1030E0"}, {"red.jpg", "#E02010"}})
+            ASSERT_TRUE(nemar::testing::MakeWithImageMagick(
+                {"-size", "320x240", std::string("xc:") + colour}, folder + "/" + name));
+    }
+
+    // A tap once the shell's busy pop-up, which takes the taps while it shows, is gone.
+    void Tap(POINT point) const {
+        Eventually([] { return !Shown(u"SysWaitWnd"); });
+        Devicectl({"tap", std::to_string(point.x), std::to_string(point.y)});
+    }
+    static bool Shown(const WCHAR* windowClass, const WCHAR* windowName = nullptr) {
+        HWND window = FindWindowW(windowClass, windowName);
+        return window && IsWindowVisible(window);
+    }
+    // A tab shows its "on" face, blue where the "off" face is grey.
+    bool TabOn(POINT tab) const {
+        return Eventually([&] {
+            auto panel = nemar::testing::TakeScreenshot(Root());
+            if (!panel)
+                return false;
+            std::uint32_t pixel = panel->At(tab.x, tab.y);
+            return int(pixel & 0xFF) > int((pixel >> 16) & 0xFF) + 40;
+        });
+    }
+    // The picture area's centre is mostly red or mostly blue now.
+    bool CentreIs(bool red) const {
+        auto panel = nemar::testing::TakeScreenshot(Root());
+        if (!panel)
+            return false;
+        std::uint32_t pixel = panel->At(kAreaCentre.x, kAreaCentre.y);
+        int r = (pixel >> 16) & 0xFF, b = pixel & 0xFF;
+        return red ? r > 160 && b < 90 : b > 160 && r < 90;
+    }
+    // Taps a tab (again while the busy pop-up of a decode may have taken the tap: a tab that
+    // is on ignores a tap) until the centre shows the colour.
+    bool TabShows(POINT tab, bool red) const {
+        return Eventually([&] {
+            Tap(tab);
+            return CentreIs(red);
+        });
+    }
+};
+
+TEST_F(PictoraOnDevice, TileTabsNextAndAFileFromTheShell) {
+    ASSERT_TRUE(Eventually([] { return Shown(nullptr, kMenuWindowName); }, kBootWaitMs));
+    Tap(kPicturesTile);
+    ASSERT_TRUE(Eventually([] { return Shown(kImageViewerWindowClass); }));
+    ASSERT_TRUE(TabOn(kFilesTab)) << "the viewer opens in its file view";
+
+    EXPECT_TRUE(TabShows(kPicturesTab, false)) << "the first picture, blue.jpg";
+    Tap(kNextButton);
+    EXPECT_TRUE(Eventually([&] { return CentreIs(true); })) << "Next shows red.jpg";
+
+    auto run = Devicectl({"run", "\\Program Files\\NemarApp\\hubcore.exe", "IMAGE",
+                          "\"\\NAND\\Media\\Pictures\\blue.jpg\""});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_TRUE(TabOn(kFilesTab)) << "the viewer went to its file view";
+    EXPECT_TRUE(TabShows(kPicturesTab, false)) << "the file the shell handed over";
+}
+
+}  // namespace
+}  // namespace pictora
