@@ -14,6 +14,7 @@
 #include "viewer_settings.h"
 #include "viewer_strings.h"
 
+#include "exif_page.h"
 #include "image_object.h"
 
 #include "uikit/ui_toolkit.h"
@@ -114,6 +115,13 @@ public:
     void FitToArea();
     void DrawPictureArea(HDC dc, const XYWH& area);
     void DrawNavigator(HDC dc, POINT corner);
+
+    // viewer_info_panel.cpp
+    // The EXIF lines of the current picture; false (no lines) when none is decoded.
+    bool BuildExifLines();
+    void DrawInfoPanel(HDC dc, const XYWH& panel);
+    int InfoFirstLine() const { return m_infoFirstLine; }
+    int InfoLineCount() const { return m_infoLineCount; }
     void InvalidatePictureArea();
 
     // viewer_pointer.cpp
@@ -192,6 +200,7 @@ private:
     int m_infoLineCount = 0;
     WCHAR m_openPath[kOpenPathChars + 1]{};
     std::unique_ptr<NMListItem> m_current;
+    std::unique_ptr<ExifPage> m_exif;
     HMODULE m_listModule = nullptr;
     NMListProvider* m_list = nullptr;  // the library's object; never deleted, only unloaded
     std::unique_ptr<CPhotoImage> m_image;

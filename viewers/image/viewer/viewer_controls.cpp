@@ -212,7 +212,7 @@ ViewerControls::ViewerControls(UIOwnerDraw drawPictureArea, UIOwnerDraw drawInfo
     m_buttons[kRecordInfoToggle] = {
         kUiNormal, &m_commands[kRecordInfoToggle], nullptr, nullptr, nullptr, 0, nullptr};
     m_table[kRecordInfoToggle].data = &m_buttons[kRecordInfoToggle];
-    SetInfoToggle(false);
+    SetInfoToggle(true);  // the panel starts expanded
 
     Face* pages = FaceOf(kBmpInfoPages);
     pages->normal = Cell(&pages->bitmap, 0, 90, 25);

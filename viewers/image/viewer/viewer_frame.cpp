@@ -51,7 +51,8 @@ constexpr frame::MessageRoute kRoutes[] = {
              return -1;
          if (NMListProvider* list = g_viewer->List())
              list->WndProc(window, WM_CHANGE_LANGUAGE, wParam, lParam);
-         return std::nullopt;  // DefWindowProcW's answer
+         g_viewer->BuildExifLines();  // the labels are the new language's
+         return std::nullopt;         // DefWindowProcW's answer
      }},
     {kListToolbarNotice,
      [](HWND window, WPARAM wParam, LPARAM lParam) {
@@ -129,7 +130,12 @@ CViewer::CViewer(const WCHAR* listLibrary)
                   g_viewer->DrawPictureArea(target, *abs);
               return 0;
           },
-          [](HDC, HDC, const RECT*, UICTRL*, const XYWH*) { return 0; }, &m_font) {
+          [](HDC, HDC target, const RECT*, UICTRL*, const XYWH* abs) {
+              if (g_viewer)
+                  g_viewer->DrawInfoPanel(target, *abs);
+              return 0;
+          },
+          &m_font) {
     m_shellWnd = FindWindowW(kShellWindowClass, nullptr);
     m_changeSysVol = RegisterWindowMessageW(kChangeSysVolMessage);
     m_changeButtonEffect = RegisterWindowMessageW(kChangeButtonEffectMessage);

@@ -85,6 +85,8 @@ int CViewer::ShowItem(const NMListItem* item, int interactive) {
         BOOL loaded = m_image->Load(DecodePath(*item), DecoderKind(item->flags), 0, 0, 0, 1);
         if (loaded && m_model.has3D)
             BuildStereo();
+        if (loaded)
+            BuildExifLines();
         HideBusy();
         if (!loaded) {
             if (interactive == 1)

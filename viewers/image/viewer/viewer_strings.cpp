@@ -7,6 +7,8 @@
 #include "device/string_helpers.h"
 #include "uikit/ui_registry.h"
 
+#include <algorithm>
+
 namespace pictora {
 namespace {
 
@@ -43,7 +45,9 @@ bool ViewerStrings::Load() {
     for (int i = 0; i < kExifLabelCount; ++i) {
         int id = i == kExifLabelCount - 1 ? kExifTitleId : kFirstExifLabelId + i;
         const WCHAR* text = library.GetString(id);
-        m_labels[i] = text ? FormatString(u"%s", text) : std::u16string();
+        std::u16string label = text ? FormatString(u"%s", text) : std::u16string();
+        label.resize(std::min<size_t>(label.size(), kExifLabelChars - 1));
+        std::char_traits<WCHAR>::copy(m_labels[i], label.c_str(), label.size() + 1);
     }
     library.Unload();
     return true;

@@ -17,6 +17,7 @@ enum class ViewerText : int {
 };
 inline constexpr int kViewerTextCount = 9;
 inline constexpr int kExifLabelCount = 62;  // 0..60 the EXIF lines, 61 the panel's title
+inline constexpr int kExifLabelChars = 50;
 
 class ViewerStrings {
 public:
@@ -27,12 +28,14 @@ public:
 
     const WCHAR* Text(int index) const { return m_texts[index].c_str(); }
     const WCHAR* Text(ViewerText text) const { return Text(static_cast<int>(text)); }
-    const WCHAR* ExifLabel(int index) const { return m_labels[index].c_str(); }
+    const WCHAR* ExifLabel(int index) const { return m_labels[index]; }
+    // The 62 labels as the EXIF page builder takes them (50 characters each, terminated).
+    const WCHAR (*ExifLabels() const)[kExifLabelChars] { return m_labels; }
     DWORD Language() const { return m_language; }
 
 private:
     std::array<std::u16string, kViewerTextCount> m_texts;
-    std::array<std::u16string, kExifLabelCount> m_labels;
+    WCHAR m_labels[kExifLabelCount][kExifLabelChars]{};
     DWORD m_language = 0;
 };
 

@@ -269,6 +269,43 @@ TEST_F(ViewerWindowTest, ExifSettingShowsTheInformationPanel) {
         EXPECT_TRUE(m_viewer->Controls().Visible(record)) << record;
 }
 
+TEST_F(ViewerWindowTest, ExifPageCountsItsLinesAndPagesByThirteen) {
+    using nemar::testing::ExifTag;
+    // The fixed lines and seven tags: 14 lines, two pages.
+    ASSERT_TRUE(nemar::testing::WriteBytes(
+        HostPath("\\NAND\\Media\\Pictures\\exif.jpg"),
+        nemar::testing::WithExif(
+            MakeJpeg(320, 240),
+            {ExifTag::Ascii(0x010F, "Nemar Optics"), ExifTag::Ascii(0x0110, "NX-12"),
+             ExifTag::Short(0x0112, 1), ExifTag::Ascii(0x0131, "NX firmware"),
+             ExifTag::Ascii(0x013B, "A. Painter"), ExifTag::Ascii(0x010E, "A harbour"),
+             ExifTag::Ascii(0x9003, "2024:05:04 10:21:33")})));
+    SetImageValue(u"Exif", 1);
+    Open(u"\\NAND\\Media\\Pictures\\exif.jpg");
+    Command(VCMD_TAB_PICTURES);
+    EXPECT_EQ(m_viewer->InfoLineCount(), 14);
+    struct Step {
+        int command;
+        int firstLine;
+    };
+    const Step steps[] = {{VCMD_INFO_PAGE_PREV, 0},
+                          {VCMD_INFO_PAGE_NEXT, 13},
+                          {VCMD_INFO_PAGE_NEXT, 13},
+                          {VCMD_INFO_PAGE_PREV, 0}};
+    for (const Step& step : steps) {
+        Command(step.command);
+        EXPECT_EQ(m_viewer->InfoFirstLine(), step.firstLine) << step.command;
+    }
+    // Collapsing hides the icon and the page buttons at the next paint.
+    Command(VCMD_INFO_HIDE);
+    UpdateWindow(m_viewer->Window());
+    EXPECT_FALSE(m_viewer->Controls().Visible(kRecordInfoIcon));
+    EXPECT_FALSE(m_viewer->Controls().Visible(kRecordInfoNext));
+    Command(VCMD_INFO_SHOW);
+    UpdateWindow(m_viewer->Window());
+    EXPECT_TRUE(m_viewer->Controls().Visible(kRecordInfoNext));
+}
+
 TEST_F(ViewerWindowTest, CommandsActOnlyInTheirViews) {
     Open();
     // Delete outside the file view leaves the file.
