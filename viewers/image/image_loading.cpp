@@ -222,7 +222,11 @@ BOOL CPhotoImage::ReadExif(IStream* stream, BOOL allProperties) {
             continue;
         if (m_properties[i].type != PropertyTagTypeShort || m_properties[i].length < 2)
             return FALSE;
-        m_orientation = *static_cast<const WORD*>(m_properties[i].value);
+        // The imaging component packs the values after the records unaligned: a text of odd
+        // length before the orientation leaves its WORD on an odd address.
+        WORD orientation;
+        std::memcpy(&orientation, m_properties[i].value, sizeof orientation);
+        m_orientation = orientation;
         return TRUE;
     }
     m_orientation = 1;
