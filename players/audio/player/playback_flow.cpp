@@ -278,14 +278,7 @@ void PlaybackFlow::Next(bool skip) {
     m_screen->KillSeekTimers();
     const int state = m_player->State();
     if (state == kStopped || state == kClosed) {
-        m_lists->SelectNext();
-        NMListItem item{};
-        m_lists->GetCurrentItem(kNowPlayingList, &item);
-        if (m_player->Open(item.path)) {
-            m_screen->RedrawStrip();
-            m_screen->ResetAB();
-            m_screen->RefreshPlayButtons();
-        }
+        OpenNeighbour(true);
         return;
     }
     if (state != kPlaying && state != kPaused)
@@ -302,18 +295,23 @@ void PlaybackFlow::Next(bool skip) {
     AdvanceTrack(true, state == kPlaying, 1);
 }
 
+// Stopped or closed: the selection moves one item and that item is loaded; nothing plays.
+void PlaybackFlow::OpenNeighbour(bool forward) {
+    forward ? m_lists->SelectNext() : m_lists->SelectPrevious();
+    NMListItem item{};
+    m_lists->GetCurrentItem(kNowPlayingList, &item);
+    if (m_player->Open(item.path)) {
+        m_screen->RedrawStrip();
+        m_screen->ResetAB();
+        m_screen->RefreshPlayButtons();
+    }
+}
+
 void PlaybackFlow::Previous(bool skip) {
     m_screen->KillSeekTimers();
     const int state = m_player->State();
     if (state == kStopped || state == kClosed) {
-        m_lists->SelectPrevious();
-        NMListItem item{};
-        m_lists->GetCurrentItem(kNowPlayingList, &item);
-        if (m_player->Open(item.path)) {
-            m_screen->RedrawStrip();
-            m_screen->ResetAB();
-            m_screen->RefreshPlayButtons();
-        }
+        OpenNeighbour(false);
         return;
     }
     if (state != kPlaying && state != kPaused)

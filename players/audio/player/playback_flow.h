@@ -114,6 +114,7 @@ private:
     void StartFromPlayList();
     void FillNowPlaying(const std::u16string& folder);
     void StartedFromFolders();
+    void OpenNeighbour(bool forward);
     void CannotPlay(const WCHAR* trace);
     void SetPathsFrom(const std::u16string& path);
 

@@ -4,6 +4,7 @@
 #include "player/play_queue_file.h"
 
 #include "fake_list_provider.h"
+#include "silent_settings_screen.h"
 #include "player/audio_settings.h"
 
 #include "device/registry_helpers.h"
@@ -24,17 +25,6 @@ using testing::FakeListProvider;
 
 const WCHAR kFile[] = u"\\NAND\\AUDIO_DPL.dat";
 
-class NoScreen : public AudioSettingsScreen {
-public:
-    const WCHAR* String(int) override { return u""; }
-    void SetValueText(int, const std::u16string&, bool) override {}
-    void SetButtonImage(int, int, int) override {}
-    void SetMediaSpeed(int) override {}
-    void PlaybackSpeedChanged(int) override {}
-    void PlayScopeChanged(WPARAM, LPARAM) override {}
-    void LyricChanged() override {}
-    void HighlightRow(int) override {}
-};
 
 class PlayQueueFileTest : public ::testing::Test {
 protected:
@@ -62,7 +52,7 @@ protected:
     }
 
     TempDeviceRoot root{"tunora-dpl"};
-    NoScreen screen;
+    testing::SilentSettingsScreen screen;
     AudioSettings settings{&screen};
     FakeListProvider lists;
 };

@@ -5,6 +5,7 @@
 #include "player/playback_flow.h"
 
 #include "fake_list_provider.h"
+#include "silent_settings_screen.h"
 #include "player/audio_settings.h"
 #include "player/track_choice.h"
 
@@ -71,7 +72,7 @@ public:
     std::vector<int> seeks;
 };
 
-class FakeScreen : public FlowScreen, public AudioSettingsScreen {
+class FakeScreen : public FlowScreen, public testing::SilentSettingsScreen {
 public:
     int Page() override { return page; }
     void ShowMessage(int id) override { messages.push_back(id); }
@@ -90,14 +91,6 @@ public:
     void TextItemChosen() override {}
     void LyricsToFirstLine() override {}
 
-    const WCHAR* String(int) override { return u""; }
-    void SetValueText(int, const std::u16string&, bool) override {}
-    void SetButtonImage(int, int, int) override {}
-    void SetMediaSpeed(int) override {}
-    void PlaybackSpeedChanged(int) override {}
-    void PlayScopeChanged(WPARAM, LPARAM) override {}
-    void LyricChanged() override {}
-    void HighlightRow(int) override {}
 
     int page = 1;
     int abState = 0;
