@@ -71,6 +71,13 @@ public:
     void Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool force, bool route,
                   void* extra1 = nullptr, void* extra2 = nullptr, void* extra3 = nullptr);
 
+    // The audio player's after-paint call: the current page's handler is looked up and called,
+    // with no hit test, feedback, paint or touch lock.
+    void DispatchNoRoute(HWND window, UINT message, WPARAM wParam, LPARAM lParam, void* extra1,
+                         void* extra2, void* extra3) {
+        Dispatch(window, message, wParam, lParam, true, false, extra1, extra2, extra3);
+    }
+
     // While set, touches reach neither feedback nor callbacks (set around long operations).
     bool TouchLocked() const { return m_touchLock; }
     void SetTouchLock(bool locked) { m_touchLock = locked; }

@@ -116,7 +116,10 @@ void DrawControlText(HDC dc, const SkinControlInfo& c, HFONT font) {
 void DrawSkinControl(HDC referenceDc, HDC targetDc, const SkinControlInfo& c, HBITMAP bitmap,
                      HFONT font) {
     const std::uint32_t s = c.style;
-    if (Has(c.role, kRoleHidden))
+    // The audio player's build draws a hidden control: the bit only keeps it from being hit.
+    const CSkinStore* store = CSkinStore::Current();
+    const bool drawsHidden = store && store->Build() == SkinKitBuild::AudioPlayer;
+    if (Has(c.role, kRoleHidden) && !drawsHidden)
         return;
     if (c.kind == kKindImage && Has(s, kStyleStretch) && Has(s, kStyleTransparent)) {
         BlitTransparentSized(referenceDc, targetDc, c.rect, c.src1, bitmap, c.transparentColour,

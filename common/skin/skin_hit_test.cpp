@@ -23,6 +23,23 @@ bool IsCandidate(const SkinControlInfo& c, bool showCommon) {
     return showCommon || c.page != -1;
 }
 
+// The audio player's rules: a candidate is a button, or an image with an id below 1000 (ids
+// from 1000 are the player's own drawing areas); only a role of exactly "D" is out.
+bool IsAudioPlayerCandidate(const SkinControlInfo& c, bool showCommon) {
+    const bool button = c.kind == kKindButton || c.kind == kKindTextButton ||
+                        c.kind == kKindTwoImages;
+    if (!button && !(c.kind == kKindImage && c.id != -1 && c.id < 1000))
+        return false;
+    if (c.role == kRoleHidden)
+        return false;
+    return showCommon || c.page != -1;
+}
+
+bool ShowCommonNow() {
+    const CSkinView* view = CSkinView::Current();
+    return view ? view->ShowCommon() : true;
+}
+
 }  // namespace
 
 RECT ControlHitRect(const SkinControlInfo& c) {
@@ -34,9 +51,36 @@ RECT ControlHitRect(const SkinControlInfo& c) {
     return RECT{r.left, r.top, r.left + r.right, r.top + r.bottom};
 }
 
+// Taps count where they come up; the hit rectangle is always left, top, width, height. A
+// release over a button that is not pressed (slid onto it, or off the pressed one) gives -1.
+int CSkinStore::AudioPlayerHitTest(UINT message, POINT point) {
+    const bool showCommon = ShowCommonNow();
+    for (SkinControlInfo& c : m_visible) {
+        if (!IsAudioPlayerCandidate(c, showCommon))
+            continue;
+        const RECT area{c.rect.left, c.rect.top, c.rect.left + c.rect.right,
+                        c.rect.top + c.rect.bottom};
+        if (!PtInRect(&area, point))
+            continue;
+        if (c.kind == kKindImage)
+            return c.id;
+        if (message == WM_LBUTTONDOWN) {
+            c.state = kStatePressed;
+            return c.id;
+        }
+        return c.state == kStatePressed ? c.id : -1;
+    }
+    return -1;
+}
+
 int CSkinStore::HitTest(UINT message, LPARAM lParam) {
     // Both coordinates are unsigned 16-bit, as the touch message packs them.
     POINT point{static_cast<LONG>(lParam & 0xFFFF), static_cast<LONG>((lParam >> 16) & 0xFFFF)};
+    if (m_build == SkinKitBuild::AudioPlayer) {
+        if (message != WM_LBUTTONDOWN && message != WM_LBUTTONUP)
+            return -1;
+        return AudioPlayerHitTest(message, point);
+    }
     if (message == WM_LBUTTONDOWN) {
         m_pressPoint = point;
     } else if (message == WM_LBUTTONUP) {
@@ -47,8 +91,7 @@ int CSkinStore::HitTest(UINT message, LPARAM lParam) {
     } else {
         return -1;
     }
-    const CSkinView* view = CSkinView::Current();
-    const bool showCommon = view ? view->ShowCommon() : true;
+    const bool showCommon = ShowCommonNow();
     for (SkinControlInfo& c : m_visible) {
         if (!IsCandidate(c, showCommon))
             continue;

@@ -253,6 +253,8 @@ const std::vector<SkinControlInfo>& CSkinStore::ListOf(SkinList list) const {
 
 SkinControlInfo* CSkinStore::FindVisible(int id) { return FindById(m_visible, id); }
 
+SkinControlInfo* CSkinStore::FindIn(SkinList list, int id) { return FindById(ListOf(list), id); }
+
 HBITMAP CSkinStore::GetBitmap(int index) const {
     for (const auto& entry : m_bitmaps)
         if (entry->index == index)
@@ -333,7 +335,11 @@ HBITMAP CSkinStore::GetBackgroundImage() const {
 
 bool CSkinStore::SetControlText(int id, std::u16string_view text, SkinControlInfo* out,
                                 HFONT* font) {
-    SkinControlInfo* c = FindVisible(id);
+    return SetTextOf(FindVisible(id), text, out, font);
+}
+
+bool CSkinStore::SetTextOf(SkinControlInfo* c, std::u16string_view text, SkinControlInfo* out,
+                           HFONT* font) {
     if (!c)
         return false;
     c->text.text = text;

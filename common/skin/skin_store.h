@@ -20,6 +20,12 @@ namespace skin {
 
 enum class SkinList { All, Visible };
 
+// The kit's build: its own, or the audio player's. The audio player's build draws hidden
+// controls (the hidden bit only keeps them from being hit) and hit-tests more simply: taps
+// count where they come up, only a role of exactly "D" is out, images with ids from 1000 are
+// never hit, and a release over a button that is not pressed gives -1.
+enum class SkinKitBuild { Kit, AudioPlayer };
+
 class CSkinStore {
 public:
     // Reads the default font from HKLM "NEMAR\CONFIG\FONT\Default" (writing back missing values)
@@ -78,6 +84,27 @@ public:
     // stay, then the page's controls follow in script order.
     void ShowPage();
 
+    // The audio player's operations (skin_store_layout.cpp), on the first visible control with
+    // the id unless said. The target takes the source's left and top; false when either is
+    // absent, else *left and *top (when given) hold the new place.
+    bool MoveControlTo(int targetId, int sourceId, LONG* left = nullptr, LONG* top = nullptr);
+    // Both source points of the control in list; its rectangle, empty when absent.
+    RECT SetSourcePoints(int id, SkinList list, POINT src1, POINT src2);
+    void SetControlOrigin(int id, int left, int top);
+    // Walking the visible list: every control with firstId, and the first with secondId (where
+    // the walk ends), get their hidden bit cleared (Enable) or their role set to exactly
+    // kRoleHidden (Disable: drawn, never hit).
+    void EnableControls(int firstId, int secondId);
+    void DisableControls(int firstId, int secondId, SkinList list = SkinList::Visible);
+    // Every control with the id in list gets the empty rectangle.
+    void ClearControlRect(int id, SkinList list);
+    // The text of the control in the all list, so it survives page rebuilds.
+    bool SetControlTextAll(int id, std::u16string_view text, SkinControlInfo* out, HFONT* font);
+    // Texts of kinds 4 and 5 with a string id, in both lists, from the language library again.
+    void RefreshTexts();
+    void SetBuild(SkinKitBuild build) { m_build = build; }
+    SkinKitBuild Build() const { return m_build; }
+
     HBITMAP GetBackgroundImage() const;
     HFONT GetFont(int index) const;
     HBITMAP GetBitmap(int index) const;
@@ -115,6 +142,13 @@ private:
     std::vector<SkinControlInfo>& ListOf(SkinList list);
     const std::vector<SkinControlInfo>& ListOf(SkinList list) const;
     SkinControlInfo* FindVisible(int id);
+    SkinControlInfo* FindIn(SkinList list, int id);
+    // The text of c (null: false), then its record and font when asked.
+    bool SetTextOf(SkinControlInfo* c, std::u16string_view text, SkinControlInfo* out,
+                   HFONT* font);
+    int AudioPlayerHitTest(UINT message, POINT point);
+    template <typename Change>
+    void WalkPair(std::vector<SkinControlInfo>& list, int firstId, int secondId, Change change);
 
     int m_reloadPending = 0;
     HINSTANCE m_module = nullptr;
@@ -129,6 +163,7 @@ private:
     int m_defaultWidth = 0;
     int m_defaultWeight = 700;
     const StringDll* m_strings = nullptr;
+    SkinKitBuild m_build = SkinKitBuild::Kit;
 };
 
 // For programs that keep a store by itself: construct one as the current store, and delete the

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string_view>
 
 namespace skin {
@@ -72,10 +73,24 @@ public:
     void SetBarRatio(int backgroundId, int fillId, int markId, int rangeId, int thumbId,
                      int position, int total, int start, int end, int mode, bool invalidate);
 
+    // The audio player's build (skin_view_theme.cpp). The thirteen theme colours of HKLM
+    // "NEMAR\CONFIG\FONT" ("Left_Top_Title" .. "Etc"), missing ones written with their
+    // defaults; ThemeColor(i) is the i-th in that order.
+    void LoadThemeColors();
+    COLORREF ThemeColor(size_t index) const {
+        return index < m_themeColors.size() ? m_themeColors[index] : 0;
+    }
+    static constexpr size_t kThemeColorCount = 13;
+    // A text copied into the first control with the id in the all list, so it survives page
+    // rebuilds; or only into the visible list. No invalidation; true when found.
+    bool SetControlTextAll(int id, std::u16string_view text);
+    bool SetControlTextOnly(int id, std::u16string_view text);
+
 private:
     HWND m_window = nullptr;
     int m_currentPage = -1;
     bool m_showCommon = true;
+    std::array<COLORREF, kThemeColorCount> m_themeColors{};
 };
 
 // For programs without a manager: construct a base view as the current view, and delete the
