@@ -1,6 +1,8 @@
 // VizEqualiserFilter: the block and step it is given, the bands designed from them, and the
-// run of the bands over each sample.
+// run of the bands over each block of samples.
 #include "viz_equaliser_filter.h"
+
+#include "dshow/sample_block.h"
 
 #include <nemar/trace.h>
 
@@ -20,6 +22,7 @@ constexpr int kMaxGainDb = 12;
 constexpr int kMaxStep = 2;
 constexpr double kDbPerStep = 6.0;
 constexpr float kFullScale = 32767.0f;
+static_assert(kEqualiserBands <= int(dsp::kMaxSections));
 
 // Above the knee a sample bends smoothly towards full scale (slope 1 at the knee, t / (1 + t)
 // of the room left above it) instead of being cut flat; below it nothing changes.
@@ -99,23 +102,21 @@ void VizEqualiserFilter::Design() {
     }
 }
 
-// Frame by frame, both channels in one pass: their two chains of bands are independent, so
-// the processor works on them side by side.
+// Block by block: the bands run over the block's two channels side by side, then the
+// limiter, when a step sets one, bends the block's peaks.
 void VizEqualiserFilter::Process(std::int16_t* frames, unsigned frameCount) {
     if (m_activeBands == 0 && m_step == 0)
         return;
-    const unsigned channels = std::min<unsigned>(Channels(), unsigned(m_state.size()));
-    const std::size_t bands = std::size_t(m_activeBands);
-    for (unsigned i = 0; i < frameCount; ++i) {
-        std::int16_t* frame = frames + std::size_t(i) * Channels();
-        float x[2] = {float(frame[0]), channels > 1 ? float(frame[1]) : 0.0f};
-        for (std::size_t band = 0; band < bands; ++band) {
-            x[0] = m_state[0][band].Run(m_bands[band], x[0]);
-            x[1] = m_state[1][band].Run(m_bands[band], x[1]);
+    dsp::ProcessInBlocks(frames, frameCount, Channels(), [this](dsp::SampleBlock& block) {
+        dsp::RunSections(std::size_t(m_activeBands), m_bands.data(), m_state[0].data(),
+                         m_state[1].data(), block.left, block.right, block.frames);
+        if (m_step == 0)
+            return;
+        for (unsigned i = 0; i < block.frames; ++i) {
+            block.left[i] = Limit(block.left[i], m_knee);
+            block.right[i] = Limit(block.right[i], m_knee);
         }
-        for (unsigned c = 0; c < channels; ++c)
-            frame[c] = dsp::SaturateToInt16(m_step > 0 ? Limit(x[c], m_knee) : x[c]);
-    }
+    });
 }
 
 }  // namespace nemar::dshow

@@ -1,10 +1,12 @@
 // Second-order IIR sections for the platform's audio effect filters (the equaliser in the
 // media library and the outside "Audio Effect" filter): the peaking and shelving designs of
-// the well-known audio EQ cookbook, a per-channel state that runs them over float samples,
-// and the saturating way back to 16 bits. Header-only so that both DLLs compile the same code.
+// the well-known audio EQ cookbook, the run of a chain of sections over a block of float
+// samples of two channels, and the saturating way back to 16 bits. Header-only so that both DLLs compile the same code.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 
@@ -54,23 +56,64 @@ inline BiquadCoefficients Shelf(bool low, double sampleRate, double cornerHz, do
 struct BiquadState {
     float z1 = 0, z2 = 0;
 
-    float Run(const BiquadCoefficients& c, float x) {
-        const float y = c.b0 * x + z1;
-        z1 = c.b1 * x - c.a1 * y + z2;
-        z2 = c.b2 * x - c.a2 * y;
-        return y;
-    }
     void Clear() { z1 = z2 = 0; }
 };
 
-// A processed sample back to 16 bits, rounded to the nearest and held at the limits: loud
-// sound clips rather than wrapping round to the other sign.
+// Sections run one after another over n samples of each of two channels, in place, frame by
+// frame: all sections' coefficients and states live in registers for the whole run, and the
+// processor overlaps the sections' and channels' independent recurrences. `Sections` is fixed
+// at compile time so that the loop over them unrolls; RunSections picks it at run time.
+template <std::size_t Sections>
+void RunSectionsOf(const BiquadCoefficients* c, BiquadState* leftStates,
+                   BiquadState* rightStates, float* left, float* right, std::size_t n) {
+    BiquadCoefficients k[Sections + 1];  // + 1: no zero-length arrays
+    float l1[Sections + 1], l2[Sections + 1], r1[Sections + 1], r2[Sections + 1];
+    for (std::size_t s = 0; s < Sections; ++s) {
+        k[s] = c[s];
+        l1[s] = leftStates[s].z1, l2[s] = leftStates[s].z2;
+        r1[s] = rightStates[s].z1, r2[s] = rightStates[s].z2;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        float xl = left[i], xr = right[i];
+#pragma GCC unroll 8
+        for (std::size_t s = 0; s < Sections; ++s) {
+            const float yl = k[s].b0 * xl + l1[s], yr = k[s].b0 * xr + r1[s];
+            l1[s] = (k[s].b1 * xl + l2[s]) - k[s].a1 * yl;
+            r1[s] = (k[s].b1 * xr + r2[s]) - k[s].a1 * yr;
+            l2[s] = k[s].b2 * xl - k[s].a2 * yl;
+            r2[s] = k[s].b2 * xr - k[s].a2 * yr;
+            xl = yl, xr = yr;
+        }
+        left[i] = xl, right[i] = xr;
+    }
+    for (std::size_t s = 0; s < Sections; ++s) {
+        leftStates[s] = {l1[s], l2[s]};
+        rightStates[s] = {r1[s], r2[s]};
+    }
+}
+
+inline constexpr std::size_t kMaxSections = 5;
+
+// The first `sections` (at most kMaxSections) of c over both channels, each channel with its
+// own states.
+inline void RunSections(std::size_t sections, const BiquadCoefficients* c,
+                        BiquadState* leftStates, BiquadState* rightStates, float* left,
+                        float* right, std::size_t n) {
+    using Run = void (*)(const BiquadCoefficients*, BiquadState*, BiquadState*, float*, float*,
+                         std::size_t);
+    static constexpr Run kRuns[kMaxSections + 1] = {
+        RunSectionsOf<0>, RunSectionsOf<1>, RunSectionsOf<2>,
+        RunSectionsOf<3>, RunSectionsOf<4>, RunSectionsOf<5>,
+    };
+    kRuns[std::min(sections, kMaxSections)](c, leftStates, rightStates, left, right, n);
+}
+
+// A processed sample back to 16 bits, rounded half away from zero and held at the limits: loud
+// sound clips rather than wrapping round to the other sign. Without branches, so that a loop
+// storing a block of samples compiles to vector instructions.
 inline std::int16_t SaturateToInt16(float x) {
-    if (x >= 32767.0f)
-        return 32767;
-    if (x <= -32768.0f)
-        return -32768;
-    return std::int16_t(x < 0 ? x - 0.5f : x + 0.5f);
+    x = std::min(std::max(x, -32768.0f), 32767.0f);
+    return std::int16_t(x + std::copysign(0.5f, x));
 }
 
 }  // namespace nemar::dsp

@@ -1,4 +1,4 @@
-// EffectChain: the stages' designs from the levels and the run over each frame.
+// EffectChain: the stages' designs from the levels and their run over blocks of frames.
 #include "effect_chain.h"
 
 #include "audio_effect.h"
@@ -82,34 +82,36 @@ void EffectChain::Design() {
     m_wet = kWetPerLevel * float(m_params.reverb);
 }
 
-float EffectChain::Shelves(unsigned channel, float x) {
-    auto& state = m_state[channel];
-    for (int i = 0; i < m_activeShelves; ++i)
-        x = state[std::size_t(i)].Run(m_shelves[std::size_t(i)], x);
-    return x;
-}
-
+// Block by block, each stage over the whole block: the shelves on both channels side by
+// side, the widening, then each channel's reverb.
 void EffectChain::Process(std::int16_t* frames, unsigned frameCount) {
     if (!m_params.AnyOn() || m_channels == 0)
         return;
-    const bool widen = m_channels == 2 && m_params.threeDs > 0;
-    const bool reverb = m_params.reverb > 0;
-    for (unsigned f = 0; f < frameCount; ++f) {
-        std::int16_t* frame = frames + std::size_t(f) * m_channels;
-        float s[2] = {float(frame[0]), m_channels == 2 ? float(frame[1]) : 0.0f};
-        for (unsigned c = 0; c < m_channels; ++c)
-            s[c] = Shelves(c, s[c]);
-        if (widen) {
-            float mid = (s[0] + s[1]) * 0.5f;
-            float side = (s[0] - s[1]) * 0.5f * m_sideGain;
-            s[0] = mid + side;
-            s[1] = mid - side;
-        }
-        if (reverb)
-            for (unsigned c = 0; c < m_channels; ++c)
-                s[c] += m_wet * m_reverbs[c].Run(s[c]);
-        for (unsigned c = 0; c < m_channels; ++c)
-            frame[c] = nemar::dsp::SaturateToInt16(s[c]);
+    nemar::dsp::ProcessInBlocks(frames, frameCount, m_channels,
+                                [this](nemar::dsp::SampleBlock& block) { Run(block); });
+}
+
+void EffectChain::Run(nemar::dsp::SampleBlock& block) {
+    const std::size_t n = block.frames;
+    nemar::dsp::RunSections(std::size_t(m_activeShelves), m_shelves.data(), m_state[0].data(),
+                            m_state[1].data(), block.left, block.right, n);
+    if (m_channels == 2 && m_params.threeDs > 0)
+        Widen(block.left, block.right, n);
+    if (m_params.reverb > 0) {
+        m_reverbs[0].Add(block.left, n, m_wet);
+        if (m_channels == 2)
+            m_reverbs[1].Add(block.right, n, m_wet);
+    }
+}
+
+// The side signal (half the difference) raised by the side gain around the unchanged mid.
+void EffectChain::Widen(float* left, float* right, std::size_t n) const {
+    const float sideGain = m_sideGain;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float mid = (left[i] + right[i]) * 0.5f;
+        const float side = (left[i] - right[i]) * 0.5f * sideGain;
+        left[i] = mid + side;
+        right[i] = mid - side;
     }
 }
 

@@ -9,8 +9,10 @@
 #include "reverb.h"
 
 #include "dshow/biquad.h"
+#include "dshow/sample_block.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace audio_effect {
@@ -26,9 +28,11 @@ public:
 
 private:
     void Design();
-    float Shelves(unsigned channel, float x);
+    void Run(nemar::dsp::SampleBlock& block);
+    void Widen(float* left, float* right, std::size_t n) const;
 
     static constexpr int kShelves = 3;
+    static_assert(kShelves <= int(nemar::dsp::kMaxSections));
     EffectParams m_params;
     unsigned m_channels = 0;
     unsigned m_sampleRate = 0;

@@ -1,4 +1,4 @@
-// Reverb: the delay lines of the comb and all-pass sections and their run per sample.
+// Reverb: the delay lines of the comb and all-pass sections and their run over runs of samples.
 #include "reverb.h"
 
 #include <algorithm>
@@ -53,28 +53,65 @@ void Reverb::Clear() {
     m_combLow.fill(0.0f);
 }
 
-float Reverb::Run(float x) {
+void Reverb::Add(float* samples, std::size_t n, float wetLevel) {
     if (m_combs[0].buffer.empty())
-        return 0.0f;
-    float wet = 0.0f;
-    for (std::size_t i = 0; i < m_combs.size(); ++i) {
-        Line& line = m_combs[i];
-        float delayed = line.buffer[line.at];
-        m_combLow[i] = delayed * (1 - m_damping) + m_combLow[i] * m_damping;
-        line.buffer[line.at] = x + m_combLow[i] * m_feedback;
-        if (++line.at == line.buffer.size())
-            line.at = 0;
-        wet += delayed;
+        return;
+    float wet[kMaxRun];
+    for (std::size_t done = 0; done < n;) {
+        const std::size_t run = std::min(n - done, kMaxRun);
+        RunCombs(samples + done, wet, run);
+        RunAllPasses(wet, run);
+        for (std::size_t i = 0; i < run; ++i)
+            samples[done + i] += wetLevel * wet[i];
+        done += run;
     }
-    wet *= 0.25f;
+}
+
+void Reverb::RunCombs(const float* x, float* wet, std::size_t n) {
+    const float feedback = m_feedback, damping = m_damping, keep = 1 - m_damping;
+    float low0 = m_combLow[0], low1 = m_combLow[1], low2 = m_combLow[2], low3 = m_combLow[3];
+    for (std::size_t done = 0; done < n;) {
+        std::size_t run = n - done;  // up to the first comb's wrap
+        for (const Line& line : m_combs)
+            run = std::min(run, line.buffer.size() - line.at);
+        float* c0 = m_combs[0].buffer.data() + m_combs[0].at;
+        float* c1 = m_combs[1].buffer.data() + m_combs[1].at;
+        float* c2 = m_combs[2].buffer.data() + m_combs[2].at;
+        float* c3 = m_combs[3].buffer.data() + m_combs[3].at;
+        for (std::size_t i = 0; i < run; ++i) {
+            const float in = x[done + i];
+            const float d0 = c0[i], d1 = c1[i], d2 = c2[i], d3 = c3[i];
+            low0 = d0 * keep + low0 * damping;
+            low1 = d1 * keep + low1 * damping;
+            low2 = d2 * keep + low2 * damping;
+            low3 = d3 * keep + low3 * damping;
+            c0[i] = in + low0 * feedback;
+            c1[i] = in + low1 * feedback;
+            c2[i] = in + low2 * feedback;
+            c3[i] = in + low3 * feedback;
+            wet[done + i] = (((d0 + d1) + d2) + d3) * 0.25f;
+        }
+        for (Line& line : m_combs)
+            line.at = (line.at + run) % line.buffer.size();
+        done += run;
+    }
+    m_combLow = {low0, low1, low2, low3};
+}
+
+void Reverb::RunAllPasses(float* wet, std::size_t n) {
     for (Line& line : m_allPasses) {
-        float delayed = line.buffer[line.at];
-        line.buffer[line.at] = wet + delayed * kAllPassFeedback;
-        if (++line.at == line.buffer.size())
-            line.at = 0;
-        wet = delayed - wet;
+        for (std::size_t done = 0; done < n;) {
+            const std::size_t run = std::min(n - done, line.buffer.size() - line.at);
+            float* delay = line.buffer.data() + line.at;
+            for (std::size_t i = 0; i < run; ++i) {
+                const float delayed = delay[i];
+                delay[i] = wet[done + i] + delayed * kAllPassFeedback;
+                wet[done + i] = delayed - wet[done + i];
+            }
+            line.at = (line.at + run) % line.buffer.size();
+            done += run;
+        }
     }
-    return wet;
 }
 
 }  // namespace audio_effect

@@ -1,8 +1,11 @@
 // A small Schroeder reverb for one channel: four damped feedback combs in parallel and two
-// all-pass sections in series. The room mode scales the delay lengths and the decay.
+// all-pass sections in series. The room mode scales the delay lengths and the decay. It runs
+// over runs of samples that end before any delay line wraps, all four combs in one loop, so
+// their independent recurrences overlap and the loop tests no line's end.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace audio_effect {
@@ -11,11 +14,17 @@ class Reverb {
 public:
     // Sizes the delay lines for a sample rate and a mode (0..4); clears them.
     void Configure(unsigned sampleRate, int mode);
-    // The wet signal for one input sample.
-    float Run(float x);
+    // Adds wetLevel times the reverb's wet signal to n samples in place.
+    void Add(float* samples, std::size_t n, float wetLevel);
     void Clear();
 
 private:
+    static constexpr std::size_t kMaxRun = 256;
+
+    // The combs' mean over n <= kMaxRun samples into wet, then the all-passes over it.
+    void RunCombs(const float* x, float* wet, std::size_t n);
+    void RunAllPasses(float* wet, std::size_t n);
+
     struct Line {
         std::vector<float> buffer;
         std::size_t at = 0;
