@@ -59,36 +59,41 @@ struct BiquadState {
     void Clear() { z1 = z2 = 0; }
 };
 
+// A left and a right sample side by side in one vector register: both channels go through a
+// section in the same instructions.
+using StereoPair = float __attribute__((vector_size(8)));
+
 // Sections run one after another over n samples of each of two channels, in place, frame by
-// frame: all sections' coefficients and states live in registers for the whole run, and the
-// processor overlaps the sections' and channels' independent recurrences. `Sections` is fixed
-// at compile time so that the loop over them unrolls; RunSections picks it at run time.
+// frame: all sections' coefficients and states live in registers for the whole run, the two
+// channels share each instruction, and the processor overlaps the sections' independent
+// recurrences. `Sections` is fixed at compile time so that the loop over them unrolls;
+// RunSections picks it at run time.
 template <std::size_t Sections>
 void RunSectionsOf(const BiquadCoefficients* c, BiquadState* leftStates,
                    BiquadState* rightStates, float* left, float* right, std::size_t n) {
-    BiquadCoefficients k[Sections + 1];  // + 1: no zero-length arrays
-    float l1[Sections + 1], l2[Sections + 1], r1[Sections + 1], r2[Sections + 1];
+    StereoPair b0[Sections + 1], b1[Sections + 1], b2[Sections + 1];  // + 1: no empty arrays
+    StereoPair a1[Sections + 1], a2[Sections + 1], z1[Sections + 1], z2[Sections + 1];
     for (std::size_t s = 0; s < Sections; ++s) {
-        k[s] = c[s];
-        l1[s] = leftStates[s].z1, l2[s] = leftStates[s].z2;
-        r1[s] = rightStates[s].z1, r2[s] = rightStates[s].z2;
+        b0[s] = StereoPair{c[s].b0, c[s].b0}, b1[s] = StereoPair{c[s].b1, c[s].b1};
+        b2[s] = StereoPair{c[s].b2, c[s].b2};
+        a1[s] = StereoPair{c[s].a1, c[s].a1}, a2[s] = StereoPair{c[s].a2, c[s].a2};
+        z1[s] = StereoPair{leftStates[s].z1, rightStates[s].z1};
+        z2[s] = StereoPair{leftStates[s].z2, rightStates[s].z2};
     }
     for (std::size_t i = 0; i < n; ++i) {
-        float xl = left[i], xr = right[i];
+        StereoPair x = {left[i], right[i]};
 #pragma GCC unroll 8
         for (std::size_t s = 0; s < Sections; ++s) {
-            const float yl = k[s].b0 * xl + l1[s], yr = k[s].b0 * xr + r1[s];
-            l1[s] = (k[s].b1 * xl + l2[s]) - k[s].a1 * yl;
-            r1[s] = (k[s].b1 * xr + r2[s]) - k[s].a1 * yr;
-            l2[s] = k[s].b2 * xl - k[s].a2 * yl;
-            r2[s] = k[s].b2 * xr - k[s].a2 * yr;
-            xl = yl, xr = yr;
+            const StereoPair y = b0[s] * x + z1[s];
+            z1[s] = (b1[s] * x + z2[s]) - a1[s] * y;
+            z2[s] = b2[s] * x - a2[s] * y;
+            x = y;
         }
-        left[i] = xl, right[i] = xr;
+        left[i] = x[0], right[i] = x[1];
     }
     for (std::size_t s = 0; s < Sections; ++s) {
-        leftStates[s] = {l1[s], l2[s]};
-        rightStates[s] = {r1[s], r2[s]};
+        leftStates[s] = {z1[s][0], z2[s][0]};
+        rightStates[s] = {z1[s][1], z2[s][1]};
     }
 }
 
