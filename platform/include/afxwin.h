@@ -801,10 +801,10 @@ public:
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int sx, int sy, DWORD rop) {
         return ::BitBlt(m_hDC, x, y, width, height, source ? source->m_hDC : nullptr, sx, sy, rop);
     }
-    CFont* SelectObject(CFont* font) { return static_cast<CFont*>(SelectGdi(font)); }
-    CPen* SelectObject(CPen* pen) { return static_cast<CPen*>(SelectGdi(pen)); }
-    CBrush* SelectObject(CBrush* brush) { return static_cast<CBrush*>(SelectGdi(brush)); }
-    CBitmap* SelectObject(CBitmap* bitmap) { return static_cast<CBitmap*>(SelectGdi(bitmap)); }
+    CFont* SelectObject(CFont* font) { return KeepReplaced<CFont>(SelectHandle(font)); }
+    CPen* SelectObject(CPen* pen) { return KeepReplaced<CPen>(SelectHandle(pen)); }
+    CBrush* SelectObject(CBrush* brush) { return KeepReplaced<CBrush>(SelectHandle(brush)); }
+    CBitmap* SelectObject(CBitmap* bitmap) { return KeepReplaced<CBitmap>(SelectHandle(bitmap)); }
     void FillSolidRect(LPCRECT rect, COLORREF color);
     void FillRect(LPCRECT rect, CBrush* brush);
     BOOL TextOut(int x, int y, const CString& text) {
@@ -827,7 +827,23 @@ public:
     void DrawFocusRect(LPCRECT rect) { ::DrawFocusRect(m_hDC, rect); }
 
 private:
-    CGdiObject* SelectGdi(CGdiObject* object) { return SelectObject(object); }
+    // Selects the object into the DC; the handle it replaced, or null.
+    HGDIOBJ SelectHandle(CGdiObject* object);
+    // The DC's own object that was replaced, in a wrapper of the caller's type that this CDC
+    // keeps and that never deletes it.
+    template <class T>
+    T* KeepReplaced(HGDIOBJ previous) {
+        if (!previous)
+            return nullptr;
+        struct Borrowed : T {
+            ~Borrowed() override { this->Detach(); }
+        };
+        auto wrapper = std::make_unique<Borrowed>();
+        wrapper->Attach(previous);
+        T* kept = wrapper.get();
+        m_replaced.push_back(std::move(wrapper));
+        return kept;
+    }
     bool m_owned = false;  // a DC this object created (DeleteDC at the end)
     std::vector<std::unique_ptr<CGdiObject>> m_replaced;
 };

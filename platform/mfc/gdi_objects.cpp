@@ -96,20 +96,14 @@ HDC CDC::Detach() {
     return std::exchange(m_hDC, nullptr);
 }
 
-CGdiObject* CDC::SelectObject(CGdiObject* object) {
+HGDIOBJ CDC::SelectHandle(CGdiObject* object) {
     if (!m_hDC || !object)
         return nullptr;
-    HGDIOBJ previous = ::SelectObject(m_hDC, object->m_hObject);
-    if (!previous)
-        return nullptr;
-    // The DC's own object that was replaced: a wrapper that never deletes it.
-    struct Borrowed : CGdiObject {
-        ~Borrowed() override { Detach(); }
-    };
-    auto wrapper = std::make_unique<Borrowed>();
-    wrapper->Attach(previous);
-    m_replaced.push_back(std::move(wrapper));
-    return m_replaced.back().get();
+    return ::SelectObject(m_hDC, object->m_hObject);
+}
+
+CGdiObject* CDC::SelectObject(CGdiObject* object) {
+    return KeepReplaced<CGdiObject>(SelectHandle(object));
 }
 
 void CDC::FillRect(LPCRECT rect, CBrush* brush) {
