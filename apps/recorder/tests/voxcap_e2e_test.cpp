@@ -3,11 +3,11 @@
 // play plays it; the file lies in the voice folder and ffprobe reads it.
 #include "device/program_messages.h"
 
-#include <nemar/testing/booted_device_test.h>
 #include <nemar/testing/child_process.h>
 #include <nemar/testing/device_paths.h>
 #include <nemar/testing/eventually.h>
 #include <nemar/testing/media_fixtures.h>
+#include <nemar/testing/menu_booted_test.h>
 #include <nemar/testing/screenshot.h>
 #include <nemar/testing/temp_folder.h>
 
@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 using nemar::testing::Eventually;
 using nemar::testing::Picture;
 
-constexpr DWORD kBootMs = 30'000;
 // The Recorder tile: the second row's second tile of the menu's first page.
 constexpr POINT kRecorderTile{314, 322};
 // The recorder window stands at its default place (208, 93); its buttons in panel coordinates.
@@ -53,11 +52,11 @@ private:
     bool m_made = false;
 };
 
-class VoxcapOnDevice : public nemar::testing::BootedDeviceTest {
+class VoxcapOnDevice : public nemar::testing::MenuBootedTest {
 protected:
-    std::string Ctl(const std::vector<std::string>& arguments) const {
-        return Devicectl(arguments).output;
-    }
+    VoxcapOnDevice() : MenuBootedTest(kMenuWindowName) {}
+
+    using MenuBootedTest::Tap;
     void Tap(POINT at) const {
         EXPECT_EQ(Ctl({"tap", std::to_string(at.x), std::to_string(at.y)}), "");
     }
@@ -90,13 +89,6 @@ protected:
 
 TEST_F(VoxcapOnDevice, RecordStopAndPlayFromTheMenu) {
     ASSERT_TRUE(m_microphone.Made());
-    ASSERT_TRUE(Eventually(
-        [] {
-            HWND menu = FindWindowW(nullptr, kMenuWindowName);
-            return menu && IsWindowVisible(menu) && GetForegroundWindow() == menu;
-        },
-        kBootMs))
-        << Ctl({"log"});
 
     Tap(kRecorderTile);
     ASSERT_TRUE(Eventually([] { return Shown(kRecorderWindowClass); })) << Ctl({"log"});
