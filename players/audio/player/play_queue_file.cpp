@@ -1,6 +1,7 @@
 #include "play_queue_file.h"
 
 #include "audio_settings.h"
+#include "player_lists.h"
 
 #include "device/file_helpers.h"
 
@@ -10,9 +11,6 @@
 
 namespace tunora {
 namespace {
-
-constexpr int kPlayList = 2;
-constexpr int kNowPlayingList = 0;
 
 // Pieces of text cut at separator; an empty piece after the last separator is dropped.
 std::vector<std::u16string_view> Pieces(std::u16string_view text, char16_t separator) {

@@ -1,6 +1,7 @@
 #include "playback_flow.h"
 
 #include "audio_settings.h"
+#include "player_lists.h"
 #include "track_choice.h"
 
 #include <nemar/crt_wide.h>
@@ -11,9 +12,6 @@
 namespace tunora {
 namespace {
 
-constexpr int kNowPlayingList = 0;
-constexpr int kFolderList = 1;
-constexpr int kPlayList = 2;
 constexpr int kPlaying = 1;
 constexpr int kPaused = 2;
 constexpr int kStopped = 3;

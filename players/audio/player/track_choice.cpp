@@ -1,13 +1,10 @@
 #include "track_choice.h"
 
+#include "player_lists.h"
+
 #include <nemar/list_provider.h>
 
 namespace tunora {
-namespace {
-
-constexpr int kNowPlayingList = 0;
-
-}  // namespace
 
 NextTrack ChooseNextTrack(NMListProvider* lists, int oldIndex, DWORD repeat, bool manual,
                           bool play, bool shuffle) {
