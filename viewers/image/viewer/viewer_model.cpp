@@ -1,7 +1,7 @@
 // Model flags from the USB product id.
 #include "viewer_model.h"
 
-#include "uikit/ui_registry.h"
+#include "device/usb_product_id.h"
 
 #include <algorithm>
 #include <iterator>
@@ -26,9 +26,7 @@ ModelFlags ModelFlagsOf(DWORD idProduct) {
 }
 
 ModelFlags ReadModelFlags() {
-    return ModelFlagsOf(RegReadDword(HKEY_LOCAL_MACHINE,
-                                     u"Drivers\\USB\\FunctionDrivers\\Mass_Storage_Class",
-                                     u"idProduct", kDefaultProductId));
+    return ModelFlagsOf(ReadUsbProductId(u"[PICTORA] "));
 }
 
 }  // namespace pictora

@@ -7,7 +7,6 @@
 
 namespace pictora {
 
-inline constexpr DWORD kDefaultProductId = 0x2201;
 inline constexpr DWORD kStereoProductId = 0x2207;
 
 struct ModelFlags {
