@@ -34,7 +34,7 @@ LONG ToolWindowHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         app->OnTimer(wParam);
         if ((takes & kRepaintAfterTimer) && app->MainView()) {
             const Rect& view = app->MainView()->GetRect();
-            RECT area{view.GetX(), view.GetY(), view.GetRight(), view.GetBottom()};
+            RECT area = view.ToRECT();
             InvalidateRect(window, &area, FALSE);
             UpdateWindow(window);
         }

@@ -2,6 +2,7 @@
 // (resample, rotate, depth) are in aimage_transform.cpp, files in aimage_files.cpp.
 #include "qvevl/aimage.h"
 
+#include "pfl_format.h"
 #include "pixel_access.h"
 
 #include <nemar/trace.h>
@@ -23,7 +24,7 @@ int StrideOf(int width, int bpp) {
 
 bool SizeOk(int width, int height, int bpp) {
     // The same bound as the packed forms: far inside 32 bits at 3 bytes a pixel.
-    return width > 0 && height > 0 && width <= 8192 && height <= 8192 && (bpp == 16 || bpp == 24);
+    return width > 0 && height > 0 && width <= int(qvevl::kMaxSide) && height <= int(qvevl::kMaxSide) && (bpp == 16 || bpp == 24);
 }
 
 }  // namespace

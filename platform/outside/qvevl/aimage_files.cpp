@@ -3,6 +3,7 @@
 #include "qvevl/aimage.h"
 
 #include "bmp_format.h"
+#include "pfl_format.h"
 #include "plain_picture.h"
 #include "png_stream.h"
 
@@ -20,8 +21,9 @@ NEMAR_TRACE_CHANNEL(qvevl);
 
 namespace {
 
-// Files larger than this are no picture of the tools: 8192 x 8192 at 4 bytes and a header.
-constexpr DWORD kMaxFileBytes = 8192u * 8192u * 4u + 4096u;
+// Files larger than this are no picture of the tools: the largest side squared at 4 bytes and a
+// header.
+constexpr DWORD kMaxFileBytes = qvevl::kMaxSide * qvevl::kMaxSide * 4u + 4096u;
 
 bool EndsWith(const WCHAR* path, const char16_t* extension) {
     std::u16string_view p(path), e(extension);
