@@ -130,7 +130,12 @@ std::vector<std::string> KnownLocales() {
     return locales;
 }
 
-DWORD ImportModelRegistry(std::string_view model, std::string_view locale) noexcept {
+namespace {
+
+// The base text, the model's text and the locale's values as one list of operations, applied
+// in one transaction.
+DWORD ApplyModelRegistry(std::string_view model, std::string_view locale,
+                         registry::ApplyMode mode) noexcept {
     try {
         const registry::EmbeddedRegText* base = FindText(kBaseName);
         const registry::EmbeddedRegText* modelText = FindText(model);
@@ -143,10 +148,20 @@ DWORD ImportModelRegistry(std::string_view model, std::string_view locale) noexc
                 return error;
         }
         AddLocale(&ops, *localeEntry);
-        return registry::ApplyRegOperations(ops);
+        return registry::ApplyRegOperations(ops, mode);
     } catch (const std::bad_alloc&) {
         return ERROR_NOT_ENOUGH_MEMORY;
     }
+}
+
+}  // namespace
+
+DWORD ImportModelRegistry(std::string_view model, std::string_view locale) noexcept {
+    return ApplyModelRegistry(model, locale, registry::ApplyMode::Replace);
+}
+
+DWORD AddMissingModelRegistry(std::string_view model, std::string_view locale) noexcept {
+    return ApplyModelRegistry(model, locale, registry::ApplyMode::KeepStored);
 }
 
 }  // namespace nemar

@@ -14,6 +14,7 @@
 
 #include <nemar/device_registry.h>
 #include <nemar/trace.h>
+#include <nemar/utf.h>
 #include <winerror.h>
 #include <winreg.h>
 
@@ -252,10 +253,28 @@ private:
     std::string m_error;
 };
 
-DWORD ApplyLocked(Store& store, const std::vector<RegOperation>& ops) {
+// Whether KeepStored leaves the operation out: every deletion, and a value already stored.
+bool KeptAsStored(Store& store, const KeyRef& current, const RegOperation& op) {
+    switch (op.kind) {
+        case RegOperation::Kind::CreateKey:
+            return false;
+        case RegOperation::Kind::DeleteKey:
+        case RegOperation::Kind::DeleteValue:
+            return true;
+        case RegOperation::Kind::SetValue: {
+            StoredValue stored;
+            return store.QueryValue(current, FoldCase(op.name), &stored) != ERROR_FILE_NOT_FOUND;
+        }
+    }
+    return false;
+}
+
+DWORD ApplyLocked(Store& store, const std::vector<RegOperation>& ops, ApplyMode mode) {
     KeyRef current;
     std::vector<std::u16string_view> parts;
     for (const RegOperation& op : ops) {
+        if (mode == ApplyMode::KeepStored && KeptAsStored(store, current, op))
+            continue;
         DWORD error = ERROR_SUCCESS;
         switch (op.kind) {
             case RegOperation::Kind::CreateKey:
@@ -312,11 +331,11 @@ DWORD ParseRegText(std::string_view text, std::vector<RegOperation>* ops, std::s
     return ERROR_SUCCESS;
 }
 
-DWORD ApplyRegOperations(const std::vector<RegOperation>& ops) {
+DWORD ApplyRegOperations(const std::vector<RegOperation>& ops, ApplyMode mode) {
     return WithStore([&](Store& store) -> DWORD {
         if (DWORD error = store.Begin())
             return error;
-        DWORD error = ApplyLocked(store, ops);
+        DWORD error = ApplyLocked(store, ops, mode);
         if (error != ERROR_SUCCESS) {
             store.Rollback();
             return error;

@@ -25,8 +25,13 @@ struct RegOperation {
 // "line N: what" in *error when given.
 DWORD ParseRegText(std::string_view text, std::vector<RegOperation>* ops, std::string* error);
 
+// How operations meet what the store already holds: Replace writes every value and deletes
+// what is asked; KeepStored only creates keys and values that are missing and deletes nothing
+// (a device laid by an older build gains what the defaults added since, keeping its settings).
+enum class ApplyMode { Replace, KeepStored };
+
 // Applies operations in order in one transaction. Deleting a key or value that is not there
 // is not an error. On failure nothing of them remains.
-DWORD ApplyRegOperations(const std::vector<RegOperation>& ops);
+DWORD ApplyRegOperations(const std::vector<RegOperation>& ops, ApplyMode mode = ApplyMode::Replace);
 
 }  // namespace nemar::registry

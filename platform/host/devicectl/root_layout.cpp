@@ -94,10 +94,11 @@ unsigned LayRoot(const RootLayout& layout, std::string* message) {
         }
     }
     CopyFonts(root / "Windows");
-    if (fs::exists(root / "registry.db", ec))
-        return 0;
+    // A root that has a registry keeps its settings and only gains the defaults added since.
+    bool laid = fs::exists(root / "registry.db", ec);
     SetDeviceEnvironment(root.string(), "");
-    DWORD error = ImportModelRegistry(layout.model, layout.locale);
+    DWORD error = laid ? AddMissingModelRegistry(layout.model, layout.locale)
+                       : ImportModelRegistry(layout.model, layout.locale);
     if (error != 0)
         *message = "cannot lay the model's registry (error " + std::to_string(error) + ")";
     return error;

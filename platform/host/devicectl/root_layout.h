@@ -17,8 +17,9 @@ struct RootLayout {
 // The folders every root has, relative to it.
 const std::vector<std::string>& DeviceFolders();
 
-// Lays the root; existing files are replaced by the image's, and the registry is imported only
-// into a root that has none yet (a second init keeps the device's settings). Returns 0, or a
+// Lays the root; existing files are replaced by the image's, and the registry is imported
+// whole only into a root that has none yet; a second init keeps the device's settings and adds
+// only the default keys and values it lacks. Returns 0, or a
 // Windows error with a message in *message.
 unsigned LayRoot(const RootLayout& layout, std::string* message);
 

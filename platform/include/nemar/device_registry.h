@@ -34,6 +34,11 @@ std::vector<std::string> KnownLocales();
 // model or locale.
 DWORD ImportModelRegistry(std::string_view model, std::string_view locale) noexcept;
 
+// As ImportModelRegistry, but only the keys and values the stored registry lacks are added;
+// every stored value stays as it is and nothing is deleted. A root laid by an older build
+// gains what the defaults have added since (a class registration, a new setting).
+DWORD AddMissingModelRegistry(std::string_view model, std::string_view locale) noexcept;
+
 // A value in printable form: the data part of a REGEDIT4 line ("text", dword:0000000a,
 // hex:..., hex(N):...), exact for any type and bytes. path: "HKLM\NEMAR\CONFIG\DISPLAY" or
 // "HKEY_LOCAL_MACHINE\..."; an empty name is the default value. ERROR_FILE_NOT_FOUND for a

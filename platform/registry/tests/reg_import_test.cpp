@@ -310,4 +310,41 @@ TEST_F(RegImportTest, LocalesSetCodePageLanguageAndFont) {
               (std::vector<std::string>{"de", "en", "he", "ja", "ko", "ru"}));
 }
 
+// A root laid by an older build lacks what the defaults gained since (here a filter's class
+// and a display value): adding the missing defaults brings them back and keeps every value the
+// device changed or added, in the model and locale it was laid with.
+TEST_F(RegImportTest, AddingMissingDefaultsKeepsStoredValues) {
+    ASSERT_EQ(nemar::ImportModelRegistry("K4", "ko"), DWORD(ERROR_SUCCESS));
+    ASSERT_EQ(RegDeleteKeyW(HKEY_CLASSES_ROOT, u"CLSID\\{68FFA979-21CD-45E4-81DA-8440C534DF7C}"),
+              ERROR_SUCCESS);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"Drivers\\Builtin\\VIZ_DSS", 0, 0, &key),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteValueW(key, u"NewLCDCDriver"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\DISPLAY", 0, 0, &key),
+              ERROR_SUCCESS);
+    const DWORD kChanged = 3;
+    ASSERT_EQ(RegSetValueExW(key, u"language", 0, REG_DWORD,
+                             reinterpret_cast<const BYTE*>(&kChanged), sizeof(kChanged)),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, u"Mine", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kChanged),
+                             sizeof(kChanged)),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    ASSERT_EQ(nemar::AddMissingModelRegistry("K1", "en"), DWORD(ERROR_SUCCESS));
+    ExpectValues({
+        {"HKCR\\CLSID\\{68FFA979-21CD-45E4-81DA-8440C534DF7C}", "", "\"VIZ DEQ Filter\""},
+        {"HKCR\\CLSID\\{68FFA979-21CD-45E4-81DA-8440C534DF7C}\\InprocServer32", "ThreadingModel",
+         "\"Both\""},
+        {"HKLM\\Drivers\\Builtin\\VIZ_DSS", "NewLCDCDriver", "dword:00000001"},
+        {"HKLM\\Drivers\\USB\\FunctionDrivers\\Mass_Storage_Class", "idProduct", "dword:00002501"},
+        {"HKLM\\System\\CurrentControlSet\\Control\\Nls\\CodePage", "ACP", "\"949\""},
+        {"HKLM\\NEMAR\\CONFIG\\DISPLAY", "language", "dword:00000003"},
+        {"HKLM\\NEMAR\\CONFIG\\DISPLAY", "Mine", "dword:00000003"},
+    });
+    EXPECT_EQ(nemar::AddMissingModelRegistry("K9", "en"), DWORD(ERROR_INVALID_PARAMETER));
+}
+
 }  // namespace
