@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace nemar::imaging {
 
@@ -43,15 +44,86 @@ std::optional<SourceFacts> ReadFacts(Bytes file) {
     return facts;
 }
 
-// The transparent index of a frame's graphics control block, or -1.
-int TransparentIndex(const SavedImage& frame) {
+// The transparent index a graphics control extension gives the next image, or -1.
+int TransparentIndex(const GifByteType* block) {
     GraphicsControlBlock control;
-    for (int i = 0; i < frame.ExtensionBlockCount; ++i)
-        if (frame.ExtensionBlocks[i].Function == GRAPHICS_EXT_FUNC_CODE &&
-            DGifExtensionToGCB(frame.ExtensionBlocks[i].ByteCount,
-                               frame.ExtensionBlocks[i].Bytes, &control) == GIF_OK)
-            return control.TransparentColor;
+    if (block && DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+        return control.TransparentColor;
     return NO_TRANSPARENT_COLOR;
+}
+
+// Reads the records before the first image, keeping the transparent index its graphics
+// control extension sets; false on a damaged file or one without an image.
+bool ReadToFirstImage(GifFileType* gif, int* transparent) {
+    GifRecordType type = UNDEFINED_RECORD_TYPE;
+    while (type != IMAGE_DESC_RECORD_TYPE) {
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE)
+            return false;
+        if (type != EXTENSION_RECORD_TYPE)
+            continue;
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+            return false;
+        if (code == GRAPHICS_EXT_FUNC_CODE)
+            *transparent = TransparentIndex(block);
+        while (block)
+            if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                return false;
+    }
+    return DGifGetImageDesc(gif) != GIF_ERROR;
+}
+
+// The picture row of each line in file order: an interlaced image sends every eighth row from
+// 0, every eighth from 4, every fourth from 2, then every second from 1.
+std::vector<int> RowOrder(int height, bool interlaced) {
+    std::vector<int> rows;
+    rows.reserve(std::size_t(height));
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y)
+            rows.push_back(y);
+        return rows;
+    }
+    const int kStart[] = {0, 4, 2, 1};
+    const int kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = kStart[pass]; y < height; y += kStep[pass])
+            rows.push_back(y);
+    return rows;
+}
+
+// Only the first image is read, line by line: a file's later frames are never decoded, and a
+// frame claiming a size its bytes cannot fill costs one line of memory, not the whole frame.
+std::optional<Picture> DecodeFirstImage(GifFileType* gif) {
+    int transparent = NO_TRANSPARENT_COLOR;
+    if (!ReadToFirstImage(gif, &transparent))
+        return std::nullopt;
+    const GifImageDesc& desc = gif->Image;
+    const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    Picture picture;
+    if (!map || desc.Width <= 0 || desc.Height <= 0 ||
+        !picture.Allocate(UINT(gif->SWidth), UINT(gif->SHeight)))
+        return std::nullopt;
+    std::vector<GifPixelType> line(std::size_t(desc.Width));
+    for (int row : RowOrder(desc.Height, desc.Interlace)) {
+        if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR)
+            return std::nullopt;
+        const int py = desc.Top + row;
+        if (py < 0 || py >= gif->SHeight)
+            continue;
+        for (int x = 0; x < desc.Width; ++x) {
+            const int px = desc.Left + x;
+            const int index = line[std::size_t(x)];
+            if (px < 0 || px >= gif->SWidth || index == transparent || index >= map->ColorCount)
+                continue;  // outside the screen, or stays transparent black
+            std::uint8_t* out = picture.Row(UINT(py)) + std::size_t(px) * 4;
+            out[0] = map->Colors[index].Blue;
+            out[1] = map->Colors[index].Green;
+            out[2] = map->Colors[index].Red;
+            out[3] = 255;
+        }
+    }
+    return picture;
 }
 
 std::optional<Picture> Decode(Bytes file, UINT, UINT) {
@@ -60,37 +132,7 @@ std::optional<Picture> Decode(Bytes file, UINT, UINT) {
     GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
     if (!gif)
         return std::nullopt;
-    std::optional<Picture> result;
-    Picture picture;
-    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0 &&
-        picture.Allocate(UINT(gif->SWidth), UINT(gif->SHeight))) {
-        const SavedImage& frame = gif->SavedImages[0];
-        const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap
-                                                              : gif->SColorMap;
-        const int transparent = TransparentIndex(frame);
-        const GifImageDesc& desc = frame.ImageDesc;
-        if (map) {
-            for (int y = 0; y < desc.Height; ++y) {
-                int py = desc.Top + y;
-                if (py < 0 || py >= gif->SHeight)
-                    continue;
-                for (int x = 0; x < desc.Width; ++x) {
-                    int px = desc.Left + x;
-                    if (px < 0 || px >= gif->SWidth)
-                        continue;
-                    int index = frame.RasterBits[std::size_t(y) * desc.Width + x];
-                    if (index == transparent || index >= map->ColorCount)
-                        continue;  // stays transparent black
-                    std::uint8_t* out = picture.Row(UINT(py)) + std::size_t(px) * 4;
-                    out[0] = map->Colors[index].Blue;
-                    out[1] = map->Colors[index].Green;
-                    out[2] = map->Colors[index].Red;
-                    out[3] = 255;
-                }
-            }
-            result = std::move(picture);
-        }
-    }
+    std::optional<Picture> result = DecodeFirstImage(gif);
     DGifCloseFile(gif, &error);
     return result;
 }

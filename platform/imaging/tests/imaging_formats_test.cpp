@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"qp.png", {"-define", "png:color-type=3"}, ImageFormatPNG,
                    PixelFormat4bppIndexed, 0, true},
         FormatCase{"q.gif", {}, ImageFormatGIF, PixelFormat8bppIndexed, 0, true},
+        FormatCase{"qi.gif", {"-interlace", "GIF"}, ImageFormatGIF, PixelFormat8bppIndexed, 0,
+                   true},
         FormatCase{"q24.bmp", {"-type", "TrueColor", "-define", "bmp:format=bmp3"}, ImageFormatBMP,
                    PixelFormat24bppRGB, 0, true},
         FormatCase{"q32.bmp", {"-alpha", "set", "-define", "bmp:format=bmp4"}, ImageFormatBMP,
