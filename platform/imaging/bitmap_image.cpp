@@ -257,4 +257,8 @@ std::optional<Picture> BitmapImage::Render(UINT, UINT) const {
     return m_picture;
 }
 
+std::optional<Picture> BitmapImage::RenderScaled(UINT width, UINT height) const {
+    return Resample(m_picture, width, height);
+}
+
 }  // namespace nemar::imaging

@@ -48,6 +48,7 @@ public:
     // PictureSource
     const SourceFacts& Facts() const override { return m_facts; }
     std::optional<Picture> Render(UINT boxWidth, UINT boxHeight) const override;
+    std::optional<Picture> RenderScaled(UINT width, UINT height) const override;
 
 private:
     BitmapImage(Picture picture, const SourceFacts& facts);

@@ -21,6 +21,9 @@ struct Codec {
     // boxWidth/boxHeight 0: the picture's own size. Never smaller than the box, never larger
     // than the picture.
     std::optional<Picture> (*decode)(Bytes file, UINT boxWidth, UINT boxHeight);
+    // The picture at exactly width x height, the same pixels as decode followed by Resample,
+    // made without holding the decoded picture whole; null where the format has no such path.
+    std::optional<Picture> (*decodeScaled)(Bytes file, UINT width, UINT height) = nullptr;
 };
 
 // The codec that reads a file, by its first bytes; null for none.

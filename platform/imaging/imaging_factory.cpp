@@ -5,7 +5,6 @@
 #include "codec_list.h"
 #include "image_decoder.h"
 #include "jpeg_encoder.h"
-#include "resample.h"
 #include "source_image.h"
 
 #include <nemar/com_ptr.h>
@@ -215,20 +214,14 @@ STDMETHODIMP ImagingFactory::CreateBitmapFromImage(IImage* image, UINT width, UI
         width = facts.width;
         height = facts.height;
     }
-    if (width == 0 || height == 0)
+    if (!WithinLimits(width, height))
         return E_INVALIDARG;
     if (!facts.decodable)
         return E_FAIL;  // a palette BMP: the viewer reads it itself
     try {
-        auto picture = source->Render(width, height);
+        auto picture = source->RenderScaled(width, height);
         if (!picture)
             return E_FAIL;
-        if (picture->width != width || picture->height != height) {
-            auto scaled = Resample(*picture, width, height);
-            if (!scaled)
-                return E_INVALIDARG;
-            picture = std::move(scaled);
-        }
         return BitmapImage::Create(std::move(*picture), facts,
                                    (facts.flags & ImageFlagsHasAlpha) != 0, bitmap);
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 // for thumbnails and screen-sized copies of camera pictures. An MPO file's first view is an
 // ordinary JPEG stream and decodes as one.
 #include "codec.h"
+#include "resample.h"
 
 #include <cstdio>  // jpeglib.h needs FILE
 #include <csetjmp>
@@ -86,6 +87,10 @@ unsigned ScaleEighths(UINT width, UINT height, UINT boxWidth, UINT boxHeight) {
     return 8;
 }
 
+bool IsCmyk(const Decompressor& jpeg) {
+    return jpeg.info.jpeg_color_space == JCS_CMYK || jpeg.info.jpeg_color_space == JCS_YCCK;
+}
+
 // Adobe's CMYK JPEGs store the inks inverted: 255 is no ink.
 void CmykRowToBgra(const JSAMPLE* cmyk, std::uint8_t* bgra, UINT width) {
     for (UINT x = 0; x < width; ++x, cmyk += 4, bgra += 4) {
@@ -97,42 +102,81 @@ void CmykRowToBgra(const JSAMPLE* cmyk, std::uint8_t* bgra, UINT width) {
     }
 }
 
+// Reads the header and sets the decompressor for BGRA output (CMYK for CMYK files, turned to
+// BGRA row by row) at the smallest eighth-scale that covers the box. False for a file without
+// a JPEG header; libjpeg's errors jump to the caller's setjmp.
+bool StartAtBox(Decompressor& jpeg, Bytes file, UINT boxWidth, UINT boxHeight) {
+    jpeg_mem_src(&jpeg.info, file.data(), static_cast<unsigned long>(file.size()));
+    if (jpeg_read_header(&jpeg.info, TRUE) != JPEG_HEADER_OK)
+        return false;
+    jpeg.info.out_color_space = IsCmyk(jpeg) ? JCS_CMYK : JCS_EXT_BGRA;
+    jpeg.info.scale_num = ScaleEighths(jpeg.info.image_width, jpeg.info.image_height, boxWidth,
+                                       boxHeight);
+    jpeg.info.scale_denom = 8;
+    jpeg.info.dct_method = JDCT_ISLOW;
+    jpeg_calc_output_dimensions(&jpeg.info);
+    return true;
+}
+
+// Decodes every row after StartAtBox: `target(y)` is where row y goes in BGRA, `cmykRow` a row
+// for a CMYK file's inks, and `done(y)` is called once the row is there. libjpeg fills a
+// truncated file's missing rows grey; where it gives no row at all, finishing fails.
+template <class Target, class Done>
+void ReadRows(Decompressor& jpeg, JSAMPLE* cmykRow, Target&& target, Done&& done) {
+    const bool cmyk = jpeg.info.out_color_space == JCS_CMYK;
+    jpeg_start_decompress(&jpeg.info);
+    while (jpeg.info.output_scanline < jpeg.info.output_height) {
+        UINT y = jpeg.info.output_scanline;
+        JSAMPROW row = cmyk ? cmykRow : target(y);
+        if (jpeg_read_scanlines(&jpeg.info, &row, 1) != 1)
+            break;
+        if (cmyk)
+            CmykRowToBgra(cmykRow, target(y), jpeg.info.output_width);
+        done(y);
+    }
+    jpeg_finish_decompress(&jpeg.info);
+}
+
 std::optional<Picture> Decode(Bytes file, UINT boxWidth, UINT boxHeight) {
     Decompressor jpeg;
     Picture picture;
     std::vector<JSAMPLE> cmykRow;
     if (setjmp(jpeg.trap.jump))
         return std::nullopt;
-    jpeg_mem_src(&jpeg.info, file.data(), static_cast<unsigned long>(file.size()));
-    if (jpeg_read_header(&jpeg.info, TRUE) != JPEG_HEADER_OK)
+    if (!StartAtBox(jpeg, file, boxWidth, boxHeight) ||
+        !picture.Allocate(jpeg.info.output_width, jpeg.info.output_height))
         return std::nullopt;
-    const bool cmyk =
-        jpeg.info.jpeg_color_space == JCS_CMYK || jpeg.info.jpeg_color_space == JCS_YCCK;
-    jpeg.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-    jpeg.info.scale_num = ScaleEighths(jpeg.info.image_width, jpeg.info.image_height, boxWidth,
-                                       boxHeight);
-    jpeg.info.scale_denom = 8;
-    jpeg.info.dct_method = JDCT_ISLOW;
-    jpeg_calc_output_dimensions(&jpeg.info);
-    if (!picture.Allocate(jpeg.info.output_width, jpeg.info.output_height))
-        return std::nullopt;
-    if (cmyk)
-        cmykRow.resize(std::size_t(picture.width) * 4);
-    jpeg_start_decompress(&jpeg.info);
-    while (jpeg.info.output_scanline < jpeg.info.output_height) {
-        UINT y = jpeg.info.output_scanline;
-        JSAMPROW row = cmyk ? cmykRow.data() : picture.Row(y);
-        if (jpeg_read_scanlines(&jpeg.info, &row, 1) != 1)
-            break;  // a truncated file: the rows read so far stay, the rest grey as libjpeg fills
-        if (cmyk)
-            CmykRowToBgra(cmykRow.data(), picture.Row(y), picture.width);
-    }
-    jpeg_finish_decompress(&jpeg.info);
+    cmykRow.resize(std::size_t(picture.width) * 4);
+    ReadRows(jpeg, cmykRow.data(), [&](UINT y) { return picture.Row(y); }, [](UINT) {});
     return picture;
+}
+
+// The picture at exactly width x height: decoded at the eighth-scale that covers it, each
+// row handed to the scaler as it comes, so the decoded picture is never held whole. The same
+// pixels as Decode followed by Resample.
+std::optional<Picture> DecodeScaled(Bytes file, UINT width, UINT height) {
+    Decompressor jpeg;
+    RowScaler scaler;
+    std::vector<std::uint8_t> row;
+    std::vector<JSAMPLE> cmykRow;
+    if (setjmp(jpeg.trap.jump))
+        return std::nullopt;
+    if (!StartAtBox(jpeg, file, width, height))
+        return std::nullopt;
+    const UINT decodedWidth = jpeg.info.output_width, decodedHeight = jpeg.info.output_height;
+    if (decodedWidth == width && decodedHeight == height)
+        return Decode(file, width, height);
+    if (!scaler.Start(decodedWidth, decodedHeight, width, height))
+        return std::nullopt;
+    row.resize(std::size_t(decodedWidth) * 4);
+    cmykRow.resize(row.size());
+    ReadRows(jpeg, cmykRow.data(), [&](UINT) { return row.data(); },
+             [&](UINT) { scaler.Push(row.data()); });
+    return scaler.Finish();
 }
 
 }  // namespace
 
-const Codec kJpegCodec{"JPEG", Matches, ReadFacts, Decode};
+const Codec kJpegCodec{"JPEG", Matches, ReadFacts, Decode, DecodeScaled};
 
 }  // namespace nemar::imaging

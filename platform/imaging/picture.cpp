@@ -7,7 +7,7 @@
 namespace nemar::imaging {
 
 bool Picture::Allocate(UINT w, UINT h) {
-    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || std::uint64_t(w) * h > kMaxPixels)
+    if (!WithinLimits(w, h))
         return false;
     try {
         pixels.assign(std::size_t(w) * h * 4, 0);

@@ -46,4 +46,9 @@ struct SourceFacts {
 inline constexpr UINT kMaxSide = 32768;
 inline constexpr std::uint64_t kMaxPixels = 200'000'000;
 
+// Whether a picture of w x h is one the component holds: not empty and within the limits.
+inline bool WithinLimits(UINT w, UINT h) {
+    return w != 0 && h != 0 && w <= kMaxSide && h <= kMaxSide && std::uint64_t(w) * h <= kMaxPixels;
+}
+
 }  // namespace nemar::imaging

@@ -19,6 +19,9 @@ struct PictureSource : IUnknown {
     // The pixels at no less than the box (0 x 0: own size; the JPEG source shrinks in the DCT),
     // never larger than the picture; nullopt when they cannot be decoded.
     virtual std::optional<Picture> Render(UINT boxWidth, UINT boxHeight) const = 0;
+    // The pixels at exactly width x height (within the component's limits), scaled with the
+    // averaging filter from the pixels at that box; nullopt when they cannot be decoded.
+    virtual std::optional<Picture> RenderScaled(UINT width, UINT height) const = 0;
 };
 
 // The PictureSource under an IImage, with a reference the caller releases; null for an image

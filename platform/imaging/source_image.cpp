@@ -1,6 +1,8 @@
 // Images over encoded bytes.
 #include "source_image.h"
 
+#include "resample.h"
+
 #include <nemar/trace.h>
 
 #include <cmath>
@@ -123,6 +125,15 @@ std::optional<Picture> SourceImage::Render(UINT boxWidth, UINT boxHeight) const 
     // its word only when the sizes match or it decoded smaller on request.
     if (picture && (picture->width > m_facts.width || picture->height > m_facts.height))
         return std::nullopt;
+    return picture;
+}
+
+std::optional<Picture> SourceImage::RenderScaled(UINT width, UINT height) const {
+    if (m_facts.decodable && m_codec.decodeScaled)
+        return m_codec.decodeScaled(m_bytes, width, height);
+    auto picture = Render(width, height);
+    if (picture && (picture->width != width || picture->height != height))
+        return Resample(*picture, width, height);
     return picture;
 }
 

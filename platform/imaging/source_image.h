@@ -34,6 +34,7 @@ public:
 
     const SourceFacts& Facts() const override { return m_facts; }
     std::optional<Picture> Render(UINT boxWidth, UINT boxHeight) const override;
+    std::optional<Picture> RenderScaled(UINT width, UINT height) const override;
 
 private:
     SourceImage(std::vector<std::uint8_t> owned, Bytes bytes, const Codec& codec,

@@ -1,6 +1,7 @@
 // The picture engine's costs beside their yardsticks: a 4000 x 3000 camera JPEG opened into an
 // 800 x 480 slide and an 87 x 57 thumbnail through CPhotoImage::Load, beside djpeg -scale 1/4
-// and 1/8 of the same file (a separate process, as the tool is; its start is part of its time);
+// and 1/8 of the same file in alternating rounds (a separate process, as the tool is; its start
+// is part of its time, and its CPU time is counted as a reaped child's);
 // and a 1920 x 1080 picture turned into a YUV 4:2:0 frame, beside libswscale's conversion of the
 // same pixels. One device root with the imaging component, made at the first use.
 #include "device/imaging_factory.h"
@@ -10,6 +11,7 @@
 #include <nemar/com_ptr.h>
 #include <nemar/device_registry.h>
 #include <nemar/testing/child_process.h>
+#include <nemar/testing/side_by_side.h>
 #include <nemar/testing/temp_device_root.h>
 #include <objbase.h>
 
@@ -50,40 +52,27 @@ BenchDevice& Device() {
     return device;
 }
 
-void LoadInto(benchmark::State& state, UINT w, UINT h) {
+// CPhotoImage::Load into w x h beside djpeg at `scale` of the same file, round by round.
+void LoadBesideDjpeg(benchmark::State& state, UINT w, UINT h, const char* scale) {
     if (!Device().ready) {
         state.SkipWithError("no device root");
         return;
     }
-    for (auto _ : state) {
+    auto load = [&] {
         pictora::CPhotoImage picture;
-        if (!picture.Load(u"\\Pictures\\camera.jpg", 0, w, h, 1, 0)) {
-            state.SkipWithError("load failed");
-            return;
-        }
-        benchmark::DoNotOptimize(picture.m_info.Width);
-    }
+        return picture.Load(u"\\Pictures\\camera.jpg", 0, w, h, 1, 0) &&
+               picture.m_info.Width != 0;
+    };
+    auto djpeg = [&] {
+        return nemar::testing::RunProgram({"djpeg", "-scale", scale, "-outfile", "/dev/null",
+                                           Device().HostPicture()})
+                   .exitCode == 0;
+    };
+    bench::RunSideBySide(state, load, djpeg);
 }
 
-void Djpeg(benchmark::State& state, const char* scale) {
-    if (!Device().ready) {
-        state.SkipWithError("no device root");
-        return;
-    }
-    for (auto _ : state) {
-        auto done = nemar::testing::RunProgram(
-            {"djpeg", "-scale", scale, "-outfile", "/dev/null", Device().HostPicture()});
-        if (done.exitCode != 0) {
-            state.SkipWithError("djpeg failed");
-            return;
-        }
-    }
-}
-
-void BM_LoadSlide800x480(benchmark::State& state) { LoadInto(state, 800, 480); }
-void BM_DjpegQuarter(benchmark::State& state) { Djpeg(state, "1/4"); }
-void BM_LoadThumbnail87x57(benchmark::State& state) { LoadInto(state, 87, 57); }
-void BM_DjpegEighth(benchmark::State& state) { Djpeg(state, "1/8"); }
+void BM_LoadSlide800x480(benchmark::State& state) { LoadBesideDjpeg(state, 800, 480, "1/4"); }
+void BM_LoadThumbnail87x57(benchmark::State& state) { LoadBesideDjpeg(state, 87, 57, "1/8"); }
 
 // A 1920 x 1080 picture of soft gradients held by an image object.
 std::vector<std::uint32_t> HdPixels() {
@@ -131,10 +120,8 @@ void BM_SwscaleYuv420_1080p(benchmark::State& state) {
     sws_freeContext(context);
 }
 
-BENCHMARK(BM_LoadSlide800x480)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DjpegQuarter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadThumbnail87x57)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DjpegEighth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSlide800x480)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadThumbnail87x57)->UseManualTime()->MinTime(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeYUVFrame1080p)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwscaleYuv420_1080p)->Unit(benchmark::kMillisecond);
 
