@@ -3,13 +3,38 @@
 
 #include "study_host/cp949_text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <new>
 
 namespace {
 
-FILE* StreamOf(const DicFileRec* file) {
-    return file != nullptr ? static_cast<FILE*>(file->handle) : nullptr;
+// An open file: the C runtime's stream and, for a file opened for reading, its size and the
+// position the next read starts at. The engine seeks three times for every block it reads
+// (to the end and back to learn the size, then to the block); for a file opened for reading
+// those seeks only move `position`, and the stream is moved once, when a read finds it
+// elsewhere: each seek of the stream is a system call. A file opened for writing is sought
+// at once.
+struct HostFile {
+    FILE* stream;
+    bool reading;
+    std::int64_t size;
+    std::int64_t position;
+    std::int64_t streamAt;  // where the stream stands; -1 when not known
+};
+
+HostFile* FileOf(const DicFileRec* file) {
+    return file != nullptr ? static_cast<HostFile*>(file->handle) : nullptr;
+}
+
+// The size of a stream just opened, which is left at its start; -1 when it cannot be told.
+std::int64_t SizeOf(FILE* stream) {
+    if (std::fseek(stream, 0, SEEK_END) != 0)
+        return -1;
+    const long size = std::ftell(stream);
+    return std::fseek(stream, 0, SEEK_SET) == 0 ? size : -1;
 }
 
 }  // namespace
@@ -40,39 +65,67 @@ int HostOpenFile(const char16_t* path, DicFileRec* file, std::uint32_t write, st
     FILE* stream = _wfopen(path, write != 0 ? u"wb" : u"rb");
     if (stream == nullptr)
         return 0;
-    file->handle = stream;
+    const std::int64_t size = write != 0 ? -1 : SizeOf(stream);
+    file->handle = new (std::nothrow) HostFile{stream, size >= 0, size, 0, 0};
+    if (file->handle == nullptr) {
+        std::fclose(stream);
+        return 0;
+    }
     return 1;
 }
 
 int HostCloseFile(DicFileRec* file) {
-    FILE* stream = StreamOf(file);
+    HostFile* open = FileOf(file);
     // fclose of a null stream would crash the device's runtime; a record without one has
     // nothing to close.
-    if (stream == nullptr)
+    if (open == nullptr)
         return EOF;
-    const int result = std::fclose(stream);
-    if (result == 0)
-        *file = DicFileRec{};
+    const int result = std::fclose(open->stream);
+    delete open;
+    *file = DicFileRec{};
     return result;
 }
 
 std::uint32_t HostReadFile(DicFileRec* file, void* buffer, std::uint32_t count, std::uint32_t) {
-    FILE* stream = StreamOf(file);
-    if (stream == nullptr || buffer == nullptr)
+    HostFile* open = FileOf(file);
+    if (open == nullptr || buffer == nullptr)
         return 0;
-    return static_cast<std::uint32_t>(std::fread(buffer, 1, count, stream));
+    if (!open->reading)
+        return static_cast<std::uint32_t>(std::fread(buffer, 1, count, open->stream));
+    if (open->position != open->streamAt) {
+        if (std::fseek(open->stream, static_cast<long>(open->position), SEEK_SET) != 0) {
+            open->streamAt = -1;
+            return 0;
+        }
+    }
+    const std::size_t read = std::fread(buffer, 1, count, open->stream);
+    open->position += static_cast<std::int64_t>(read);
+    open->streamAt = open->position;
+    return static_cast<std::uint32_t>(read);
 }
 
+// As fseek: a position before the start or an unknown origin fails and leaves the position;
+// one past the end is allowed.
 int HostSeekFile(DicFileRec* file, std::int32_t offset, std::uint32_t origin, std::uint32_t) {
-    FILE* stream = StreamOf(file);
-    if (stream == nullptr)
+    HostFile* open = FileOf(file);
+    if (open == nullptr)
         return 0;
-    return std::fseek(stream, offset, static_cast<int>(origin)) == 0 ? 1 : 0;
+    if (!open->reading)
+        return std::fseek(open->stream, offset, static_cast<int>(origin)) == 0 ? 1 : 0;
+    const std::int64_t bases[] = {0, open->position, open->size};
+    if (origin >= std::size(bases) || bases[origin] + offset < 0)
+        return 0;
+    open->position = bases[origin] + offset;
+    return 1;
 }
 
 std::int32_t HostTellFile(DicFileRec* file) {
-    FILE* stream = StreamOf(file);
-    return stream != nullptr ? static_cast<std::int32_t>(std::ftell(stream)) : -1;
+    HostFile* open = FileOf(file);
+    if (open == nullptr)
+        return -1;
+    if (!open->reading)
+        return static_cast<std::int32_t>(std::ftell(open->stream));
+    return static_cast<std::int32_t>(open->position);
 }
 
 std::uint32_t HostCodePageToWide(std::uint32_t, const char* text, char16_t* output,

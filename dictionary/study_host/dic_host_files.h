@@ -16,15 +16,16 @@ inline constexpr WCHAR kCodePageTablePath[] =
 DicHostCallbacks StudyHostCallbacks(const WCHAR* codePageTablePath);
 
 // Word 4: clears the record, opens path with _wfopen ("wb" when write is non-zero, else "rb")
-// and keeps the stream in the record's first word. 1 on success; 0 on failure or a null path
-// or record.
+// and keeps the open file (its stream; for reading also its size and position) in the
+// record's first word. 1 on success; 0 on failure or a null path or record.
 int HostOpenFile(const char16_t* path, DicFileRec* file, std::uint32_t write, std::uint32_t);
-// Word 5: fclose of the stream; on success the record is cleared. fclose's result, or EOF for
-// a record without a stream.
+// Word 5: fclose of the stream; the record is cleared, as the stream is gone whatever fclose
+// says. fclose's result, or EOF for a record without a stream.
 int HostCloseFile(DicFileRec* file);
-// Word 6: fread of count bytes of size 1; the number read.
+// Word 6: fread of count bytes of size 1 from the position; the number read.
 std::uint32_t HostReadFile(DicFileRec* file, void* buffer, std::uint32_t count, std::uint32_t);
-// Word 7: fseek; 1 on success, 0 on failure.
+// Word 7: fseek; 1 on success, 0 on failure. For a file opened for reading it moves the
+// position only, and the stream follows at the next read.
 int HostSeekFile(DicFileRec* file, std::int32_t offset, std::uint32_t origin, std::uint32_t);
 // Word 8: ftell.
 std::int32_t HostTellFile(DicFileRec* file);

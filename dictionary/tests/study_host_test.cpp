@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -166,6 +168,54 @@ TEST_F(StudyHostFilesTest, EngineOverTheDeviceFiles) {
     }
     EXPECT_EQ(DicReopenDatabases(&engine), kDicOk);
     EXPECT_EQ(DicEngineClose(&engine), kDicOk);
+}
+
+// A file opened for reading keeps its position apart from the stream's; step by step, every
+// seek, tell and read answers as the C runtime's own calls on the same file do.
+TEST_F(StudyHostFilesTest, ReadingAnswersAsTheRuntimeDoes) {
+    std::vector<std::uint8_t> bytes(10000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    WriteDeviceFile("NAND/steps.bin", bytes);
+    struct Step {
+        const char* what;
+        char call;  // 's'eek, 't'ell, 'r'ead
+        std::int32_t offset;
+        std::uint32_t originOrCount;
+    };
+    const Step steps[] = {
+        {"to the end for the size", 's', 0, 2},   {"the size", 't', 0, 0},
+        {"back to the start", 's', 0, 0},         {"a block header", 'r', 0, 12},
+        {"to a block", 's', 5000, 0},             {"the block", 'r', 0, 3000},
+        {"on from here", 's', 100, 1},            {"across the end", 'r', 0, 4000},
+        {"at the end", 'r', 0, 10},               {"before the start", 's', -1, 0},
+        {"unchanged", 't', 0, 0},                 {"back from the end", 's', -20, 2},
+        {"the last bytes", 'r', 0, 50},           {"past the end", 's', 50, 2},
+        {"past the end", 't', 0, 0},              {"past the end", 'r', 0, 10},
+        {"back before the start", 's', -20000, 1}, {"an unknown origin", 's', 0, 3},
+        {"back a little", 's', -9990, 1},         {"after going back", 'r', 0, 100},
+        {"back within what was read", 's', -60, 1}, {"the same bytes again", 'r', 0, 30},
+    };
+    DicFileRec file{};
+    ASSERT_EQ(HostOpenFile(u"\\NAND\\steps.bin", &file, 0, 0), 1);
+    FILE* plain = std::fopen((m_root.Path() + "/NAND/steps.bin").c_str(), "rb");
+    ASSERT_NE(plain, nullptr);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.call == 's') {
+            EXPECT_EQ(HostSeekFile(&file, step.offset, step.originOrCount, 0),
+                      std::fseek(plain, step.offset, int(step.originOrCount)) == 0 ? 1 : 0);
+        } else if (step.call == 't') {
+            EXPECT_EQ(HostTellFile(&file), std::ftell(plain));
+        } else {
+            std::vector<std::uint8_t> ours(step.originOrCount), theirs(step.originOrCount);
+            const std::uint32_t read = HostReadFile(&file, ours.data(), step.originOrCount, 0);
+            ASSERT_EQ(read, std::fread(theirs.data(), 1, theirs.size(), plain));
+            EXPECT_TRUE(std::equal(ours.begin(), ours.begin() + read, theirs.begin()));
+        }
+    }
+    std::fclose(plain);
+    EXPECT_EQ(HostCloseFile(&file), 0);
 }
 
 TEST_F(StudyHostFilesTest, FileCallbacks) {
