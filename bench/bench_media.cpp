@@ -159,6 +159,22 @@ const std::vector<std::int16_t>& TempoInput() {
     return pcm;
 }
 
+// The input cut into the decoder's samples once, so that the rounds time the filter and not
+// the making of its input (the yardstick reads the PCM in place).
+const std::vector<nemar::testing::PushedSample>& TempoSamples() {
+    static const std::vector<nemar::testing::PushedSample> samples = [] {
+        const std::vector<std::int16_t>& pcm = TempoInput();
+        std::vector<nemar::testing::PushedSample> cut;
+        for (std::size_t at = 0; at < pcm.size(); at += kFramesPerSample * kChannels) {
+            std::size_t count = std::min<std::size_t>(kFramesPerSample * kChannels, pcm.size() - at);
+            cut.emplace_back().bytes.assign(reinterpret_cast<const BYTE*>(pcm.data() + at),
+                                            reinterpret_cast<const BYTE*>(pcm.data() + at + count));
+        }
+        return cut;
+    }();
+    return samples;
+}
+
 // Source, tempo filter and sink in a row, the filter made by class id from pacetone.dll.
 // Pushes the input in the decoder's sample size; the frames that came out, or -1 on failure.
 long long PushThroughTempoFilter(ULONG tempo) {
@@ -184,15 +200,9 @@ long long PushThroughTempoFilter(ULONG tempo) {
         source->Pin()->Connect(input.Get(), nullptr) == S_OK &&
         output->Connect(sink->Pin(), nullptr) == S_OK && control->SetTempo(tempo) == S_OK &&
         SUCCEEDED(sink->Pause()) && SUCCEEDED(filter->Pause()) && SUCCEEDED(source->Pause())) {
-        const std::vector<std::int16_t>& pcm = TempoInput();
-        nemar::testing::PushedSample sample;
         bool ok = true;
-        for (std::size_t at = 0; ok && at < pcm.size(); at += kFramesPerSample * kChannels) {
-            std::size_t count = std::min<std::size_t>(kFramesPerSample * kChannels, pcm.size() - at);
-            sample.bytes.assign(reinterpret_cast<const BYTE*>(pcm.data() + at),
-                                reinterpret_cast<const BYTE*>(pcm.data() + at + count));
-            ok = source->Push(sample) == S_OK;
-        }
+        for (const nemar::testing::PushedSample& sample : TempoSamples())
+            ok = ok && source->Push(sample) == S_OK;
         if (ok)
             frames = static_cast<long long>(sink->ReceivedBytes() / (2 * kChannels));
     }
