@@ -283,8 +283,16 @@ char16_t CyrillicBase(char16_t c) {
 
 }  // namespace
 
+// The walk in unit order: a key's terminator is the smallest unit, so the first unit that
+// differs decides, and two keys are equal when they end together. One test per unit while the
+// keys agree, where the general walk makes three: every search probe and sort comparison of the
+// unit-order dictionaries runs here.
 int DicCompareUnits(const char16_t* a, const char16_t* b) {
-    return DicCollateWalk(a, b, [](char16_t x, char16_t y) { return DicSign(x - y); });
+    for (; *a == *b; ++a, ++b) {
+        if (*a == 0)
+            return 0;
+    }
+    return *a < *b ? -1 : 1;
 }
 
 int DicCompareBytes(const char* a, const char* b) {

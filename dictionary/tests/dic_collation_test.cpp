@@ -2,6 +2,7 @@
 // show each order's moved letters, weights and groups, and the dispatch by id and key form.
 #include "engine/dic_code_page_table.h"
 #include "engine/dic_collation.h"
+#include "engine/dic_collation_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -170,6 +171,29 @@ TEST(DicCollationTest, NullsAndLengths) {
     EXPECT_EQ(DicCompareKeys("ab", "abc", 0x001, 1, nullptr), -1);
     EXPECT_EQ(DicCompareLocators(0xFF000005, 0x00000005), 0);
     EXPECT_EQ(DicCompareLocators(0x00000004, 0xFF000005), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The unit order's own loop against the general walk with a unit comparison, on keys that
+// share prefixes, end at every point and hold units above the signed 16-bit range.
+TEST(DicCollationTest, UnitOrderAgreesWithTheGeneralWalk) {
+    const char16_t kUnits[] = {u'a', u'b', u' ', u'\u00E9', u'\u00F1', u'\uAC00', u'\uFFFF'};
+    std::vector<std::u16string> keys = {u""};
+    for (std::size_t i = 0; keys.size() < 400; ++i) {
+        std::u16string longer = keys[i / 3];
+        longer += kUnits[(i * 5 + i / 7) % std::size(kUnits)];
+        keys.push_back(longer);
+    }
+    auto plain = [](const char16_t* a, const char16_t* b) {
+        return DicCollateWalk(a, b, [](char16_t x, char16_t y) { return DicSign(x - y); });
+    };
+    for (const std::u16string& a : keys)
+        for (const std::u16string& b : keys)
+            ASSERT_EQ(DicCompareUnits(a.c_str(), b.c_str()), plain(a.c_str(), b.c_str()))
+                << testing::PrintToString(a) << " " << testing::PrintToString(b);
 }
 
 }  // namespace
