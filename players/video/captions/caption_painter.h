@@ -56,7 +56,7 @@ public:
     int LastLineCount() const { return m_lastLineCount; }
 
 private:
-    void DrawLines(HDC dc, const RECT& band, const std::vector<std::u16string>& lines,
+    void DrawLines(HDC dc, const RECT& rect, const std::vector<std::u16string>& lines,
                    std::u16string markup, const CaptionDrawRequest& request);
 
     CaptionTextDrawer m_defaultDrawer;

@@ -4,7 +4,7 @@
 // media_placement.cpp.
 #include "media_control.h"
 
-#include "caption_ctrl.h"
+#include "captions/caption_ctrl.h"
 #include "vendor_query.h"
 
 #include "media/graph_helpers.h"
@@ -417,10 +417,13 @@ void CDSHOWMediaControl::SeekToCurrent() {
         m_control->Run();
 }
 
+// After a seek the cursors move to the new time either way, and the next look-up redraws
+// whatever is due there even when it is the cue shown before the seek.
 void CDSHOWMediaControl::ResyncCaptions(LONGLONG positionHns) {
-    constexpr int kResyncAfterSeek = 2;
-    if (m_captions && m_captions->Loaded())
-        m_captions->Resync(int(positionHns / kHnsPerMs), kResyncAfterSeek);
+    if (m_captions && m_captions->Loaded()) {
+        m_captions->SeekTracks(int(positionHns / kHnsPerMs), kSeekBothWays);
+        m_captions->ResetCache();
+    }
 }
 
 int CDSHOWMediaControl::GetDuration() {

@@ -1,5 +1,5 @@
 // The player wrapper: opening behind the busy pop-up, starting at a position, the two timers
-// and the caption shorthands.
+// and the caption path: loading a video's captions and drawing the one due.
 #include "media_player.h"
 
 #include "device/shell_link.h"
@@ -118,10 +118,21 @@ void MediaPlayer::ClosePlayback() {
 }
 
 void MediaPlayer::CaptionSync(int ms, int mode) {
-    if (m_captions.Loaded() && mode >= 0 && mode <= 2)
-        m_captions.Resync(ms, mode);
+    if (m_captions.Loaded() && mode >= kSeekBackward && mode <= kSeekBothWays)
+        m_captions.SeekTracks(ms, mode);
 }
 
 bool MediaPlayer::LoadCaptions(const WCHAR* path) {
-    return m_captions.FindAndRead(path);
+    return m_captions.Load(path);
+}
+
+void MediaPlayer::DrawCaption(HDC targetDc, HDC memoryDc, const RECT& rect, int captionFont,
+                              bool overlay) {
+    if (!m_captionsEnabled)
+        return;
+    const int positionMs = m_control.GetPositionMs();
+    std::u16string text;
+    if (m_captions.GetCaptionText(positionMs, text))
+        m_captions.Draw(m_window, targetDc, memoryDc, rect, text, captionFont, overlay);
+    m_lastCaptionMs = positionMs;
 }

@@ -5,8 +5,9 @@
 // exists per process; MediaPlayer::Current() finds it. GUI thread only.
 #pragma once
 
-#include "caption_ctrl.h"
 #include "media_control.h"
+
+#include "captions/caption_ctrl.h"
 
 #include <windows.h>
 
@@ -64,11 +65,17 @@ public:
     void SetAreaHDMI720() { m_control.SetAreaHDMI720(); }
     void SetAreaHDMI1080() { m_control.SetAreaHDMI1080(); }
 
-    // Modes 2 (after a seek), 0 and 1 re-synchronise loaded captions; others do nothing.
+    // Modes 2 (both ways, after a seek), 0 (backward) and 1 (forward) move the cursors of
+    // loaded captions to ms; others do nothing.
     void CaptionSync(int ms, int mode);
-    void SetCaptionOption(int option) { m_captions.SetOption(option); }
-    // Finds and reads the video's caption file; true when captions are loaded.
+    // The caption language choice (0..3, CCaptionCtrl::SelectTrack).
+    void SetCaptionOption(int option) { m_captions.SelectTrack(option); }
+    // Finds, reads and parses the video's caption file; true when captions are loaded.
     bool LoadCaptions(const WCHAR* path);
+    // The caption timer's work: with captions enabled, the text due at the playback position
+    // is drawn through the caption control when it changed (arguments as CCaptionCtrl::Draw).
+    void DrawCaption(HDC targetDc, HDC memoryDc, const RECT& rect, int captionFont, bool overlay);
+    int LastCaptionMs() const { return m_lastCaptionMs; }
     bool CaptionsEnabled() const { return m_captionsEnabled; }
     void SetCaptionsEnabled(bool enabled) { m_captionsEnabled = enabled; }
 
