@@ -223,32 +223,46 @@ public:
     const SettingsRow& GetVisibleRow(int row) const { return m_rows[row]; }
 
 private:
-    // Rows and paint (video_settings_rows.cpp, video_settings_paint.cpp).
-    void BuildOptions();
+    struct Steps;  // the options whose command is a plain step (video_settings_commands.cpp)
+
+    // Rows, touch and scrolling (video_settings_rows.cpp).
     void LoadLabels();
     void RefreshRow(int option, bool invalidate);
+    void InvalidateOnPage(const RECT& rect);
     void SelectOption(int option);
     void InvalidateRow(int option);
     int RowAt(int x, int y) const;
     RECT ButtonRect(int button) const;
     void DragTo(int row);
     void ShowScrollBar();
+    // Paint (video_settings_paint.cpp).
     void PaintRow(HDC dc, int row);
+    void PaintSelectedControls(HDC dc, int option, int x, int y, int b, int off);
+    void PaintValue(HDC dc, int option, RECT rect);
     void PaintScrollBar(HDC dc);
-    // Fonts (video_settings_fonts.cpp).
+    // Installed fonts (video_settings_fonts.cpp).
     void EnumerateFonts();
     int FindFont(const std::u16string& face) const;
-    // Value handlers (video_settings_commands.cpp).
+    // Loading and applying (video_settings_menu.cpp).
     void ApplySettings();
-    void ChangePlaybackSpeed(int speed);
-    void ChangeAudioTrack(int cmd);
-    void ChangeCaption();
-    void ChangeCaptionFont(int cmd);
-    void ChangeCaptionBold();
-    void ChangeCaptionSync(int cmd);
     bool PlayingOrPaused() const;
     bool CaptionLoaded() const;
+    // Value commands (video_settings_commands.cpp).
+    void SteppedValueChanged(int option);
+    void ChangePlaybackSpeed(int speed);
+    void ToggleFileResume();
+    void ChangeBrightness(int direction);
+    void ChangeAudioTrack(int direction);
+    void ToggleStereo3D();
+    void ChangeCaption();
+    void ChangeCaptionFont(int direction);
+    void ChangeCaptionBold();
+    void ChangeCaptionTrack(int direction);
+    void ChangeCaptionSync(int cmd);
+    // Texts (video_settings_texts.cpp).
     std::u16string ValueText(int option) const;
+    std::u16string AudioTrackText() const;
+    std::u16string TrackName(int index) const;
     std::u16string Str(int id) const;
 
     VideoSettingsHost& m_host;
