@@ -262,6 +262,7 @@ private:
     // Texts (video_settings_texts.cpp).
     std::u16string ValueText(int option) const;
     std::u16string AudioTrackText() const;
+    std::u16string CaptionTrackRowText() const;
     std::u16string TrackName(int index) const;
     std::u16string Str(int id) const;
 

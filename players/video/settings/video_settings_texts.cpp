@@ -110,7 +110,7 @@ std::u16string VideoSettingsMenu::ValueText(int option) const {
     case kOptCaptionColor:
         return Str(GetColorName());
     case kOptCaptionTrack:
-        return GetCaptionTrackText();
+        return CaptionTrackRowText();
     case kOptCaptionSync:
         return FormatSyncSeconds(m_captionSync) + Str(kTextSyncSeconds);
     default:
@@ -134,6 +134,20 @@ std::u16string VideoSettingsMenu::AudioTrackText() const {
 std::u16string VideoSettingsMenu::TrackName(int index) const {
     std::u16string name = m_player.Captions().GetTrackName(index);
     return name.empty() ? Str(kTextUnnamedLanguage) : name;
+}
+
+// One language shows its name (an unnamed SAMI class a text of its own, SRT "none"); two or
+// more the choice between them.
+std::u16string VideoSettingsMenu::CaptionTrackRowText() const {
+    const CCaptionCtrl& captions = m_player.Captions();
+    if (captions.TrackCount() == 0 || !PlayingOrPaused())
+        return Str(kTextNone);
+    if (captions.TrackCount() > 1)
+        return GetCaptionTrackText();
+    const std::u16string name = captions.GetTrackName(0);
+    if (!name.empty())
+        return name;
+    return Str(captions.Type() == kCaptionTypeSami ? kTextUnnamedLanguage : kTextNone);
 }
 
 std::u16string VideoSettingsMenu::GetCaptionTrackText() const {
