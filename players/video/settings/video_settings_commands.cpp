@@ -56,6 +56,11 @@ struct SteppedOption {
     const WCHAR* name;
 };
 
+struct OptionHandler {
+    int option;
+    void (VideoSettingsMenu::*handle)(int cmd);
+};
+
 }  // namespace
 
 struct VideoSettingsMenu::Steps {
@@ -66,6 +71,20 @@ struct VideoSettingsMenu::Steps {
         {kOptHideMenu, &VideoSettingsMenu::m_hideMenu, 0, 2, false, u"Hide Menu"},
         {kOptCaptionColor, &VideoSettingsMenu::m_captionColor, 0, 7, true, u"Caption Color"},
         {kOptCaptionSize, &VideoSettingsMenu::m_captionSize, 0, 4, false, u"Caption Size"},
+    };
+    // The other options, each with its own handler of the command.
+    static constexpr OptionHandler kHandlers[] = {
+        {kOptPlaybackSpeed, &VideoSettingsMenu::StepPlaybackSpeed},
+        {kOptFileResume, &VideoSettingsMenu::ToggleFileResume},
+        {kOptAspectRatio, &VideoSettingsMenu::StepAspectRatioRow},
+        {kOptBrightness, &VideoSettingsMenu::ChangeBrightness},
+        {kOptAudioTrack, &VideoSettingsMenu::ChangeAudioTrack},
+        {kOptStereo3D, &VideoSettingsMenu::ToggleStereo3D},
+        {kOptCaption, &VideoSettingsMenu::ChangeCaption},
+        {kOptCaptionFont, &VideoSettingsMenu::ChangeCaptionFont},
+        {kOptCaptionBold, &VideoSettingsMenu::ChangeCaptionBold},
+        {kOptCaptionTrack, &VideoSettingsMenu::ChangeCaptionTrack},
+        {kOptCaptionSync, &VideoSettingsMenu::ChangeCaptionSync},
     };
 };
 
@@ -81,48 +100,9 @@ void VideoSettingsMenu::OnValueCommand(int cmd) {
         RefreshRow(step.option, true);
         return;
     }
-    switch (m_selected) {
-    case kOptPlaybackSpeed:
-        if (direction != 0)
-            ChangePlaybackSpeed(int(m_playbackSpeed) + direction * kSpeedStep);
-        break;
-    case kOptFileResume:
-        if (direction != 0)
-            ToggleFileResume();
-        break;
-    case kOptAspectRatio:
-        StepAspectRatio(cmd, nullptr);
-        break;
-    case kOptBrightness:
-        ChangeBrightness(direction);
-        break;
-    case kOptAudioTrack:
-        ChangeAudioTrack(direction);
-        break;
-    case kOptStereo3D:
-        if (direction != 0)
-            ToggleStereo3D();
-        break;
-    case kOptCaption:
-        if (direction != 0)
-            ChangeCaption();
-        break;
-    case kOptCaptionFont:
-        ChangeCaptionFont(direction);
-        break;
-    case kOptCaptionBold:
-        if (direction != 0)
-            ChangeCaptionBold();
-        break;
-    case kOptCaptionTrack:
-        ChangeCaptionTrack(direction);
-        break;
-    case kOptCaptionSync:
-        ChangeCaptionSync(cmd);
-        break;
-    default:
-        break;
-    }
+    for (const OptionHandler& handler : Steps::kHandlers)
+        if (handler.option == m_selected)
+            (this->*handler.handle)(cmd);
 }
 
 // What a plain step changes beyond its text.
@@ -169,11 +149,22 @@ void VideoSettingsMenu::CyclePlaybackSpeed() {
     ChangePlaybackSpeed(next);
 }
 
-void VideoSettingsMenu::ToggleFileResume() {
+void VideoSettingsMenu::StepPlaybackSpeed(int cmd) {
+    if (const int direction = Direction(cmd))
+        ChangePlaybackSpeed(int(m_playbackSpeed) + direction * kSpeedStep);
+}
+
+void VideoSettingsMenu::ToggleFileResume(int cmd) {
+    if (Direction(cmd) == 0)
+        return;
     m_fileResume = m_fileResume ? 0 : 1;
     Write(u"File Resume", DWORD(m_fileResume));
     RefreshRow(kOptFileResume, true);
     m_host.SetListResume(m_fileResume != 0);
+}
+
+void VideoSettingsMenu::StepAspectRatioRow(int cmd) {
+    StepAspectRatio(cmd, nullptr);
 }
 
 void VideoSettingsMenu::StepAspectRatio(int cmd, std::u16string* text) {
@@ -189,8 +180,8 @@ void VideoSettingsMenu::StepAspectRatio(int cmd, std::u16string* text) {
 }
 
 // The shell applies and stores the level; the player only announces it.
-void VideoSettingsMenu::ChangeBrightness(int direction) {
-    if (!Step(m_brightness, direction, 1, 10, false))
+void VideoSettingsMenu::ChangeBrightness(int cmd) {
+    if (!Step(m_brightness, Direction(cmd), 1, 10, false))
         return;
     RefreshRow(kOptBrightness, true);
     m_host.PostToView(kMsgBroadcastBrightness, m_brightness, 0);
@@ -201,7 +192,8 @@ void VideoSettingsMenu::SetBrightnessValue(int level) {
     RefreshRow(kOptBrightness, true);
 }
 
-void VideoSettingsMenu::ChangeAudioTrack(int direction) {
+void VideoSettingsMenu::ChangeAudioTrack(int cmd) {
+    const int direction = Direction(cmd);
     _Video::CDSHOWMediaControl& control = m_player.Control();
     const int count = control.AudioTrackCount();
     if (direction == 0 || count < 2)
@@ -221,7 +213,9 @@ void VideoSettingsMenu::RefreshAudioTrackText() {
     RefreshRow(kOptAudioTrack, true);
 }
 
-void VideoSettingsMenu::ToggleStereo3D() {
+void VideoSettingsMenu::ToggleStereo3D(int cmd) {
+    if (Direction(cmd) == 0)
+        return;
     m_stereo3D = m_stereo3D == 1 ? 0 : 1;
     Write(u"3D Stereo", m_stereo3D);
     RefreshRow(kOptStereo3D, true);
@@ -229,7 +223,9 @@ void VideoSettingsMenu::ToggleStereo3D() {
     videoplayer::NM_SetStereoWidening(m_stereo3D == 1);
 }
 
-void VideoSettingsMenu::ChangeCaption() {
+void VideoSettingsMenu::ChangeCaption(int cmd) {
+    if (Direction(cmd) == 0)
+        return;
     m_caption = m_caption == 1 ? 0 : 1;
     Write(u"Caption", m_caption);
     RefreshRow(kOptCaption, true);
@@ -246,7 +242,8 @@ void VideoSettingsMenu::ChangeCaption() {
     }
 }
 
-void VideoSettingsMenu::ChangeCaptionFont(int direction) {
+void VideoSettingsMenu::ChangeCaptionFont(int cmd) {
+    const int direction = Direction(cmd);
     const int count = int(m_fonts.size());
     if (direction == 0 || count == 0)
         return;
@@ -263,7 +260,9 @@ void VideoSettingsMenu::ChangeCaptionFont(int direction) {
         RequestCaptionRedraw();
 }
 
-void VideoSettingsMenu::ChangeCaptionBold() {
+void VideoSettingsMenu::ChangeCaptionBold(int cmd) {
+    if (Direction(cmd) == 0)
+        return;
     CaptionFont& font = m_player.Captions().Font();
     font.SetBold(font.GetBold() ? 0 : 1);
     m_captionBold = DWORD(font.GetBold());
@@ -274,10 +273,10 @@ void VideoSettingsMenu::ChangeCaptionBold() {
         RequestCaptionRedraw();
 }
 
-void VideoSettingsMenu::ChangeCaptionTrack(int direction) {
+void VideoSettingsMenu::ChangeCaptionTrack(int cmd) {
     if (m_player.Captions().TrackCount() < 2 || !PlayingOrPaused())
         return;
-    if (!Step(m_captionTrack, direction, 0, 3, true))
+    if (!Step(m_captionTrack, Direction(cmd), 0, 3, true))
         return;
     Write(u"Caption Track", m_captionTrack);
     m_player.Captions().SelectTrack(int(m_captionTrack));

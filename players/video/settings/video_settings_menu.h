@@ -223,7 +223,7 @@ public:
     const SettingsRow& GetVisibleRow(int row) const { return m_rows[row]; }
 
 private:
-    struct Steps;  // the options whose command is a plain step (video_settings_commands.cpp)
+    struct Steps;  // the options' command tables (video_settings_commands.cpp)
 
     // Rows, touch and scrolling (video_settings_rows.cpp).
     void LoadLabels();
@@ -250,14 +250,17 @@ private:
     // Value commands (video_settings_commands.cpp).
     void SteppedValueChanged(int option);
     void ChangePlaybackSpeed(int speed);
-    void ToggleFileResume();
-    void ChangeBrightness(int direction);
-    void ChangeAudioTrack(int direction);
-    void ToggleStereo3D();
-    void ChangeCaption();
-    void ChangeCaptionFont(int direction);
-    void ChangeCaptionBold();
-    void ChangeCaptionTrack(int direction);
+    // Handlers of one option's command (kCmdValueUp, kCmdValueDown, kCmdValueReset).
+    void StepPlaybackSpeed(int cmd);
+    void ToggleFileResume(int cmd);
+    void StepAspectRatioRow(int cmd);
+    void ChangeBrightness(int cmd);
+    void ChangeAudioTrack(int cmd);
+    void ToggleStereo3D(int cmd);
+    void ChangeCaption(int cmd);
+    void ChangeCaptionFont(int cmd);
+    void ChangeCaptionBold(int cmd);
+    void ChangeCaptionTrack(int cmd);
     void ChangeCaptionSync(int cmd);
     // Texts (video_settings_texts.cpp).
     std::u16string ValueText(int option) const;
