@@ -199,8 +199,11 @@ void AudioRenderer::OnEndFlush() {
     m_queue.SetAccepting(true);
 }
 
+// A new segment follows a seek or a start, with nothing queued: what was heard before belongs
+// to another place, so there is no position until its own audio comes.
 void AudioRenderer::OnNewSegment(REFERENCE_TIME start) {
     m_nextStart = start;
+    m_queue.Reset();
 }
 
 STDMETHODIMP AudioRenderer::GetPosition(LONGLONG* positionHns) noexcept {

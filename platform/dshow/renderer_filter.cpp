@@ -75,6 +75,7 @@ STDMETHODIMP RendererFilter::Run(REFERENCE_TIME start) noexcept {
         std::lock_guard state(m_stateMutex);
         m_running = true;
         m_runStartedAtHns = ClockNowHns();
+        OnClockRestarted();
     }
     m_changed.notify_all();
     OnRunning(hr);
@@ -107,6 +108,7 @@ void RendererFilter::NewSegment(REFERENCE_TIME start, double rate) {
         m_streamTimeAtRun = 0;
         m_runStartedAtHns = ClockNowHns();
         m_firstRendered = false;
+        OnClockRestarted();
     }
     OnNewSegment(start);
 }

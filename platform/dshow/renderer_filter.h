@@ -80,6 +80,9 @@ protected:
     virtual void OnBeginFlush() {}
     virtual void OnEndFlush() {}
     virtual void OnNewSegment(REFERENCE_TIME start) {}
+    // Under the state lock, when the stream clock starts over (Run, a new segment): a renderer
+    // pacing by another clock forgets what it last read of it.
+    virtual void OnClockRestarted() {}
 
     // Media time now: the stream clock. Called under the state lock, by the sample wait; a
     // renderer that paces by another clock overrides it (and may read IsRunning and

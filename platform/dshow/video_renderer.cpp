@@ -128,25 +128,33 @@ void VideoRenderer::OnPausing(bool fromStopped) {
 // The audio's position while it moves. When it stands still while running (the audio ended,
 // or it waits for data the file holds after the picture now due, since one thread reads the
 // file for both), the time runs on from where the audio stopped, so pictures never wait for
-// audio that cannot come.
+// audio that cannot come. Until the audio of a new segment is heard (it has no position then)
+// the stream clock paces: the audio's last position belongs to the place before a seek, and a
+// picture waiting for it to reach the new place would hold back the very thread that brings
+// the audio.
 LONGLONG VideoRenderer::StreamPosition() {
     auto now = std::chrono::steady_clock::now();
     LONGLONG position = 0;
-    if (m_audio && m_audio->GetPosition(&position) == S_OK) {
-        if (position != m_lastAudioPosition) {
-            m_lastAudioPosition = position;
-            m_lastAudioChange = now;
-            return position;
-        }
-        auto still = now - m_lastAudioChange;
-        if (!IsRunning() || still < kAudioStallLimit)
-            return position;
-        return position +
-               std::chrono::duration_cast<std::chrono::nanoseconds>(still - kAudioStallLimit)
-                       .count() /
-                   100;
+    if (!m_audio || m_audio->GetPosition(&position) != S_OK) {
+        m_lastAudioPosition = -1;
+        return StreamClockPosition();
     }
-    return StreamClockPosition();
+    if (position != m_lastAudioPosition) {
+        m_lastAudioPosition = position;
+        m_lastAudioChange = now;
+        return position;
+    }
+    auto still = now - m_lastAudioChange;
+    if (!IsRunning() || still < kAudioStallLimit)
+        return position;
+    return position +
+           std::chrono::duration_cast<std::chrono::nanoseconds>(still - kAudioStallLimit).count() /
+               100;
+}
+
+// Stillness counts from the start of a run or segment, not through a pause before it.
+void VideoRenderer::OnClockRestarted() {
+    m_lastAudioPosition = -1;
 }
 
 std::chrono::nanoseconds VideoRenderer::PollInterval() {

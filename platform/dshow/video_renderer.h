@@ -167,6 +167,7 @@ private:
     void OnPausing(bool fromStopped) override;
     LONGLONG StreamPosition() override;
     std::chrono::nanoseconds PollInterval() override;
+    void OnClockRestarted() override;
 
     VideoRenderer(LPUNKNOWN outer, HRESULT* result);
     ~VideoRenderer() override;

@@ -1,0 +1,65 @@
+// Seeking a graph with picture and sound over and over, as a player's previous, next and slider
+// do: each pause, new position and run plays on from the new position at once.
+#include "graph_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace nemar::dshow_testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr LONGLONG kHnsPerSecond = 10'000'000;
+
+// Plays into a WAV at the pace a sound device takes the sound, for the life of the object.
+class PacedWavOutput {
+public:
+    explicit PacedWavOutput(const std::string& hostPath) {
+        setenv("NEMAR_AUDIO_OUT", hostPath.c_str(), 1);
+        unsetenv("NEMAR_AUDIO_PACE");
+    }
+    ~PacedWavOutput() { unsetenv("NEMAR_AUDIO_OUT"); }
+};
+
+// Pause, move, run, and wait (bounded) until the position passes the target.
+bool SeekAndPlay(Graph& graph, LONGLONG target, std::chrono::seconds limit) {
+    if (graph.control->Pause() != S_OK)
+        return false;
+    LONGLONG position = target;
+    if (graph.seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr,
+                                    AM_SEEKING_NoPositioning) != S_OK ||
+        graph.control->Run() != S_OK)
+        return false;
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        if (graph.seeking->GetCurrentPosition(&position) == S_OK && position > target)
+            return true;
+    }
+    return false;
+}
+
+TEST(GraphSeek, RepeatedSeeksOnVideoWithSoundPlayOnAtOnce) {
+    MediaTestRoot root;
+    ASSERT_TRUE(nemar::testing::MakeWithFfmpeg(
+        {"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=120", "-f", "lavfi", "-i",
+         "sine=frequency=440:sample_rate=44100:duration=120", "-c:v", "mpeg4", "-g", "50", "-c:a",
+         "aac"},
+        root.MediaHostPath("clip.mp4")));
+    PacedWavOutput out(root.Path() + "/out.wav");
+    Graph graph = Graph::Create();
+    ASSERT_EQ(
+        graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("clip.mp4").c_str(), nullptr),
+        S_OK);
+    // Forward by about seven seconds a round, back to the start after the end.
+    for (int round = 0; round < 40; ++round) {
+        const LONGLONG target = (round * 7 % 110) * kHnsPerSecond + round * 130'000;
+        ASSERT_TRUE(SeekAndPlay(graph, target, std::chrono::seconds(3)))
+            << "round " << round << " at " << target / 10'000 << " ms";
+    }
+    graph.control->Stop();
+}
+
+}  // namespace
+}  // namespace nemar::dshow_testing
