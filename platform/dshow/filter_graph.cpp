@@ -94,6 +94,8 @@ FilterGraph::~FilterGraph() {
     }
     if (m_clock)
         m_clock->Release();
+    if (m_systemClock)
+        m_systemClock->Release();
     if (m_eventHandle)
         CloseHandle(m_eventHandle);
 }
@@ -149,8 +151,8 @@ STDMETHODIMP FilterGraph::AddFilter(IBaseFilter* filter, LPCWSTR name) noexcept 
         return hr;
     filter->AddRef();
     m_filters.push_back({filter, unique});
-    if (m_clock)
-        filter->SetSyncSource(m_clock);
+    if (m_clockChosen)
+        filter->SetSyncSource(m_clock);  // none at all when the program chose none
     return result;
 } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;

@@ -196,6 +196,7 @@ private:
     FILTER_STATE m_state = State_Stopped;
     IReferenceClock* m_clock = nullptr;
     bool m_clockChosen = false;
+    IReferenceClock* m_systemClock = nullptr;  // made when first the default needs it
 
     // Positions while stopped: where the next start begins.
     LONGLONG m_startPosition = 0;

@@ -8,6 +8,7 @@
 #include "filter_graph.h"
 
 #include "graph_internal.h"
+#include "system_clock.h"
 
 #include <nemar/trace.h>
 
@@ -219,11 +220,18 @@ STDMETHODIMP FilterGraph::GetSyncSource(IReferenceClock** clock) noexcept {
     return S_OK;
 }
 
-// The first filter that offers a clock (the audio renderer) becomes the graph's clock.
+// The first filter that offers a clock (the audio renderer) becomes the graph's clock; without
+// one, the graph's own system clock.
 STDMETHODIMP FilterGraph::SetDefaultSyncSource() noexcept {
     CAutoLock lock(&m_graphLock);
     std::vector<IReferenceClock*> clocks = FiltersWith<IReferenceClock>(IID_IReferenceClock);
-    HRESULT hr = SetSyncSource(clocks.empty() ? nullptr : clocks.front());
+    IReferenceClock* chosen = clocks.empty() ? nullptr : clocks.front();
+    if (!chosen) {
+        if (!m_systemClock)
+            m_systemClock = SystemClock::Create();
+        chosen = m_systemClock;
+    }
+    HRESULT hr = SetSyncSource(chosen);
     for (IReferenceClock* clock : clocks)
         clock->Release();
     return hr;

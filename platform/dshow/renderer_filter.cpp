@@ -82,6 +82,15 @@ STDMETHODIMP RendererFilter::Run(REFERENCE_TIME start) noexcept {
     return hr;
 }
 
+STDMETHODIMP RendererFilter::SetSyncSource(IReferenceClock* clock) noexcept {
+    {
+        std::lock_guard state(m_stateMutex);
+        m_clockless = clock == nullptr;
+    }
+    m_changed.notify_all();
+    return CBaseFilter::SetSyncSource(clock);
+}
+
 void RendererFilter::BeginFlush() {
     {
         std::lock_guard state(m_stateMutex);
@@ -142,6 +151,8 @@ bool RendererFilter::WaitUntilDue(REFERENCE_TIME startHns) {
             m_changed.wait(lock);
             continue;
         }
+        if (m_clockless)
+            return true;
         LONGLONG now = StreamPosition();
         LONGLONG due = m_segmentStart + startHns;
         if (now >= due)

@@ -33,6 +33,9 @@ public:
     STDMETHODIMP Stop() noexcept override;
     STDMETHODIMP Pause() noexcept override;
     STDMETHODIMP Run(REFERENCE_TIME start) noexcept override;
+    // Without a clock (the program set none) samples are due as soon as they come while
+    // running.
+    STDMETHODIMP SetSyncSource(IReferenceClock* clock) noexcept override;
 
     // The monotonic system clock, in 100-ns units.
     static REFERENCE_TIME ClockNowHns();
@@ -126,6 +129,7 @@ private:
     bool m_flushing = false;
     bool m_firstRendered = false;
     bool m_completeRaised = false;
+    bool m_clockless = false;
     LONGLONG m_segmentStart = 0;
     double m_rate = 1.0;                   // the segment's: media time per clock time
     LONGLONG m_streamTimeAtRun = 0;        // stream clock when Run last started

@@ -178,9 +178,8 @@ TEST(MediaStreams, AFileWithoutCoverOrTagsSaysSo) {
     EXPECT_EQ(value, nullptr);
 }
 
-// Plays a video-only graph to its end at a rate; the time from Run to the end. Such a graph
-// has no reference clock (no filter offers one): its renderer paces by the host's monotonic
-// clock, which is read here too.
+// Plays a video-only graph to its end at a rate; the time from Run to the end. No filter of
+// such a graph offers a clock: the graph's own clock, the host's monotonic clock, paces it.
 LONGLONG PlayTimeAtRate(const std::u16string& devicePath, double rate) {
     TestWindow owner(u"RateOwner", WS_POPUP | WS_VISIBLE, 160, 120);
     Graph graph = Graph::Create();
@@ -191,7 +190,7 @@ LONGLONG PlayTimeAtRate(const std::u16string& devicePath, double rate) {
     nemar::ComPtr<IReferenceClock> clock;
     EXPECT_EQ(graph.builder.As(IID_IMediaFilter, &filter), S_OK);
     EXPECT_EQ(filter->GetSyncSource(clock.Out()), S_OK);
-    EXPECT_FALSE(clock);
+    EXPECT_TRUE(clock);
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(graph.PlayToEnd(), EC_COMPLETE);
     auto ended = std::chrono::steady_clock::now();
@@ -210,6 +209,27 @@ TEST(MediaStreams, SetRateTwoHalvesAVideoOnlyGraphsTime) {
     ASSERT_GT(normal, 15'000'000);  // about the file's 2 s: the pictures were paced
     EXPECT_NEAR(double(twice) / double(normal), 0.5, 0.1)
         << "1.0: " << normal / 10000 << " ms, 2.0: " << twice / 10000 << " ms";
+}
+
+// A program that sets no clock at all has its pictures shown as fast as they are decoded.
+TEST(MediaStreams, WithoutAClockAVideoOnlyGraphRendersAsFastAsSamplesCome) {
+    MediaTestRoot root;
+    ASSERT_TRUE(MakeWithFfmpeg({"-f", "lavfi", "-i", "color=c=red:s=160x120:r=25:d=4", "-c:v",
+                                "mpeg4"},
+                               root.MediaHostPath("silent.avi")));
+    TestWindow owner(u"ClocklessOwner", WS_POPUP | WS_VISIBLE, 160, 120);
+    Graph graph = Graph::Create();
+    ASSERT_EQ(
+        graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("silent.avi").c_str(), nullptr),
+        S_OK);
+    nemar::ComPtr<IMediaFilter> filter;
+    ASSERT_EQ(graph.builder.As(IID_IMediaFilter, &filter), S_OK);
+    ASSERT_EQ(filter->SetSyncSource(nullptr), S_OK);
+    auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(graph.PlayToEnd(), EC_COMPLETE);
+    auto took = std::chrono::steady_clock::now() - started;
+    graph.control->Stop();
+    EXPECT_LT(took, std::chrono::seconds(2)) << "the file's 4 s were paced";
 }
 
 }  // namespace
