@@ -256,27 +256,4 @@ STDMETHODIMP AudioRenderer::get_Balance(long* balance) noexcept {
     return S_OK;
 }
 
-STDMETHODIMP AudioRenderer::GetTime(REFERENCE_TIME* time) noexcept {
-    if (!time)
-        return E_POINTER;
-    *time = ClockNowHns();
-    return S_OK;
-}
-
-STDMETHODIMP AudioRenderer::AdviseTime(REFERENCE_TIME, REFERENCE_TIME, HEVENT,
-                                       DWORD_PTR*) noexcept {
-    NEMAR_FIXME("clock advice is not provided");
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP AudioRenderer::AdvisePeriodic(REFERENCE_TIME, REFERENCE_TIME, HSEMAPHORE,
-                                           DWORD_PTR*) noexcept {
-    NEMAR_FIXME("clock advice is not provided");
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP AudioRenderer::Unadvise(DWORD_PTR) noexcept {
-    return E_NOTIMPL;
-}
-
 }  // namespace nemar::dshow

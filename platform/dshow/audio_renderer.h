@@ -11,6 +11,7 @@
 #include "graph_internal.h"
 #include "pcm_queue.h"
 #include "renderer_filter.h"
+#include "system_clock.h"
 
 #include <control.h>
 #include <mmreg.h>
@@ -24,7 +25,7 @@ namespace nemar::dshow {
 
 class AudioRenderer final : public RendererFilter,
                             public IBasicAudio,
-                            public IReferenceClock,
+                            public MonotonicClock,
                             public INemarGraphRenderer {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
@@ -39,13 +40,7 @@ public:
     STDMETHODIMP put_Balance(long balance) noexcept override;
     STDMETHODIMP get_Balance(long* balance) noexcept override;
 
-    // IReferenceClock.
-    STDMETHODIMP GetTime(REFERENCE_TIME* time) noexcept override;
-    STDMETHODIMP AdviseTime(REFERENCE_TIME, REFERENCE_TIME, HEVENT, DWORD_PTR*) noexcept override;
-    STDMETHODIMP AdvisePeriodic(REFERENCE_TIME, REFERENCE_TIME, HSEMAPHORE,
-                                DWORD_PTR*) noexcept override;
-    STDMETHODIMP Unadvise(DWORD_PTR) noexcept override;
-
+    // IReferenceClock: MonotonicClock's.
     // INemarGraphRenderer.
     STDMETHODIMP GetPosition(LONGLONG* positionHns) noexcept override;
 

@@ -1,4 +1,4 @@
-// SystemClock: the time of the renderers' wait, offered as the graph's clock.
+// The monotonic clock the graph's clocks answer with, and the graph's own clock object.
 #include "system_clock.h"
 
 #include "renderer_filter.h"
@@ -28,25 +28,26 @@ STDMETHODIMP SystemClock::NonDelegatingQueryInterface(REFIID iid, void** object)
     return CUnknown::NonDelegatingQueryInterface(iid, object);
 }
 
-STDMETHODIMP SystemClock::GetTime(REFERENCE_TIME* time) noexcept {
+STDMETHODIMP MonotonicClock::GetTime(REFERENCE_TIME* time) noexcept {
     if (!time)
         return E_POINTER;
     *time = RendererFilter::ClockNowHns();
     return S_OK;
 }
 
-STDMETHODIMP SystemClock::AdviseTime(REFERENCE_TIME, REFERENCE_TIME, HEVENT, DWORD_PTR*) noexcept {
+STDMETHODIMP MonotonicClock::AdviseTime(REFERENCE_TIME, REFERENCE_TIME, HEVENT,
+                                        DWORD_PTR*) noexcept {
     NEMAR_FIXME("clock advice is not provided");
     return E_NOTIMPL;
 }
 
-STDMETHODIMP SystemClock::AdvisePeriodic(REFERENCE_TIME, REFERENCE_TIME, HSEMAPHORE,
-                                         DWORD_PTR*) noexcept {
+STDMETHODIMP MonotonicClock::AdvisePeriodic(REFERENCE_TIME, REFERENCE_TIME, HSEMAPHORE,
+                                            DWORD_PTR*) noexcept {
     NEMAR_FIXME("clock advice is not provided");
     return E_NOTIMPL;
 }
 
-STDMETHODIMP SystemClock::Unadvise(DWORD_PTR) noexcept {
+STDMETHODIMP MonotonicClock::Unadvise(DWORD_PTR) noexcept {
     return E_NOTIMPL;
 }
 

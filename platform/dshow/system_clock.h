@@ -7,19 +7,24 @@
 
 namespace nemar::dshow {
 
-class SystemClock final : public CUnknown, public IReferenceClock {
+// IReferenceClock over the host's monotonic clock, without advice (E_NOTIMPL): what every clock
+// of the graph answers; the object that carries it answers IUnknown.
+class MonotonicClock : public IReferenceClock {
+public:
+    STDMETHODIMP GetTime(REFERENCE_TIME* time) noexcept override;
+    STDMETHODIMP AdviseTime(REFERENCE_TIME, REFERENCE_TIME, HEVENT, DWORD_PTR*) noexcept override;
+    STDMETHODIMP AdvisePeriodic(REFERENCE_TIME, REFERENCE_TIME, HSEMAPHORE,
+                                DWORD_PTR*) noexcept override;
+    STDMETHODIMP Unadvise(DWORD_PTR) noexcept override;
+};
+
+class SystemClock final : public CUnknown, public MonotonicClock {
 public:
     // A new clock with one reference, or null when out of memory.
     static SystemClock* Create();
 
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID iid, void** object) noexcept override;
-
-    STDMETHODIMP GetTime(REFERENCE_TIME* time) noexcept override;
-    STDMETHODIMP AdviseTime(REFERENCE_TIME, REFERENCE_TIME, HEVENT, DWORD_PTR*) noexcept override;
-    STDMETHODIMP AdvisePeriodic(REFERENCE_TIME, REFERENCE_TIME, HSEMAPHORE,
-                                DWORD_PTR*) noexcept override;
-    STDMETHODIMP Unadvise(DWORD_PTR) noexcept override;
 
 private:
     SystemClock();
