@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using nemar::testing::MediaTestRoot;
@@ -48,6 +50,38 @@ TEST(VideoMediaGraph, KeyColourShowsThePictureWhereTheAspectModePlacesIt) {
     EXPECT_EQ(shot->At(400, 14), 0x100010u) << "above the picture the key colour stays";
     EXPECT_EQ(shot->At(400, 465), 0x100010u);
     control.Shutdown();
+}
+
+// Opens the file, plays it at a speed and returns the time from Run to its end in
+// milliseconds (0 when it did not end).
+long long PlayTimeAtSpeed(const std::u16string& devicePath, unsigned percent) {
+    _Video::CDSHOWMediaControl control;
+    if (FAILED(control.OpenMedia(devicePath.c_str())))
+        return 0;
+    const auto started = std::chrono::steady_clock::now();
+    if (!control.Run(false))
+        return 0;
+    control.SetPlaybackSpeed(percent, false);
+    LONG_PTR p1 = 0, p2 = 0;
+    const bool ended =
+        nemar::testing::Eventually([&] { return control.GetEvents(&p1, &p2) == EC_COMPLETE; });
+    const auto took = std::chrono::steady_clock::now() - started;
+    control.Shutdown();
+    return ended ? std::chrono::duration_cast<std::chrono::milliseconds>(took).count() : 0;
+}
+
+// Without sound the tempo filter has nothing to stretch: the graph's rate paces the pictures.
+TEST(VideoMediaGraph, AFileWithoutSoundPlaysAtOneAndAHalfTimesInTwoThirdsOfItsTime) {
+    MediaTestRoot root;
+    ASSERT_TRUE(nemar::testing::MakeWithFfmpeg(
+        {"-f", "lavfi", "-i", "color=c=red:s=160x120:r=25:d=3", "-c:v", "libx264"},
+        root.MediaHostPath("silent.mkv")));
+    const std::u16string path = MediaTestRoot::MediaDevicePath("silent.mkv");
+    const long long normal = PlayTimeAtSpeed(path, 100);
+    const long long faster = PlayTimeAtSpeed(path, 150);
+    ASSERT_GT(normal, 2500) << "the file's 3 s were paced";
+    EXPECT_NEAR(double(faster) / double(normal), 1 / 1.5, 0.08)
+        << "100 %: " << normal << " ms, 150 %: " << faster << " ms";
 }
 
 }  // namespace
