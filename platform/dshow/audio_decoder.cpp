@@ -51,7 +51,7 @@ AudioDecoder* AudioDecoder::Create() {
     return decoder;
 }
 
-AudioDecoder::AudioDecoder() : CodecFilter(u"Audio Decoder", CLSID_NemarAudioDecoder) {}
+AudioDecoder::AudioDecoder() : CodecFilter(u"Audio Decoder", CLSID_NemarAudioDecoder, 2) {}
 
 AudioDecoder::~AudioDecoder() {
     CloseCodec();

@@ -1,6 +1,7 @@
 // CodecFilter: packets in, decoded frames to the derived decoder.
 #include "codec_filter.h"
 
+#include "graph_internal.h"
 #include "stream_types.h"
 
 #include <nemar/trace.h>
@@ -10,6 +11,7 @@ extern "C" {
 }
 
 #include <cstring>
+#include <utility>
 
 NEMAR_TRACE_CHANNEL(dshow);
 
@@ -21,7 +23,8 @@ constexpr AVRational kHnsBase = {1, 10000000};
 
 }  // namespace
 
-CodecFilter::CodecFilter(LPCWSTR name, REFCLSID clsid) : CTransformFilter(name, nullptr, clsid) {}
+CodecFilter::CodecFilter(LPCWSTR name, REFCLSID clsid, LONG_PTR firstDataKind)
+    : CTransformFilter(name, nullptr, clsid), m_firstDataKind(firstDataKind) {}
 
 CodecFilter::~CodecFilter() {
     CloseDecoder();
@@ -88,9 +91,18 @@ HRESULT CodecFilter::Receive(IMediaSample* sample) {
     av_packet_free(&packet);
     if (sent < 0 && sent != AVERROR(EAGAIN)) {
         NEMAR_WARN("packet refused by the decoder (%d)", sent);
+        CheckFirstData(false);
         return S_OK;
     }
+    CheckFirstData(true);
     return DrainFrames();
+}
+
+// The first packet of a start or seek tells whether the stream decodes at all.
+void CodecFilter::CheckFirstData(bool decoded) {
+    if (!std::exchange(m_awaitingFirstData, false) || decoded)
+        return;
+    NotifyEvent(EC_NEMAR_NOTICE_FIRST_DATA_FAIL, m_firstDataKind, 0);
 }
 
 HRESULT CodecFilter::DrainFrames() {
@@ -124,12 +136,14 @@ HRESULT CodecFilter::EndFlush() {
         avcodec_flush_buffers(m_codec);
     OnFlushed();
     m_discontinuity = true;
+    m_awaitingFirstData = true;
     return CTransformFilter::EndFlush();
 }
 
 HRESULT CodecFilter::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
     m_nextHns = 0;
     m_discontinuity = true;
+    m_awaitingFirstData = true;
     return CTransformFilter::NewSegment(start, stop, rate);
 }
 

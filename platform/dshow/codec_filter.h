@@ -1,7 +1,8 @@
 // What the audio and video decoders share: a transform filter whose input is a compressed
 // stream from the source, fed packet by packet to a libavcodec decoder, each decoded frame
 // handed to the derived decoder to convert and deliver. Packets the decoder refuses (damaged
-// data) are skipped, as a player skips them.
+// data) are skipped, as a player skips them; when it is the first after a start or seek the
+// graph's notify window hears of it (the vendor's first-data notice).
 #pragma once
 
 #include <streams.h>
@@ -20,7 +21,9 @@ public:
     HRESULT NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
 
 protected:
-    CodecFilter(LPCWSTR name, REFCLSID clsid);
+    // firstDataKind: what the decoder's stream is called in the notice that its first packet
+    // after a start or seek failed (1 video, 2 audio).
+    CodecFilter(LPCWSTR name, REFCLSID clsid, LONG_PTR firstDataKind);
     ~CodecFilter() override;
 
     // Opens the decoder for a compressed type from the source; VFW_E_TYPE_NOT_ACCEPTED when
@@ -41,6 +44,10 @@ protected:
 
 private:
     HRESULT DrainFrames();
+    void CheckFirstData(bool decoded);
+
+    const LONG_PTR m_firstDataKind;
+    bool m_awaitingFirstData = true;  // no packet decoded since the start or seek
 
     AVFrame* m_frame = nullptr;
 };

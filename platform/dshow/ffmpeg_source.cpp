@@ -19,6 +19,7 @@ extern "C" {
 
 #include <limits>
 #include <new>
+#include <utility>
 
 NEMAR_TRACE_CHANNEL(dshow);
 
@@ -215,6 +216,8 @@ void FfmpegSource::StartStreaming() {
         if (pin->IsConnected())
             pin->DeliverNewSegment(m_segmentStartHns, m_stopHns, m_rate);
     }
+    if (!std::exchange(m_seekableAnnounced, true))
+        NotifyEvent(EC_NEMAR_NOTICE_UPDATE_SEEKABLE, 0, 0);
     m_stopRequested = false;
     m_thread = std::thread([this] { StreamLoop(); });
 }
@@ -296,8 +299,10 @@ void FfmpegSource::StreamLoop() {
             result = av_read_frame(m_format, packet);
         }
         if (result < 0) {
-            if (result != AVERROR_EOF)
+            if (result != AVERROR_EOF) {
                 NEMAR_WARN("read error %d: ending the stream", result);
+                NotifyEvent(EC_NEMAR_NOTICE_READ_FAIL, 0, 0);
+            }
             DeliverEndOfStream();
             break;
         }

@@ -92,6 +92,7 @@ private:
     std::vector<int> m_audioStreams;  // the file's audio streams, in its order
     bool m_positionPending = false;  // a seek is due before streaming starts
     bool m_atStart = true;           // nothing read since the file was opened
+    bool m_seekableAnnounced = false;  // the notice went out with the first start
     std::string m_hostPath;
     // The vendor's demultiplexer questions, answered.
     std::unique_ptr<DemuxInformation> m_demux;

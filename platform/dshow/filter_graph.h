@@ -176,6 +176,7 @@ private:
 
     // graph_events.cpp
     void QueueEvent(long code, LONG_PTR param1, LONG_PTR param2);
+    void PostNotice(const char16_t* name, LONG_PTR lParam);
     void ResetCompletion(int renderers);
 
     // graph_seeking.cpp

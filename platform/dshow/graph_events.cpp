@@ -1,10 +1,13 @@
 // The graph's events: what filters raise is queued for GetEvent, with the notify window told
-// of each by a posted message. EC_COMPLETE is held back until every renderer has sent its own
+// of each by a posted message; the vendor's notices go to that window as registered messages. EC_COMPLETE is held back until every renderer has sent its own
 // (unless the program cancels that default handling), then queued once.
 #include "filter_graph.h"
 
+#include "graph_internal.h"
+
 #include <evcode.h>
 #include <nemar/trace.h>
+#include <nemar/utf.h>
 #include <synchapi.h>
 #include <winuser.h>
 
@@ -16,6 +19,23 @@ NEMAR_TRACE_CHANNEL(dshow);
 namespace nemar::dshow {
 
 namespace {
+
+struct Notice {
+    long code;
+    const char16_t* message;  // the registered message's name
+};
+constexpr Notice kNotices[] = {
+    {EC_NEMAR_NOTICE_READ_FAIL, u"VIZ_CDK_DEMUX_FILTER_READ_FAIL"},
+    {EC_NEMAR_NOTICE_UPDATE_SEEKABLE, u"VIZ_CDK_DEMUX_UPDATE_SEEKABLE"},
+    {EC_NEMAR_NOTICE_FIRST_DATA_FAIL, u"VIZ_CDK_DEMUX_FIRST_DATA_FAIL"},
+};
+
+const Notice* NoticeOf(long code) {
+    for (const Notice& notice : kNotices)
+        if (notice.code == code)
+            return &notice;
+    return nullptr;
+}
 
 bool EndsPlayback(long code) {
     return code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT;
@@ -60,7 +80,24 @@ void FilterGraph::QueueEvent(long code, LONG_PTR param1, LONG_PTR param2) {
     m_eventArrived.notify_all();
 }
 
+// Posted, never queued; nothing happens without a notify window.
+void FilterGraph::PostNotice(const char16_t* name, LONG_PTR lParam) {
+    OAHWND window = 0;
+    {
+        std::lock_guard lock(m_eventMutex);
+        if (!(m_notifyFlags & AM_MEDIAEVENT_NONOTIFY))
+            window = m_notifyWindow;
+    }
+    NEMAR_TRACE("notice %s (%ld)", Utf16ToUtf8(name).c_str(), long(lParam));
+    if (window)
+        PostToNotifyWindow(window, long(RegisterWindowMessageW(name)), lParam);
+}
+
 STDMETHODIMP FilterGraph::Notify(long code, LONG_PTR param1, LONG_PTR param2) noexcept try {
+    if (const Notice* notice = NoticeOf(code)) {
+        PostNotice(notice->message, param1);
+        return S_OK;
+    }
     if (code == EC_COMPLETE) {
         std::unique_lock lock(m_eventMutex);
         if (m_defaultCompleteHandling) {

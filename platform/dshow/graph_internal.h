@@ -27,3 +27,10 @@ struct INemarGraphRenderer : IUnknown {
     // S_OK with the media time being heard (or shown) now; S_FALSE before anything was.
     STDMETHOD(GetPosition)(LONGLONG* positionHns) PURE;
 };
+
+// The chip vendor's demultiplexer notices: a filter raises one of these codes through
+// IMediaEventSink::Notify with the notice's lParam as first parameter, and the graph posts the
+// registered message of that name to its notify window (wParam 0) instead of queuing an event.
+inline constexpr long EC_NEMAR_NOTICE_READ_FAIL = 0x8F01;        // the file cannot be read on
+inline constexpr long EC_NEMAR_NOTICE_UPDATE_SEEKABLE = 0x8F02;  // seekability is known
+inline constexpr long EC_NEMAR_NOTICE_FIRST_DATA_FAIL = 0x8F03;  // (1 video, 2 audio)

@@ -46,7 +46,7 @@ VideoDecoder* VideoDecoder::Create() {
     return decoder;
 }
 
-VideoDecoder::VideoDecoder() : CodecFilter(u"Video Decoder", CLSID_NemarVideoDecoder) {}
+VideoDecoder::VideoDecoder() : CodecFilter(u"Video Decoder", CLSID_NemarVideoDecoder, 1) {}
 
 VideoDecoder::~VideoDecoder() {
     CloseCodec();

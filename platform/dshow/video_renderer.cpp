@@ -181,8 +181,10 @@ HRESULT VideoRenderer::Render(IMediaSample* sample) {
         }
     }
     Draw();
-    if (MarkRendered())
+    if (MarkRendered()) {
         NotifyEvent(EC_VIDEOFRAMEREADY, 0, 0);
+        NotifyEvent(EC_VIZ_FIRST_FRAME_DRAWN, 0, 0);
+    }
     return S_OK;
 }
 

@@ -7,8 +7,8 @@
 // rectangle, in screen coordinates), showing wherever the programs paint the key colour. A
 // picture's time is media time: with an audio renderer in the graph the picture waits for the audio
 // to reach it, so sound and picture stay together at any tempo; without one it follows the time
-// since Run. It raises EC_VIDEOFRAMEREADY when the first picture after a start is drawn and
-// EC_COMPLETE at the end of the stream.
+// since Run. It raises EC_VIDEOFRAMEREADY and the vendor's first-frame event (0x8100) when the
+// first picture after a start or seek is drawn, and EC_COMPLETE at the end of the stream.
 #pragma once
 
 #include <nemar/dispatch_stubs.h>

@@ -1,5 +1,6 @@
 // Seeking a graph with picture and sound over and over, as a player's previous, next and slider
-// do: each pause, new position and run plays on from the new position at once.
+// do: each pause, new position and run plays on from the new position at once. The source tells
+// the graph's notify window once that its seekability is known.
 #include "graph_test_support.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,33 @@ TEST(GraphSeek, RepeatedSeeksOnVideoWithSoundPlayOnAtOnce) {
             << "round " << round << " at " << target / 10'000 << " ms";
     }
     graph.control->Stop();
+}
+
+TEST(GraphSeek, TheFirstStartPostsTheSeekableNoticeOnce) {
+    MediaTestRoot root;
+    ASSERT_TRUE(MakeTone(root.MediaHostPath("tone.wav"), "-c:a pcm_s16le", 0.5));
+    WavOutput out(root.Path() + "/out.wav");
+    TestWindow window(u"SeekableNoticeTest");
+    Graph graph = Graph::Create();
+    ASSERT_EQ(graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("tone.wav").c_str(), nullptr),
+              S_OK);
+    ASSERT_EQ(graph.events->SetNotifyWindow(reinterpret_cast<OAHWND>(window.Get()), 6025, 0),
+              S_OK);
+    const UINT seekable = RegisterWindowMessageW(u"VIZ_CDK_DEMUX_UPDATE_SEEKABLE");
+    ASSERT_NE(seekable, 0u);
+    MSG message{};
+    ASSERT_EQ(graph.control->Pause(), S_OK);
+    EXPECT_TRUE(window.WaitFor(seekable, &message));
+    EXPECT_EQ(message.lParam, 0);
+    ASSERT_EQ(graph.PlayToEnd(), EC_COMPLETE);
+    graph.control->Stop();
+    ASSERT_EQ(graph.control->Pause(), S_OK);  // a second start of the same file
+    graph.control->Stop();
+    EXPECT_FALSE(PeekMessageW(&message, window.Get(), seekable, seekable, PM_REMOVE));
+    long code = 0;
+    LONG_PTR p1 = 0, p2 = 0;
+    while (graph.events->GetEvent(&code, &p1, &p2, 0) == S_OK)
+        EXPECT_LT(code, 0x8F00) << "a notice was queued as an event";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <nemar/testing/window_peer.h>
 
 #include <evcode.h>
+#include <nemar/viz_video.h>
 #include <oleauto.h>
 #include <windows.h>
 
@@ -96,12 +97,15 @@ TEST(VideoPlayback, ContainersAndCodecsOfTheVideoPlayer) {
         EXPECT_FALSE(IsRed(window.Pixel(19, 30)));  // outside the destination
         EXPECT_FALSE(IsRed(window.Pixel(100, 30)));
 
-        bool frameReady = false;
+        bool frameReady = false, firstDrawn = false;
         long code = 0;
         LONG_PTR p1 = 0, p2 = 0;
-        while (graph.events->GetEvent(&code, &p1, &p2, 0) == S_OK)
+        while (graph.events->GetEvent(&code, &p1, &p2, 0) == S_OK) {
             frameReady |= code == EC_VIDEOFRAMEREADY;
+            firstDrawn |= code == EC_VIZ_FIRST_FRAME_DRAWN;
+        }
         EXPECT_TRUE(frameReady);
+        EXPECT_TRUE(firstDrawn);
         graph.control->Stop();
     }
 }
