@@ -67,11 +67,8 @@ TEST(GraphSeek, TheFirstStartPostsTheSeekableNoticeOnce) {
     ASSERT_TRUE(MakeTone(root.MediaHostPath("tone.wav"), "-c:a pcm_s16le", 0.5));
     WavOutput out(root.Path() + "/out.wav");
     TestWindow window(u"SeekableNoticeTest");
-    Graph graph = Graph::Create();
-    ASSERT_EQ(graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("tone.wav").c_str(), nullptr),
-              S_OK);
-    ASSERT_EQ(graph.events->SetNotifyWindow(reinterpret_cast<OAHWND>(window.Get()), 6025, 0),
-              S_OK);
+    Graph graph = Graph::RenderedFor(MediaTestRoot::MediaDevicePath("tone.wav"), window.Get());
+    ASSERT_TRUE(graph.control);
     const UINT seekable = RegisterWindowMessageW(u"VIZ_CDK_DEMUX_UPDATE_SEEKABLE");
     ASSERT_NE(seekable, 0u);
     MSG message{};

@@ -104,6 +104,18 @@ struct Graph {
         return graph;
     }
 
+    // A graph with the file rendered whose events are told to the window as message 6025.
+    static Graph RenderedFor(const std::u16string& devicePath, HWND notifyWindow) {
+        Graph graph = Create();
+        if (graph.builder) {
+            EXPECT_EQ(graph.builder->RenderFile(devicePath.c_str(), nullptr), S_OK);
+            EXPECT_EQ(
+                graph.events->SetNotifyWindow(reinterpret_cast<OAHWND>(notifyWindow), 6025, 0),
+                S_OK);
+        }
+        return graph;
+    }
+
     // Runs to the end; the completion code, or 0 when none came within the time-out.
     long PlayToEnd(long timeoutMs = 60000) {
         if (FAILED(control->Run()))

@@ -277,11 +277,8 @@ TEST(VideoPlayback, ADamagedFirstPictureIsNoticed) {
     ASSERT_TRUE(MakeRedVideo(path, "-c:v mpeg4 -g 5", ""));
     ASSERT_TRUE(DamageFirstVideoChunk(path));
     TestWindow window(u"FirstDataNoticeTest");
-    Graph graph = Graph::Create();
-    ASSERT_EQ(graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("clip.avi").c_str(), nullptr),
-              S_OK);
-    ASSERT_EQ(graph.events->SetNotifyWindow(reinterpret_cast<OAHWND>(window.Get()), 6025, 0),
-              S_OK);
+    Graph graph = Graph::RenderedFor(MediaTestRoot::MediaDevicePath("clip.avi"), window.Get());
+    ASSERT_TRUE(graph.control);
     const UINT firstDataFail = RegisterWindowMessageW(u"VIZ_CDK_DEMUX_FIRST_DATA_FAIL");
     MSG message{};
     ASSERT_EQ(graph.control->Run(), S_OK);
