@@ -160,8 +160,8 @@ TEST(GraphPlayback, NotifyWindowHearsOfEachEvent) {
     ASSERT_EQ(graph.events->SetNotifyWindow(reinterpret_cast<OAHWND>(window), kGraphEvent, 77),
               S_OK);
     ASSERT_EQ(graph.PlayToEnd(), EC_COMPLETE);
-    MSG message{};
-    ASSERT_TRUE(PeekMessageW(&message, window, 0, 0, PM_REMOVE));
+    MSG message{};  // the window also hears the source's registered notices: not looked at
+    ASSERT_TRUE(PeekMessageW(&message, window, kGraphEvent, kGraphEvent, PM_REMOVE));
     EXPECT_EQ(message.message, UINT(kGraphEvent));
     EXPECT_EQ(message.wParam, 0u);
     EXPECT_EQ(message.lParam, 77);
@@ -176,7 +176,7 @@ TEST(GraphPlayback, NotifyWindowHearsOfEachEvent) {
     LONGLONG start = 0;
     graph.seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, 0);
     ASSERT_EQ(graph.PlayToEnd(), EC_COMPLETE);
-    EXPECT_FALSE(PeekMessageW(&message, window, 0, 0, PM_REMOVE));
+    EXPECT_FALSE(PeekMessageW(&message, window, kGraphEvent, kGraphEvent, PM_REMOVE));
 }
 
 TEST(GraphPlayback, StateChangesAreImmediate) {
