@@ -38,7 +38,14 @@ HBITMAP SecondImage(const SkinControlInfo& c) {
 }
 
 void Fill(HDC dc, const SkinControlInfo& c) {
-    const RECT& area = c.rect;  // a fill's rect is left, top, right, bottom
+    // A fill's rect is left, top, right, bottom; the audio player's build reads it as every
+    // other control's: left, top, width, height.
+    RECT area = c.rect;
+    const CSkinStore* store = CSkinStore::Current();
+    if (store && store->Build() == SkinKitBuild::AudioPlayer) {
+        area.right += area.left;
+        area.bottom += area.top;
+    }
     if (c.stockBrush != -1) {
         FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(c.stockBrush)));
         return;

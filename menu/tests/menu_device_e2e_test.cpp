@@ -1,11 +1,9 @@
 // The main menu on a booted device, touched as a user touches it: devicectl lays a root with the
 // build's programs and boots it (bootkick, hubcore, portalfx with the real menu control), taps
-// go to the panel through devicectl, and the music player is a stand-in program installed under
-// its device name (shell/tests/standin), whose window shows that the shell started it.
+// go to the panel through devicectl, and the music player (tunora) is the build's.
 #include "device/program_messages.h"
 
 #include <nemar/testing/booted_device_test.h>
-#include <nemar/testing/device_paths.h>
 #include <nemar/testing/eventually.h>
 #include <nemar/testing/memory_picture.h>
 #include <nemar/testing/panel_probe.h>
@@ -16,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,11 +22,9 @@
 namespace menutest {
 namespace {
 
-namespace fs = std::filesystem;
 using nemar::testing::Eventually;
 
 constexpr WCHAR kMessageBoxClass[] = u"40AAA087-F22C-4ea3-9F49-A4ED26444116";
-constexpr char kAudioPlayer[] = "\\Program Files\\NemarApp\\tunora.exe";
 
 // Where the default menu's first page shows its tiles (four by two), and the OK button of the
 // shell's system message (a box of OK and Cancel in the middle of the panel).
@@ -38,6 +33,7 @@ struct Spot {
 };
 constexpr Spot kVideosTile{142, 150};
 constexpr Spot kMusicTile{314, 150};
+constexpr Spot kFlashTile{658, 150};
 constexpr Spot kBoxOkButton{315, 305};
 
 // Booting the device takes bootkick's and the shell's start-up, with their pictures.
@@ -45,13 +41,6 @@ constexpr DWORD kBootWaitMs = 30'000;
 
 class MenuOnDevice : public nemar::testing::BootedDeviceTest {
 protected:
-    void SetUp() override {
-        BootedDeviceTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_FALSE(fs::exists(nemar::testing::JoinDevicePath(Root(), kAudioPlayer)));
-    }
-
     // devicectl's output (stdout and stderr).
     std::string Ctl(const std::vector<std::string>& arguments) const {
         return Devicectl(arguments).output;
@@ -89,24 +78,18 @@ protected:
         return window;
     }
 
-    void InstallAudioStandin() {
-        ASSERT_TRUE(InstallFromImageAs("Windows/shell_standin.exe", kAudioPlayer));
-    }
-
     std::string Log() const { return Ctl({"log"}); }
 };
 
 TEST_F(MenuOnDevice, TappingMusicStartsTheInstalledPlayer) {
-    InstallAudioStandin();
     ASSERT_NE(WaitForMenuInFront(), nullptr) << Log();
 
     Tap(kMusicTile);
     EXPECT_NE(WaitForShownWindow(kAudioPlayerWindowClass), nullptr) << Log();
 }
 
-// A tap on an entry whose program is missing brings the shell's message; once it is answered
-// and the player is installed, a tap on Music starts it, whether the first tap went to Music
-// itself (before its player was there) or to another entry.
+// A tap on an entry whose program is missing brings the shell's message; once it is answered, a
+// tap on Music starts the music player, whichever entry the first tap went to.
 struct MissingFirst {
     const char* name;
     Spot tile;
@@ -127,7 +110,6 @@ TEST_P(MenuAfterMissingProgram, TheMessageIsAnsweredAndTheInstalledPlayerStarts)
     ASSERT_NE(WaitForShownWindow(kMessageBoxClass), nullptr) << Log();
     Tap(kBoxOkButton);
     ASSERT_TRUE(Eventually([] { return FindWindowW(kMessageBoxClass, nullptr) == nullptr; }));
-    InstallAudioStandin();
     Tap(kMusicTile);
     EXPECT_NE(WaitForShownWindow(kAudioPlayerWindowClass), nullptr) << Log();
 }
@@ -145,8 +127,8 @@ TEST_F(MenuOnDevice, TheStripUnderTheMenuFollowsTheBattery) {
 }
 
 // Every tile of every page of the default menu on a K1, as a user tries them one after the
-// other: each starts its program (here only the picture viewer, the file browser, the recorder,
-// the settings program and the power-off choice screen are installed), shows a message that
+// other: each starts its program (here only the music player, the picture viewer, the file
+// browser, the recorder, the settings program and the power-off choice screen are installed), shows a message that
 // goes when answered, with no busy pop-up over it, or does nothing (the WiFi entries of a model
 // without WiFi). Whichever, the menu is in front again afterwards: no tile leaves a panel with
 // nothing on it.
@@ -163,7 +145,7 @@ TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
     };
     const Page kPages[] = {
         {"Media",
-         {{"Videos", Outcome::kMessage}, {"Music", Outcome::kMessage},
+         {{"Videos", Outcome::kMessage}, {"Music", Outcome::kProgram, kAudioPlayerWindowClass},
           {"Pictures", Outcome::kProgram, kImageViewerWindowClass}, {"Flash", Outcome::kMessage},
           {"DMB", Outcome::kMessage},
           {"Recorder", Outcome::kProgram, kRecorderWindowClass},
@@ -285,7 +267,7 @@ TEST_F(MenuOnDevice, TheStripShowsThePopupsLevelAlsoAfterALowBatteryPowerOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTap, MenuAfterMissingProgram,
-                         ::testing::Values(MissingFirst{"Music", kMusicTile},
+                         ::testing::Values(MissingFirst{"Flash", kFlashTile},
                                            MissingFirst{"Videos", kVideosTile}),
                          [](const auto& info) { return std::string(info.param.name); });
 

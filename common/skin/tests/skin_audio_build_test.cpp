@@ -86,6 +86,23 @@ TEST_F(SkinAudioBuildTest, HiddenControlsAreDrawnInThisBuildOnly) {
     }
 }
 
+// "85 27 360 1" is a one-pixel line 360 pixels long here, a box up to (360, 1) in the kit.
+TEST_F(SkinAudioBuildTest, AFillIsReadAsLeftTopWidthHeight) {
+    Add(u"1:1|2:0 F|3:85 27 360 1|4:0 0|5:255 0 0|6:-1|7:-1|8:-1|9:5|10:B|");
+    skin::testing::PixelDc target(460, 40, skin::testing::kBackdrop);
+    DrawSkinControl(target.Dc(), target.Dc(), m_store.Visible()[0], nullptr, nullptr);
+    struct Case {
+        int x, y;
+        bool red;
+    };
+    const Case kCases[] = {{85, 27, true}, {444, 27, true}, {445, 27, false},
+                           {84, 27, false}, {100, 28, false}, {100, 26, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(target.At(c.x, c.y), c.red ? skin::testing::kRed : skin::testing::kBackdrop);
+    }
+}
+
 TEST_F(SkinAudioBuildTest, LayoutOperations) {
     Add(u"1:1|2:0 F|3:100 20 299 41|4:0 0|5:1 1 1|6:-1|7:-1|8:-1|9:770|10:U|");
     Add(u"1:1|2:0 F|3:100 62 299 41|4:0 0|5:1 1 1|6:-1|7:-1|8:-1|9:771|10:U|");

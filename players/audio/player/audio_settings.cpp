@@ -185,11 +185,7 @@ int AudioSettings::ChangeValue(int button) {
         StepRepeat(button);
         break;
     case kRowShuffle:
-        m_shuffle = m_shuffle ? 0 : 1;
-        ShowValue(kRowShuffle, true);
-        ShowToggle(kShuffleButton, m_shuffle);
-        RegWriteDWORD(HKEY_LOCAL_MACHINE, kAudioKey, u"Shuffle", m_shuffle);
-        m_screen->PlayScopeChanged(kScopeShuffle, m_shuffle);
+        ToggleShuffle();
         break;
     case kRowBoundary:
         StepBoundary(button, true);
@@ -283,6 +279,23 @@ bool AudioSettings::StepIndex(DWORD& value, DWORD last, int button) {
         return true;
     }
     return false;
+}
+
+void AudioSettings::ToggleShuffle() {
+    m_shuffle = m_shuffle ? 0 : 1;
+    ShowValue(kRowShuffle, true);
+    ShowToggle(kShuffleButton, m_shuffle);
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, kAudioKey, u"Shuffle", m_shuffle);
+    m_screen->PlayScopeChanged(kScopeShuffle, m_shuffle);
+}
+
+void AudioSettings::PressToggle(int button) {
+    if (button == kRepeatButton)
+        StepRepeat(kButtonIncrease);
+    else if (button == kShuffleButton)
+        ToggleShuffle();
+    else if (button == kBoundaryButton)
+        StepBoundary(kButtonIncrease, true);
 }
 
 void AudioSettings::MoveSelection(int button) {

@@ -84,6 +84,9 @@ public:
 
     // 178 increase or 180 decrease on the selected row; returns the selected row's id.
     int ChangeValue(int button);
+    // A toggle button (363 repeat, 364 shuffle, 365 boundary) steps its value as the increase
+    // button does on its row, whichever row is selected.
+    void PressToggle(int button);
     // 174 up or 158 down, wrapping between 770 and 776.
     void MoveSelection(int button);
     void SelectRow(int row);
@@ -115,6 +118,7 @@ public:
 
 private:
     void ChangeSpeed(int button);
+    void ToggleShuffle();
     void SpeedChanged();
     void StepRepeat(int button);
     void StepBoundary(int button, bool announce);
