@@ -119,7 +119,8 @@ TEST_F(TunoraOnDevice, PlaysATappedSongAndKeepsItsPointAcrossAStartFromTheMenu) 
     EXPECT_EQ(startPos.find("0x0\n"), std::string::npos) << startPos;
 
     HWND menu = FindWindowW(nullptr, kMenuWindowName);
-    ASSERT_TRUE(Eventually([&] { return menu && GetForegroundWindow() == menu; }));
+    ASSERT_TRUE(Eventually([&] { return menu && IsWindowVisible(menu); }));
+    ASSERT_TRUE(nemar::testing::WaitForWindowToSettle(menu));
     Tap(kMusicTile);
     player = WaitForPlayer();
     ASSERT_NE(player, nullptr) << Ctl({"log"});

@@ -1,0 +1,105 @@
+// tunora's sound-effect page on a booted K4 (a model whose effect engine takes the presets'
+// values): a preset picked on the panel changes what the song sounds like in the WAV the
+// device's speaker writes (NEMAR_AUDIO_OUT).
+#include "device/program_messages.h"
+
+#include <nemar/testing/booted_device_test.h>
+#include <nemar/testing/device_paths.h>
+#include <nemar/testing/eventually.h>
+#include <nemar/testing/media_fixtures.h>
+#include <nemar/testing/temp_folder.h>
+#include <nemar/testing/window_settle.h>
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nemar::testing::Eventually;
+
+constexpr POINT kFirstRow{595, 62};
+constexpr POINT kNowPlayingTab{27, 63};
+constexpr POINT kSoundTab{27, 273};
+constexpr POINT kBassPreset{595, 275};  // the sixth preset of the panel's list
+constexpr DWORD kWaitMs = 20'000;
+
+class TunoraEffectsOnK4 : public nemar::testing::BootedDeviceTest {
+protected:
+    TunoraEffectsOnK4() : BootedDeviceTest(Options{"K4"}) {
+        setenv("NEMAR_AUDIO_OUT", m_wav.c_str(), 1);
+    }
+    ~TunoraEffectsOnK4() override { unsetenv("NEMAR_AUDIO_OUT"); }
+
+    void SetUp() override {
+        BootedDeviceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(Eventually(
+            [] {
+                HWND menu = FindWindowW(nullptr, kMenuWindowName);
+                return menu && IsWindowVisible(menu);
+            },
+            30'000));
+        const std::string folder = nemar::testing::JoinDevicePath(Root(), "\\NAND\\Media\\Music");
+        fs::create_directories(folder);
+        ASSERT_TRUE(nemar::testing::MakeTone(folder + "/01 Low Hum.mp3",
+                                             "-c:a libmp3lame -b:a 128k", 120.0, 100.0));
+    }
+
+    void Tap(POINT at) const {
+        EXPECT_EQ(Devicectl({"tap", std::to_string(at.x), std::to_string(at.y)}).output, "");
+        EXPECT_TRUE(nemar::testing::WaitForWindowToSettle(m_player));
+    }
+
+    void StartPlayer() {
+        Devicectl({"run", "\\Program Files\\NemarApp\\tunora.exe"});
+        ASSERT_TRUE(Eventually([&] {
+            m_player = FindWindowW(kAudioPlayerWindowClass, nullptr);
+            return m_player && IsWindowVisible(m_player);
+        })) << Devicectl({"log"}).output;
+        ASSERT_TRUE(nemar::testing::WaitForWindowToSettle(m_player));
+    }
+
+    // Plays the first song of the now-playing page until the speaker has a few seconds of it,
+    // ends the player (its graph closes the WAV whole) and gives the loudest left sample.
+    int PlayAndMeasure() {
+        std::error_code error;
+        fs::remove(m_wav, error);
+        Tap(kNowPlayingTab);
+        Tap(kFirstRow);  // the first tap selects, the second plays
+        Tap(kFirstRow);
+        EXPECT_TRUE(Eventually([&] { return fs::file_size(m_wav, error) > 600'000; }, kWaitMs))
+            << Devicectl({"log", "tunora"}).output;
+        PostMessageW(m_player, WM_REQUEST_EXIT, 0, 0);
+        EXPECT_TRUE(Eventually([] { return !FindWindowW(kAudioPlayerWindowClass, nullptr); }));
+        nemar::testing::WavContents wav;
+        EXPECT_TRUE(Eventually([&] { return (wav = nemar::testing::ReadWav(m_wav)).valid; }));
+        return wav.Peak(0);
+    }
+
+    nemar::testing::TempFolder m_folder;
+    std::string m_wav = m_folder.Path() + "/speaker.wav";
+    HWND m_player = nullptr;
+};
+
+TEST_F(TunoraEffectsOnK4, APresetPickedOnThePanelChangesTheSound) {
+    StartPlayer();
+    const int normalPeak = PlayAndMeasure();
+
+    StartPlayer();
+    Tap(kSoundTab);
+    Tap(kBassPreset);
+    EXPECT_TRUE(Eventually([&] {
+        return Devicectl({"log", "tunora"}).output.find(": Bass") != std::string::npos;
+    })) << Devicectl({"log", "tunora"}).output;
+    const int bassPeak = PlayAndMeasure();
+    EXPECT_GT(normalPeak, 1000);
+    EXPECT_GT(bassPeak, normalPeak * 11 / 10) << "the bass preset lifts a 100 Hz hum";
+}
+
+}  // namespace
