@@ -45,7 +45,8 @@ std::u16string LastName(const std::u16string& path) {
 
 std::u16string JoinPath(const std::u16string& folder, std::u16string_view name) {
     std::u16string path = folder == u"\\" ? std::u16string() : folder;
-    path += u'\\';
+    if (path.empty() || path.back() != u'\\')
+        path += u'\\';  // a folder given with its trailing backslash gets no second one
     path += name;
     return path;
 }

@@ -28,7 +28,8 @@ void SortEntries(std::vector<ListEntry>* entries);
 
 // The last component of a path ("\NAND\Media\a.mp3" -> "a.mp3").
 std::u16string LastName(const std::u16string& path);
-// `name` inside `folder` ("\" and "NAND" -> "\NAND", "\NAND" and "a.mp3" -> "\NAND\a.mp3").
+// `name` inside `folder` ("\" and "NAND" -> "\NAND", "\NAND" or "\NAND\" and "a.mp3" ->
+// "\NAND\a.mp3").
 std::u16string JoinPath(const std::u16string& folder, std::u16string_view name);
 // The path without its last component ("\NAND\Media" -> "\NAND", "\NAND" -> "\").
 std::u16string ParentOf(const std::u16string& path);

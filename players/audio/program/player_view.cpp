@@ -310,13 +310,13 @@ void PlayerView::ShowTrackTexts() {
     } else {
         texts = MakeTrackTexts(path, m_nowPlaying->Info(), noTag);
     }
-    SetValueText(kFileName, texts.fileName, false);
+    SetValueText(kFileName, texts.fileName, true);
     if (empty || !lyricsShown) {
         const std::pair<int, const std::u16string*> kTexts[] = {
             {701, &texts.album}, {702, &texts.artist}, {705, &texts.genre},
             {703, &texts.title}, {558, &texts.rate}};
         for (const auto& [id, text] : kTexts)
-            SetValueText(id, *text, false);
+            SetValueText(id, *text, true);
     }
     Invalidate(kInfoArea);
 }

@@ -84,6 +84,10 @@ TEST_F(ListHostTest, AddFolderCountsNewItems) {
     EXPECT_EQ(List().AddFolder(0, u"\\NAND\\Media\\Texts", 1, 0), 0) << "none of the kind";
     EXPECT_EQ(Names(), (std::vector<std::u16string>{u"a.mp3", u"b.mp3"}));
     EXPECT_EQ(List().CopyList(0, 0, 1), 2);
+    // A folder given with its trailing backslash lists the same paths.
+    List().ClearList(0);
+    EXPECT_EQ(List().AddFolder(0, u"\\NAND\\Media\\Music\\", 0, 0), 1);
+    EXPECT_TRUE(List().SelectPath(0, u"\\NAND\\Media\\Music\\a.mp3", 1));
 }
 
 TEST_F(ListHostTest, ShuffleKeepsTheCurrentItemAndRestoreOrderUndoesIt) {
