@@ -55,8 +55,8 @@ void SetTouchLock(bool locked) {
 void LoadLanguage(AudioAppState* state) {
     DWORD language = 9, subLanguage = 0;
     RegReadDWORDDefault(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\DISPLAY", u"language", &language, 9);
-    RegReadDWORDDefault(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\DISPLAY", u"sublanguage",
-                        &subLanguage, 0);
+    RegReadDWORDDefault(HKEY_LOCAL_MACHINE, u"NEMAR\\CONFIG\\DISPLAY", u"sublanguage", &subLanguage,
+                        0);
     state->language = language;
     state->subLanguage = subLanguage;
     if (!Process().strings.Load(static_cast<WORD>(language), static_cast<WORD>(subLanguage))) {
@@ -181,73 +181,73 @@ std::optional<LRESULT> HandleMessage(HWND window, UINT message, WPARAM wParam, L
     CMainCtl* controller = process.controller;
     AudioAppState* state = process.state;
     switch (message) {
-    case WM_CREATE:
-        OnCreateWindow(window);
-        TextViewLoadSkinImageFromRegistry();
-        return 0;
-    case WM_DESTROY:
-        if (!state)
+        case WM_CREATE:
+            OnCreateWindow(window);
+            TextViewLoadSkinImageFromRegistry();
             return 0;
-        ExitPlayer();
-        PostQuitMessage(0);
-        return 0;
-    case WM_KILLFOCUS:
-    case WM_ERASEBKGND:
-        return 0;
-    case WM_PAINT:
-    case WM_TIMER:
-    case nemar::list::kListItemChosen:
-    case kSkinOnlyMessage:
-    case _Audio::WM_GRAPH_EVENT:
-        return Dispatch(message, wParam, lParam);
-    case WM_COPYDATA:
-        if (controller)
-            controller->OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-        return 0;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-        // A touch at y 0 is the panel's noise.
-        return HIWORD(lParam) == 0 ? 0 : Dispatch(message, wParam, lParam);
-    case nemar::list::kListSelectionMoved:
-        if (controller && controller->View())
-            controller->View()->UpdateTabButtons();
-        return 0;
-    case WM_REQUEST_EXIT:
-        if (state && !state->exitBegun) {
-            state->exitBegun = true;
-            CallCloseMsgBox();
+        case WM_DESTROY:
+            if (!state)
+                return 0;
             ExitPlayer();
             PostQuitMessage(0);
-        }
-        return 0;
-    case kPlayPendingFile:
-        if (wParam == kPlayPendingFileTag && controller)
-            controller->OnAudioOpenRequest();
-        return 0;
-    case WM_PLAYER_CONTROL:
-        if (controller)
-            controller->OnPlayerControl(wParam);
-        return 0;
-    case kAdvanceMessage:
-        if (controller && controller->View() && controller->View()->Flow()) {
-            PlaybackFlow* flow = controller->View()->Flow();
-            flow->AdvanceTrack(wParam != 0, flow->PlayAfterAdvance(), 0);
-        }
-        return 0;
-    case kPlayScopeChanged:
-        if (controller)
-            controller->OnPlayScopeChanged(wParam, lParam);
-        return 0;
-    case kFirstPaintDone:
-        if (controller)
-            controller->OnFirstPaint();
-        return 0;
-    default:
-        if (message >= kFirstPanelMessage && message <= kLastPanelMessage)
+            return 0;
+        case WM_KILLFOCUS:
+        case WM_ERASEBKGND:
+            return 0;
+        case WM_PAINT:
+        case WM_TIMER:
+        case nemar::list::kListItemChosen:
+        case kSkinOnlyMessage:
+        case _Audio::WM_GRAPH_EVENT:
             return Dispatch(message, wParam, lParam);
-        return std::nullopt;
+        case WM_COPYDATA:
+            if (controller)
+                controller->OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+            return 0;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+            // A touch at y 0 is the panel's noise.
+            return HIWORD(lParam) == 0 ? 0 : Dispatch(message, wParam, lParam);
+        case nemar::list::kListSelectionMoved:
+            if (controller && controller->View())
+                controller->View()->UpdateTabButtons();
+            return 0;
+        case WM_REQUEST_EXIT:
+            if (state && !state->exitBegun) {
+                state->exitBegun = true;
+                CallCloseMsgBox();
+                ExitPlayer();
+                PostQuitMessage(0);
+            }
+            return 0;
+        case kPlayPendingFile:
+            if (wParam == kPlayPendingFileTag && controller)
+                controller->OnAudioOpenRequest();
+            return 0;
+        case WM_PLAYER_CONTROL:
+            if (controller)
+                controller->OnPlayerControl(wParam);
+            return 0;
+        case kAdvanceMessage:
+            if (controller && controller->View() && controller->View()->Flow()) {
+                PlaybackFlow* flow = controller->View()->Flow();
+                flow->AdvanceTrack(wParam != 0, flow->PlayAfterAdvance(), 0);
+            }
+            return 0;
+        case kPlayScopeChanged:
+            if (controller)
+                controller->OnPlayScopeChanged(wParam, lParam);
+            return 0;
+        case kFirstPaintDone:
+            if (controller)
+                controller->OnFirstPaint();
+            return 0;
+        default:
+            if (message >= kFirstPanelMessage && message <= kLastPanelMessage)
+                return Dispatch(message, wParam, lParam);
+            return std::nullopt;
     }
 }
 
@@ -256,14 +256,14 @@ std::optional<LRESULT> HandleMessage(HWND window, UINT message, WPARAM wParam, L
 BOOL InitInstance(HINSTANCE instance, int showCommand) {
     AudioProcess& process = Process();
     process.instance = instance;
-    frame::RegisterWindowClass(instance, {kAudioPlayerWindowClass, AudioWndProc,
-                                          CS_HREDRAW | CS_VREDRAW,
-                                          static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH))});
+    frame::RegisterWindowClass(instance,
+                               {kAudioPlayerWindowClass, AudioWndProc, CS_HREDRAW | CS_VREDRAW,
+                                static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH))});
     WCHAR title[64] = {};
     LoadStringW(instance, kTitleString, title, 64);
-    HWND window = CreateWindowExW(WS_EX_NOANIMATION, kAudioPlayerWindowClass, title, WS_VISIBLE,
-                                  0, 0, kWindowWidth, kWindowHeight, nullptr, nullptr, instance,
-                                  nullptr);
+    HWND window =
+        CreateWindowExW(WS_EX_NOANIMATION, kAudioPlayerWindowClass, title, WS_VISIBLE, 0, 0,
+                        kWindowWidth, kWindowHeight, nullptr, nullptr, instance, nullptr);
     if (!window)
         return FALSE;
     ShowWindow(window, showCommand);
@@ -324,8 +324,7 @@ void ExitPlayer() {
     if (view && nowPlaying) {
         const int state = nowPlaying->Media().State();
         ResumeState resume;
-        resume.playingOrPaused =
-            state == _Audio::MEDIA_PLAYING || state == _Audio::MEDIA_PAUSED;
+        resume.playingOrPaused = state == _Audio::MEDIA_PLAYING || state == _Audio::MEDIA_PAUSED;
         resume.currentFile = nowPlaying->GetPath();
         resume.positionSec = static_cast<DWORD>(std::max(0, nowPlaying->Media().GetPosition()));
         resume.durationSec = static_cast<DWORD>(std::max(0, nowPlaying->Media().GetDuration()));

@@ -123,8 +123,7 @@ void CMainCtl::OnCreate() {
     if (ReadDword(kSoundKey, u"Album Display", 0) != 0)
         m_view->SetAlbumDisplay(true);
 
-    if (!file.empty() && nowPlaying && nowPlaying->Open(file.c_str()) &&
-        settings->StartPos() != 0)
+    if (!file.empty() && nowPlaying && nowPlaying->Open(file.c_str()) && settings->StartPos() != 0)
         nowPlaying->Seek(static_cast<int>(settings->StartPos()));
     m_view->ShowPage(kPageNowPlaying);
     m_view->UpdatePlayButtons(false);
@@ -138,8 +137,8 @@ void CMainCtl::OnCreate() {
 void CMainCtl::FillStartLists(const std::u16string& folder, const std::u16string& file) {
     AudioSettings* settings = m_view->Settings();
     if (settings->Boundary() != kBoundaryPlayList) {
-        const int added = m_lists->AddFolder(kNowPlayingList, folder.c_str(),
-                                             settings->IncludeSubfolders(), 0);
+        const int added =
+            m_lists->AddFolder(kNowPlayingList, folder.c_str(), settings->IncludeSubfolders(), 0);
         if (added != 0 && added != -1 && !m_lists->SelectPath(kNowPlayingList, file.c_str(), 1))
             NKDbgPrintfW(u"CMainCtl:OnCreate: Sel playlistpath fail\n");
         if (settings->IsShuffleOn())
@@ -168,10 +167,10 @@ bool CMainCtl::CreateListProvider() {
     }
     AudioSettings* settings = m_view->Settings();
     const std::u16string nowPlayingLabel = settings->BuildNowPlayingLabel();
-    const std::u16string folders = RegReadString(HKEY_LOCAL_MACHINE, kAudioKey,
-                                                 u"Current filelist Path", kDefaultMusicFolder);
-    const std::u16string texts = RegReadString(HKEY_LOCAL_MACHINE, kAudioKey,
-                                               u"Current textlist Path", kDefaultMusicFolder);
+    const std::u16string folders =
+        RegReadString(HKEY_LOCAL_MACHINE, kAudioKey, u"Current filelist Path", kDefaultMusicFolder);
+    const std::u16string texts =
+        RegReadString(HKEY_LOCAL_MACHINE, kAudioKey, u"Current textlist Path", kDefaultMusicFolder);
     const NMListDesc lists[4] = {
         {0x22, 0x2FFFF, nullptr, nowPlayingLabel.c_str()},
         {0x21, 0x2FFFF, folders.c_str(), u"NEMAR K1"},
@@ -245,8 +244,7 @@ void CMainCtl::OnLanguageChange() {
     if (NMSonafxPanel* panel = m_view->Panel())
         panel->ReloadTexts();
     if (m_lists) {
-        m_lists->SetRootLabel(kNowPlayingList,
-                              m_view->Settings()->BuildNowPlayingLabel().c_str());
+        m_lists->SetRootLabel(kNowPlayingList, m_view->Settings()->BuildNowPlayingLabel().c_str());
         m_lists->SetRootLabel(kPlayList, LanguageString(2));
     }
     if (m_skin.CurrentPage() == kPageSettings)
@@ -292,71 +290,71 @@ void CMainCtl::OnPlayerControl(WPARAM code) {
     const int page = m_skin.CurrentPage();
     const bool playing = nowPlaying && nowPlaying->Media().State() == _Audio::MEDIA_PLAYING;
     switch (PlayerControlAction(code, page)) {
-    case ControlAction::PlayPause:
-        flow->PlayPause(true, false);
-        break;
-    case ControlAction::PlayPauseNoToggle:
-        flow->PlayPause(false, false);
-        break;
-    case ControlAction::ToggleAB:
-        m_view->ToggleAB();
-        break;
-    case ControlAction::Stop:
-        if (nowPlaying)
-            nowPlaying->Stop();
-        break;
-    case ControlAction::SeekBack:
-    case ControlAction::SeekForward:
-        if (playing) {
-            const UINT_PTR timer = PlayerControlAction(code, page) == ControlAction::SeekBack
-                                       ? kRewindTimerId
-                                       : kForwardTimerId;
-            m_view->SeekStep(timer);
-            m_view->EndSeek();
-        }
-        break;
-    case ControlAction::Previous:
-        flow->Previous(false);
-        break;
-    case ControlAction::Next:
-        flow->Next(false);
-        break;
-    case ControlAction::ListPageUp:
-        m_lists->PageUp();
-        break;
-    case ControlAction::ListPageDown:
-        m_lists->PageDown();
-        break;
-    case ControlAction::ViewUp:
-        m_view->Up();
-        break;
-    case ControlAction::ViewDown:
-        m_view->Down();
-        break;
-    case ControlAction::ViewBack:
-        m_view->Back();
-        break;
-    case ControlAction::ViewDecrease:
-        m_view->Decrease();
-        break;
-    case ControlAction::ViewIncrease:
-        m_view->Increase();
-        break;
-    case ControlAction::StartChosen:
-        flow->StartChosen();
-        break;
-    case ControlAction::NextTab:
-        m_view->PressTab(NextTabPage(page));
-        break;
-    case ControlAction::FolderTab:
-        m_view->PressTab(kPageFolders);
-        break;
-    case ControlAction::Pause:
-        if (nowPlaying)
-            nowPlaying->Pause();
-        break;
-    case ControlAction::None:
-        break;
+        case ControlAction::PlayPause:
+            flow->PlayPause(true, false);
+            break;
+        case ControlAction::PlayPauseNoToggle:
+            flow->PlayPause(false, false);
+            break;
+        case ControlAction::ToggleAB:
+            m_view->ToggleAB();
+            break;
+        case ControlAction::Stop:
+            if (nowPlaying)
+                nowPlaying->Stop();
+            break;
+        case ControlAction::SeekBack:
+        case ControlAction::SeekForward:
+            if (playing) {
+                const UINT_PTR timer = PlayerControlAction(code, page) == ControlAction::SeekBack
+                                           ? kRewindTimerId
+                                           : kForwardTimerId;
+                m_view->SeekStep(timer);
+                m_view->EndSeek();
+            }
+            break;
+        case ControlAction::Previous:
+            flow->Previous(false);
+            break;
+        case ControlAction::Next:
+            flow->Next(false);
+            break;
+        case ControlAction::ListPageUp:
+            m_lists->PageUp();
+            break;
+        case ControlAction::ListPageDown:
+            m_lists->PageDown();
+            break;
+        case ControlAction::ViewUp:
+            m_view->Up();
+            break;
+        case ControlAction::ViewDown:
+            m_view->Down();
+            break;
+        case ControlAction::ViewBack:
+            m_view->Back();
+            break;
+        case ControlAction::ViewDecrease:
+            m_view->Decrease();
+            break;
+        case ControlAction::ViewIncrease:
+            m_view->Increase();
+            break;
+        case ControlAction::StartChosen:
+            flow->StartChosen();
+            break;
+        case ControlAction::NextTab:
+            m_view->PressTab(NextTabPage(page));
+            break;
+        case ControlAction::FolderTab:
+            m_view->PressTab(kPageFolders);
+            break;
+        case ControlAction::Pause:
+            if (nowPlaying)
+                nowPlaying->Pause();
+            break;
+        case ControlAction::None:
+            break;
     }
 }
 
@@ -378,9 +376,10 @@ void CMainCtl::SaveState() {
                       static_cast<DWORD>(m_lists->GetDisplayMode(0)));
         RegWriteDWORD(HKEY_LOCAL_MACHINE, kSoundKey, u"Album Display",
                       m_view && m_view->AlbumDisplay() ? 1 : 0);
-        const std::pair<int, const WCHAR*> kFolders[] = {{kFolderList, u"Current filelist Path"},
-                                                         {kPlayList, u"Current DPL Path"},
-                                                         {kTextFilesList, u"Current textlist Path"}};
+        const std::pair<int, const WCHAR*> kFolders[] = {
+            {kFolderList, u"Current filelist Path"},
+            {kPlayList, u"Current DPL Path"},
+            {kTextFilesList, u"Current textlist Path"}};
         for (const auto& [list, name] : kFolders) {
             WCHAR folder[MAX_PATH] = {};
             if (m_lists->GetCurrentFolder(list, folder, MAX_PATH))

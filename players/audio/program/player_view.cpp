@@ -254,8 +254,8 @@ bool PlayerView::CreateStrip() {
     if (!m_windowDc)
         return false;
     m_stripDc = CreateCompatibleDC(m_windowDc);
-    m_stripBitmap = m_stripDc ? CreateCompatibleBitmap(m_windowDc, kStripWidth, kStripHeight)
-                              : nullptr;
+    m_stripBitmap =
+        m_stripDc ? CreateCompatibleBitmap(m_windowDc, kStripWidth, kStripHeight) : nullptr;
     if (!m_stripBitmap) {
         ReleaseStrip();
         return false;
@@ -284,13 +284,13 @@ void PlayerView::ReleaseStrip() {
 void PlayerView::DrawStrip(int positionSec, int totalSec) {
     if (!m_stripMade)
         return;
-    const int filled = PaintStrip(m_stripDc, m_state ? m_state->elapsedDigits : nullptr,
-                                  m_state ? m_state->totalDigits : nullptr, positionSec, totalSec,
-                                  m_ab.Points());
+    const int filled =
+        PaintStrip(m_stripDc, m_state ? m_state->elapsedDigits : nullptr,
+                   m_state ? m_state->totalDigits : nullptr, positionSec, totalSec, m_ab.Points());
     m_handleRect = HandleRect(filled, m_albumDisplay);
     const int shift = m_albumDisplay ? kAlbumDisplayShift : 0;
-    BitBlt(m_windowDc, kStripOrigin.x, kStripOrigin.y + shift, kStripWidth, kStripHeight,
-           m_stripDc, 0, 0, SRCCOPY);
+    BitBlt(m_windowDc, kStripOrigin.x, kStripOrigin.y + shift, kStripWidth, kStripHeight, m_stripDc,
+           0, 0, SRCCOPY);
 }
 
 void PlayerView::RedrawStrip() {
@@ -312,9 +312,11 @@ void PlayerView::ShowTrackTexts() {
     }
     SetValueText(kFileName, texts.fileName, true);
     if (empty || !lyricsShown) {
-        const std::pair<int, const std::u16string*> kTexts[] = {
-            {701, &texts.album}, {702, &texts.artist}, {705, &texts.genre},
-            {703, &texts.title}, {558, &texts.rate}};
+        const std::pair<int, const std::u16string*> kTexts[] = {{701, &texts.album},
+                                                                {702, &texts.artist},
+                                                                {705, &texts.genre},
+                                                                {703, &texts.title},
+                                                                {558, &texts.rate}};
         for (const auto& [id, text] : kTexts)
             SetValueText(id, *text, true);
     }
@@ -446,44 +448,44 @@ void PlayerView::EffectPanelChosen() {
 
 void PlayerView::Up() {
     switch (Page()) {
-    case kPageFolders:
-    case kPagePlayList:
-        m_lists->PageUp();
-        break;
-    case kPageEffects:
-        if (m_panel)
-            m_panel->Up();
-        break;
-    case kPageTexts:
-        m_textMode ? static_cast<void>(TextViewPageUp()) : static_cast<void>(m_lists->PageUp());
-        break;
-    case kPageSettings:
-        m_settings->MoveSelection(kButtonUp);
-        break;
-    default:
-        break;
+        case kPageFolders:
+        case kPagePlayList:
+            m_lists->PageUp();
+            break;
+        case kPageEffects:
+            if (m_panel)
+                m_panel->Up();
+            break;
+        case kPageTexts:
+            m_textMode ? static_cast<void>(TextViewPageUp()) : static_cast<void>(m_lists->PageUp());
+            break;
+        case kPageSettings:
+            m_settings->MoveSelection(kButtonUp);
+            break;
+        default:
+            break;
     }
 }
 
 void PlayerView::Down() {
     switch (Page()) {
-    case kPageFolders:
-    case kPagePlayList:
-        m_lists->PageDown();
-        break;
-    case kPageEffects:
-        if (m_panel)
-            m_panel->Down();
-        break;
-    case kPageTexts:
-        m_textMode ? static_cast<void>(TextViewPageDown())
-                   : static_cast<void>(m_lists->PageDown());
-        break;
-    case kPageSettings:
-        m_settings->MoveSelection(kButtonDown);
-        break;
-    default:
-        break;
+        case kPageFolders:
+        case kPagePlayList:
+            m_lists->PageDown();
+            break;
+        case kPageEffects:
+            if (m_panel)
+                m_panel->Down();
+            break;
+        case kPageTexts:
+            m_textMode ? static_cast<void>(TextViewPageDown())
+                       : static_cast<void>(m_lists->PageDown());
+            break;
+        case kPageSettings:
+            m_settings->MoveSelection(kButtonDown);
+            break;
+        default:
+            break;
     }
 }
 
@@ -680,8 +682,7 @@ void PlayerView::OnListChosen(WPARAM, LPARAM, int, void* self, void*, void*, voi
 
 void PlayerView::OnAfterPaint(WPARAM, LPARAM, int, void* self, void* paintDc, void* memoryDc,
                               void* update) {
-    static_cast<PlayerView*>(self)->Paint(*static_cast<HDC*>(paintDc),
-                                          *static_cast<HDC*>(memoryDc),
+    static_cast<PlayerView*>(self)->Paint(*static_cast<HDC*>(paintDc), *static_cast<HDC*>(memoryDc),
                                           static_cast<const RECT*>(update));
 }
 

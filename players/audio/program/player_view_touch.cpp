@@ -34,8 +34,7 @@ POINT PointOf(LPARAM lParam) {
 
 }  // namespace
 
-void PlayerView::OnTapDown(WPARAM wParam, LPARAM lParam, int id, void* self, void*, void*,
-                           void*) {
+void PlayerView::OnTapDown(WPARAM wParam, LPARAM lParam, int id, void* self, void*, void*, void*) {
     PlayerView* view = static_cast<PlayerView*>(self);
     view->m_pressedControl = id;
     view->OnButtonDown(wParam, lParam, id);
@@ -82,54 +81,54 @@ void PlayerView::OnButtonDown(WPARAM wParam, LPARAM lParam, int id) {
     }
     const auto repeat = [&] { StartKeyRepeat(m_window, wParam, lParam); };
     switch (id) {
-    case 158:
-    case 201:
-        repeat();
-        Down();
-        break;
-    case 174:
-    case 200:
-        repeat();
-        Up();
-        break;
-    case 162:
-    case 362:
-        StartSeekRun(kForwardTimerId);
-        break;
-    case 170:
-    case 359:
-        StartSeekRun(kRewindTimerId);
-        break;
-    case 171:
-        if (m_panel) {
+        case 158:
+        case 201:
             repeat();
-            m_panel->ResetPreset();
-        }
-        break;
-    case 173:
-        if (m_panel) {
+            Down();
+            break;
+        case 174:
+        case 200:
             repeat();
-            m_panel->ShowList();
-        }
-        break;
-    case 178:
-    case 783:
-    case 799:
-        repeat();
-        Increase();
-        break;
-    case 180:
-    case 782:
-    case 798:
-        repeat();
-        Decrease();
-        break;
-    default:
-        if (id >= kRowPlaybackSpeed && id <= kRowTermOfSkip)
-            m_settings->SelectRow(id);
-        else if (InArtArea(point, m_albumDisplay))
-            ToggleAlbumDisplay();
-        break;
+            Up();
+            break;
+        case 162:
+        case 362:
+            StartSeekRun(kForwardTimerId);
+            break;
+        case 170:
+        case 359:
+            StartSeekRun(kRewindTimerId);
+            break;
+        case 171:
+            if (m_panel) {
+                repeat();
+                m_panel->ResetPreset();
+            }
+            break;
+        case 173:
+            if (m_panel) {
+                repeat();
+                m_panel->ShowList();
+            }
+            break;
+        case 178:
+        case 783:
+        case 799:
+            repeat();
+            Increase();
+            break;
+        case 180:
+        case 782:
+        case 798:
+            repeat();
+            Decrease();
+            break;
+        default:
+            if (id >= kRowPlaybackSpeed && id <= kRowTermOfSkip)
+                m_settings->SelectRow(id);
+            else if (InArtArea(point, m_albumDisplay))
+                ToggleAlbumDisplay();
+            break;
     }
 }
 
@@ -156,60 +155,60 @@ void PlayerView::OnButtonUp(WPARAM wParam, LPARAM lParam, int id) {
 
 void PlayerView::OnButtonAction(WPARAM, LPARAM, int id) {
     switch (id) {
-    case 136:
-        ShowWindow(m_window, SW_MINIMIZE);
-        break;
-    case 146:
-    case 370:
-        ToggleAB();
-        break;
-    case 147:
-        m_settings->CyclePlaybackSpeed();
-        break;
-    case 150:
-        AddToPlayList();
-        break;
-    case 154:
-        Back();
-        break;
-    case 156:
-        DeleteListItem();
-        break;
-    case 157:
-        ClearPlayList();
-        break;
-    case 160:
-        m_flow->StartChosen();
-        break;
-    case 162:
-    case 362:
-        m_flow->Next(true);
-        break;
-    case 166:
-    case 179:
-        m_flow->PlayPause(false, false);
-        break;
-    case 168:
-        PostMessageW(m_window, WM_DESTROY, 0, 0);  // the exit path follows
-        break;
-    case 170:
-    case 359:
-        m_flow->Previous(true);
-        break;
-    case 172:
-    case 361:
-        m_flow->StopAndForget();
-        break;
-    case 360:
-        m_flow->PlayPause(true, false);
-        break;
-    case kRepeatButton:
-    case kShuffleButton:
-    case kBoundaryButton:
-        m_settings->PressToggle(id);
-        break;
-    default:
-        break;
+        case 136:
+            ShowWindow(m_window, SW_MINIMIZE);
+            break;
+        case 146:
+        case 370:
+            ToggleAB();
+            break;
+        case 147:
+            m_settings->CyclePlaybackSpeed();
+            break;
+        case 150:
+            AddToPlayList();
+            break;
+        case 154:
+            Back();
+            break;
+        case 156:
+            DeleteListItem();
+            break;
+        case 157:
+            ClearPlayList();
+            break;
+        case 160:
+            m_flow->StartChosen();
+            break;
+        case 162:
+        case 362:
+            m_flow->Next(true);
+            break;
+        case 166:
+        case 179:
+            m_flow->PlayPause(false, false);
+            break;
+        case 168:
+            PostMessageW(m_window, WM_DESTROY, 0, 0);  // the exit path follows
+            break;
+        case 170:
+        case 359:
+            m_flow->Previous(true);
+            break;
+        case 172:
+        case 361:
+            m_flow->StopAndForget();
+            break;
+        case 360:
+            m_flow->PlayPause(true, false);
+            break;
+        case kRepeatButton:
+        case kShuffleButton:
+        case kBoundaryButton:
+            m_settings->PressToggle(id);
+            break;
+        default:
+            break;
     }
 }
 
@@ -303,54 +302,55 @@ void PlayerView::RefreshStrip() {
 
 void PlayerView::OnTimer(UINT_PTR id) {
     switch (id) {
-    case kSecondTimerId:
-        if (m_state->handleDragged)
-            return;
-        if (MediaState() != _Audio::MEDIA_PLAYING) {
-            KillTimer(m_window, kSecondTimerId);
-            return;
-        }
-        if (m_ab.PastB(m_port.PositionSec()))
-            m_nowPlaying->Seek(m_ab.Points().a);
-        if (!m_drawingOn)
-            return;
-        RefreshStrip();
-        if (++m_slideTicks >= kSlideTicks) {
-            m_slideTicks = 0;
-            if (m_nowPlaying->NextSlide(-1)) {
-                const RECT art = ArtRect();
-                InvalidateRect(m_window, &art, FALSE);
+        case kSecondTimerId:
+            if (m_state->handleDragged)
+                return;
+            if (MediaState() != _Audio::MEDIA_PLAYING) {
+                KillTimer(m_window, kSecondTimerId);
+                return;
             }
+            if (m_ab.PastB(m_port.PositionSec()))
+                m_nowPlaying->Seek(m_ab.Points().a);
+            if (!m_drawingOn)
+                return;
+            RefreshStrip();
+            if (++m_slideTicks >= kSlideTicks) {
+                m_slideTicks = 0;
+                if (m_nowPlaying->NextSlide(-1)) {
+                    const RECT art = ArtRect();
+                    InvalidateRect(m_window, &art, FALSE);
+                }
+            }
+            break;
+        case kRewindTimerId:
+        case kForwardTimerId:
+            if (MediaState() == _Audio::MEDIA_PLAYING) {
+                SeekStep(id);
+            } else if (m_seekRun.Seeking()) {
+                EndSeek();
+            } else if (m_seekRun.DropPending()) {
+                KillSeekTimers();
+                SetTimer(m_window, kSecondTimerId, kSecondTimerMs, nullptr);
+            }
+            break;
+        case kLyricsTimerId:
+            if (!m_drawingOn || !m_lyrics)
+                return;
+            m_lyrics->Update(m_nowPlaying->Media().GetPositionMs());
+            if (m_settings->Lyric() == 1 && m_lyrics->HasLyrics() && !m_albumDisplay && m_windowDc)
+                m_lyrics->Blit(m_windowDc);
+            break;
+        case kKeyRepeatTimer: {
+            const KeyRepeatState repeat = CurrentKeyRepeat();
+            if (repeat.held)
+                SendMessageW(m_window, WM_LBUTTONDOWN, 0,
+                             MAKELPARAM(repeat.point.x, repeat.point.y));
+            else
+                KillTimer(m_window, kKeyRepeatTimer);
+            break;
         }
-        break;
-    case kRewindTimerId:
-    case kForwardTimerId:
-        if (MediaState() == _Audio::MEDIA_PLAYING) {
-            SeekStep(id);
-        } else if (m_seekRun.Seeking()) {
-            EndSeek();
-        } else if (m_seekRun.DropPending()) {
-            KillSeekTimers();
-            SetTimer(m_window, kSecondTimerId, kSecondTimerMs, nullptr);
-        }
-        break;
-    case kLyricsTimerId:
-        if (!m_drawingOn || !m_lyrics)
-            return;
-        m_lyrics->Update(m_nowPlaying->Media().GetPositionMs());
-        if (m_settings->Lyric() == 1 && m_lyrics->HasLyrics() && !m_albumDisplay && m_windowDc)
-            m_lyrics->Blit(m_windowDc);
-        break;
-    case kKeyRepeatTimer: {
-        const KeyRepeatState repeat = CurrentKeyRepeat();
-        if (repeat.held)
-            SendMessageW(m_window, WM_LBUTTONDOWN, 0, MAKELPARAM(repeat.point.x, repeat.point.y));
-        else
-            KillTimer(m_window, kKeyRepeatTimer);
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 

@@ -54,13 +54,13 @@ TEST_F(AudioWindowTest, UsbNoticesPauseTheMenuMovieExceptOnModelsThatPassThemBy)
         LPARAM focus;  // -1: nothing reaches the shell
     };
     const Case kCases[] = {
-        {0x2203, USB_VOLUME_REDRAW_OFF, false, 1}, {0x2203, USB_VOLUME_REDRAW_ON, false, 0},
+        {0x2203, USB_VOLUME_REDRAW_OFF, false, 1},  {0x2203, USB_VOLUME_REDRAW_ON, false, 0},
         {0x2401, USB_VOLUME_REDRAW_OFF, false, -1}, {0x2209, USB_VOLUME_REDRAW_ON, false, -1},
         {0x2503, USB_VOLUME_REDRAW_OFF, false, -1}, {0x2203, USB_VOLUME_REDRAW_OFF, true, -1},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(::testing::Message() << std::hex << c.productId << " " << std::dec
-                                          << c.notice << " exit " << c.exitBegun);
+        SCOPED_TRACE(::testing::Message() << std::hex << c.productId << " " << std::dec << c.notice
+                                          << " exit " << c.exitBegun);
         m_shellClass.log().Clear();
         Process().productId = c.productId;
         Process().state->exitBegun = c.exitBegun;

@@ -28,7 +28,12 @@ constexpr POINT kMusicTile{314, 150};
 // The list of page 1 (the right area): a 40-pixel title, then 44-pixel rows.
 constexpr POINT kFirstRow{595, 62};
 constexpr POINT kSettingsTab{27, 413};
+constexpr POINT kRepeatRow{595, 90};
+constexpr POINT kIncreaseButton{772, 220};
 constexpr POINT kQuitButton{772, 415};
+// The seek bar runs from x 66 (0 s) to 434 (the length) at y 283..308.
+constexpr POINT kHandleAtStart{67, 295};
+constexpr POINT kMiddleOfTheBar{250, 295};  // (250 - 66) / 368 of 120 s: 60 s
 constexpr DWORD kPlayWaitMs = 20'000;
 constexpr char kMusicFolder[] = "\\NAND\\Media\\Music";
 constexpr char kAudioKey[] = "HKLM\\NEMAR\\CONFIG\\Audio";
@@ -67,10 +72,9 @@ protected:
 
     static bool Song(const std::string& path, const std::string& title, double hz) {
         return nemar::testing::MakeWithFfmpeg(
-            {"-f", "lavfi", "-i", "sine=frequency=" + std::to_string(hz) + ":duration=120",
-             "-ac", "2", "-ar", "44100", "-c:a", "libmp3lame", "-b:a", "128k", "-metadata",
-             "title=" + title, "-metadata", "artist=Test Tones", "-metadata",
-             "album=Sample Tones"},
+            {"-f", "lavfi", "-i", "sine=frequency=" + std::to_string(hz) + ":duration=120", "-ac",
+             "2", "-ar", "44100", "-c:a", "libmp3lame", "-b:a", "128k", "-metadata",
+             "title=" + title, "-metadata", "artist=Test Tones", "-metadata", "album=Sample Tones"},
             path);
     }
 
@@ -91,8 +95,13 @@ protected:
         return player;
     }
 
-    std::string Registry(const char* name) const {
-        return Ctl({"reg", "get", kAudioKey, name});
+    std::string Registry(const char* name) const { return Ctl({"reg", "get", kAudioKey, name}); }
+
+    // A DWORD value as devicectl prints it ("dword:0000003c"); 0 when it is not one.
+    unsigned long Dword(const char* name) const {
+        const std::string text = Registry(name);
+        const size_t digits = text.find("dword:");
+        return digits == std::string::npos ? 0 : std::stoul(text.substr(digits + 6), nullptr, 16);
     }
 
     WavSpeaker m_speaker;
@@ -110,13 +119,19 @@ TEST_F(TunoraOnDevice, PlaysATappedSongAndKeepsItsPointAcrossAStartFromTheMenu) 
     ASSERT_TRUE(Eventually([&] { return m_speaker.Bytes() > 200'000; }, kPlayWaitMs))
         << Ctl({"log", "tunora"});
 
+    // The handle dragged to the middle of the bar seeks there on release.
+    EXPECT_EQ(Drag(kHandleAtStart, kMiddleOfTheBar, 400, 8).output, "");
+    ASSERT_TRUE(nemar::testing::WaitForWindowToSettle(player));
+
     TapPlayer(kSettingsTab, player);
+    TapPlayer(kRepeatRow, player);
+    TapPlayer(kIncreaseButton, player);
+    EXPECT_EQ(Dword("Repeat"), 1u);
     Tap(kQuitButton);
     ASSERT_TRUE(Eventually([] { return !FindWindowW(kAudioPlayerWindowClass, nullptr); }))
         << Ctl({"log", "tunora"});
     EXPECT_NE(Registry("Current File Path").find("01 Morning Tone.mp3"), std::string::npos);
-    const std::string startPos = Registry("Start Pos");
-    EXPECT_EQ(startPos.find("0x0\n"), std::string::npos) << startPos;
+    EXPECT_GE(Dword("Start Pos"), 60u);
 
     HWND menu = FindWindowW(nullptr, kMenuWindowName);
     ASSERT_TRUE(Eventually([&] { return menu && IsWindowVisible(menu); }));
