@@ -97,6 +97,11 @@ protected:
 
     std::string Registry(const char* name) const { return Ctl({"reg", "get", kAudioKey, name}); }
 
+    // Whether the shell's debug lines tell of the player's start or end.
+    bool ShellHeard(const char* line) const {
+        return Eventually([&] { return Ctl({"log", "hubcore"}).find(line) != std::string::npos; });
+    }
+
     // A DWORD value as devicectl prints it ("dword:0000003c"); 0 when it is not one.
     unsigned long Dword(const char* name) const {
         const std::string text = Registry(name);
@@ -112,6 +117,7 @@ TEST_F(TunoraOnDevice, PlaysATappedSongAndKeepsItsPointAcrossAStartFromTheMenu) 
     HWND player = WaitForPlayer();
     ASSERT_NE(player, nullptr) << Ctl({"log"});
     ASSERT_TRUE(nemar::testing::WaitForWindowToSettle(player));
+    EXPECT_TRUE(ShellHeard("OnNotifyAppStart ] - nAppID = 3"));
 
     // The first tap on a row selects it, the second plays it.
     TapPlayer(kFirstRow, player);
@@ -130,6 +136,7 @@ TEST_F(TunoraOnDevice, PlaysATappedSongAndKeepsItsPointAcrossAStartFromTheMenu) 
     Tap(kQuitButton);
     ASSERT_TRUE(Eventually([] { return !FindWindowW(kAudioPlayerWindowClass, nullptr); }))
         << Ctl({"log", "tunora"});
+    EXPECT_TRUE(ShellHeard("OnNotifyAppEnd ] - nAppID = 3"));
     EXPECT_NE(Registry("Current File Path").find("01 Morning Tone.mp3"), std::string::npos);
     EXPECT_GE(Dword("Start Pos"), 60u);
 
