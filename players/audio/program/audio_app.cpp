@@ -3,8 +3,8 @@
 
 #include "device/program_messages.h"
 #include "device/registry_helpers.h"
+#include "device/shell_link.h"
 
-#include <nemar/alarm_process.h>
 #include <nm_taskbar.h>
 
 namespace tunora {
@@ -22,11 +22,6 @@ UINT ButtonEffectMessage() {
 UINT GuideSoundMessage() {
     static const UINT message = RegisterWindowMessageW(kChangeGuideSoundMessage);
     return message;
-}
-
-void PostToShell(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HWND shell = FindWindowW(kShellWindowClass, nullptr))
-        PostMessageW(shell, message, wParam, lParam);
 }
 
 const WCHAR* LanguageString(int id) {

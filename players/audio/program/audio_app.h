@@ -1,7 +1,6 @@
 // The audio player's process-wide values: the instance, the controller, the model's USB product
 // id, the registered messages, the command line, the effect preset's name, the language library
-// and the application state the window procedure and the main screen share. Also the posts to
-// the shell, which every part of the player makes the same way.
+// and the application state the window procedure and the main screen share.
 #pragma once
 
 #include "device/language_strings.h"
@@ -63,9 +62,6 @@ AudioProcess& Process();
 // RegisterWindowMessage("WM_CHANGE_BTNEFFECT") and ("WM_CHANGE_GUIDESND"), registered once.
 UINT ButtonEffectMessage();
 UINT GuideSoundMessage();
-
-// Posts to the shell window; nothing when the shell does not run.
-void PostToShell(UINT message, WPARAM wParam, LPARAM lParam);
 
 // A language string of the player's library; "" when it has none.
 const WCHAR* LanguageString(int id);

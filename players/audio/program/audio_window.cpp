@@ -16,6 +16,7 @@
 #include "device/message_box.h"
 #include "device/program_messages.h"
 #include "device/registry_helpers.h"
+#include "device/shell_link.h"
 
 #include <nemar/list_provider.h>
 #include <nemar/sonafx_panel.h>

@@ -14,6 +14,7 @@
 #include "device/proc_address.h"
 #include "device/program_messages.h"
 #include "device/registry_helpers.h"
+#include "device/shell_link.h"
 
 #include <nemar/list_provider.h>
 #include <nemar/sonafx_panel.h>

@@ -10,6 +10,7 @@
 #include "device/message_box.h"
 #include "device/program_messages.h"
 #include "device/settings_registry.h"
+#include "device/shell_link.h"
 
 #include <windows.h>
 
