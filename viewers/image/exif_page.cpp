@@ -50,25 +50,56 @@ const TagRow kTags[] = {
     {0x9101, 24, Kind::Special, nullptr, {}},
     {0x9102, 25, Kind::Ratio, u": %d/%d", {}},
     {0xA001, 26, Kind::Names, nullptr, {{1, u": sRGB"}, {0xFFFF, u": Uncalibrated"}}},
-    {0x8822, 27, Kind::Names, nullptr,
-     {{0, u": Not Defined"}, {1, u": Manual"}, {2, u": Normal"}, {3, u": Aperture priority"},
-      {4, u": Shutter priority"}, {5, u": Creative program"}, {6, u": Action program"},
-      {7, u": Portrait"}, {8, u": Landscape"}}},
+    {0x8822,
+     27,
+     Kind::Names,
+     nullptr,
+     {{0, u": Not Defined"},
+      {1, u": Manual"},
+      {2, u": Normal"},
+      {3, u": Aperture priority"},
+      {4, u": Shutter priority"},
+      {5, u": Creative program"},
+      {6, u": Action program"},
+      {7, u": Portrait"},
+      {8, u": Landscape"}}},
     {0x9209, 28, Kind::Special, nullptr, {}},
     {0xA20B, 29, Kind::Ratio, u": %d/%d", {}},
-    {0xA217, 30, Kind::Names, nullptr,
-     {{1, u": Not Defined"}, {2, u": One-chip color area sensor"},
-      {3, u": Two-chip color area sensor"}, {4, u": Three-chip color area sensor"},
-      {5, u": Color sequential area "}, {7, u": Trilinear sensor"},
+    {0xA217,
+     30,
+     Kind::Names,
+     nullptr,
+     {{1, u": Not Defined"},
+      {2, u": One-chip color area sensor"},
+      {3, u": Two-chip color area sensor"},
+      {4, u": Three-chip color area sensor"},
+      {5, u": Color sequential area "},
+      {7, u": Trilinear sensor"},
       {8, u": Color sequential linear sensor"}}},
     {0x8824, 31, Kind::Text, nullptr, {}},
-    {0x9207, 32, Kind::Names, nullptr,
-     {{1, u": Average"}, {2, u": Center-weighted"}, {3, u": Spot"}, {4, u": Multi-spot"},
-      {5, u": MultiSegment"}, {6, u": Partial"}}},
-    {0x9208, 33, Kind::Names, nullptr,
-     {{0, u": Unidentified"}, {1, u": Daylight"}, {2, u": Fluorescent lighting"},
-      {3, u": Tungsten lighting"}, {17, u": Standard Light A"}, {18, u": Standard Light B"},
-      {19, u": Standard Light C"}, {20, u": D55 light"}, {21, u": D65 light"},
+    {0x9207,
+     32,
+     Kind::Names,
+     nullptr,
+     {{1, u": Average"},
+      {2, u": Center-weighted"},
+      {3, u": Spot"},
+      {4, u": Multi-spot"},
+      {5, u": MultiSegment"},
+      {6, u": Partial"}}},
+    {0x9208,
+     33,
+     Kind::Names,
+     nullptr,
+     {{0, u": Unidentified"},
+      {1, u": Daylight"},
+      {2, u": Fluorescent lighting"},
+      {3, u": Tungsten lighting"},
+      {17, u": Standard Light A"},
+      {18, u": Standard Light B"},
+      {19, u": Standard Light C"},
+      {20, u": D55 light"},
+      {21, u": D65 light"},
       {22, u": D75 light"}}},
     {0x8827, 34, Kind::Number, u": %d", {}},
     {0x920A, 35, Kind::Special, nullptr, {}},
@@ -83,22 +114,43 @@ const TagRow kTags[] = {
     {0xA20E, 44, Kind::Ratio, u": %d/%d", {}},
     {0xA20F, 45, Kind::Ratio, u": %d/%d", {}},
     {0xA210, 46, Kind::Names, nullptr, {{2, u": Inch"}, {3, u": Centimeter"}}},
-    {0xA402, 47, Kind::Names, nullptr,
+    {0xA402,
+     47,
+     Kind::Names,
+     nullptr,
      {{0, u": Auto exposure"}, {1, u": Manual exposure"}, {2, u": Auto brack"}}},
     // 3 has no text of the device's; "Night scene" is the standard's name for it.
-    {0xA406, 48, Kind::Names, nullptr,
+    {0xA406,
+     48,
+     Kind::Names,
+     nullptr,
      {{0, u": Standard"}, {1, u": Landscape"}, {2, u": Portrait"}, {3, u": Night scene"}}},
-    {0xA40C, 49, Kind::Names, nullptr,
+    {0xA40C,
+     49,
+     Kind::Names,
+     nullptr,
      {{0, u": Uknown"}, {1, u": Macro"}, {2, u": Close view"}, {3, u": Distant view"}}},
     {0xA404, 50, Kind::Ratio, u": %d/%d", {}},
-    {0xA407, 51, Kind::Names, nullptr,
-     {{0, u": None"}, {1, u": Low gain up"}, {2, u": High gain up"}, {3, u": Low gain down"},
+    {0xA407,
+     51,
+     Kind::Names,
+     nullptr,
+     {{0, u": None"},
+      {1, u": Low gain up"},
+      {2, u": High gain up"},
+      {3, u": Low gain down"},
       {4, u": High gain down"}}},
-    {0xA403, 52, Kind::Names, nullptr,
+    {0xA403,
+     52,
+     Kind::Names,
+     nullptr,
      {{0, u": Auto white balance"}, {1, u": Manual white balance"}}},
     {0x9203, 53, Kind::Ratio, u": %d/%d", {}},
     {0xA408, 54, Kind::Names, nullptr, {{0, u": Normal"}, {1, u": Soft"}, {2, u": Hard"}}},
-    {0xA409, 55, Kind::Names, nullptr,
+    {0xA409,
+     55,
+     Kind::Names,
+     nullptr,
      {{0, u": Normal"}, {1, u": Low saturation"}, {2, u": High saturation"}}},
     {0xA40A, 56, Kind::Names, nullptr, {{0, u": Normal"}, {1, u": Soft"}, {2, u": Hard"}}},
     {0xA300, 57, Kind::Names, nullptr, {{3, u": DSC"}}},
@@ -120,10 +172,13 @@ const Name kFormats[] = {{0x40001, u": Joint Photographic Expert Group"},
                          {0x40040, u": Raw Image"},
                          {0x40100, u": Digital Negative"}};
 
-const Name kDepths[] = {{0x30101, u": 1 bit"},   {0x30402, u": 4 bit"},  {0x30803, u": 8 bit"},
-                        {0x21005, u": 16 bit"},  {0x21006, u": 16 bit"}, {0x61007, u": 16 bit"},
-                        {0x21808, u": 24 bit"},  {0x22009, u": 32 bit"}, {0xE200B, u": 32 bit"},
-                        {0x10300C, u": 48 bit"}, {0x1C400E, u": 64 bit"}, {0x34400D, u": 64 bit"}};
+// Bits per pixel of the imaging component's pixel formats the pages name.
+const struct {
+    UINT format;
+    int bits;
+} kDepths[] = {{0x30101, 1},  {0x30402, 4},   {0x30803, 8},   {0x21005, 16},
+               {0x21006, 16}, {0x61007, 16},  {0x21808, 24},  {0x22009, 32},
+               {0xE200B, 32}, {0x10300C, 48}, {0x1C400E, 64}, {0x34400D, 64}};
 
 const WCHAR* NameOf(const Name* begin, const Name* end, UINT value, const WCHAR* otherwise) {
     for (const Name* name = begin; name != end; ++name)
@@ -164,92 +219,92 @@ void WriteValue(const TagRow& row, const PropertyItem& item, WCHAR* slot) {
     const UINT a = words[0], b = words[1];
     const int sa = int(words[0]), sb = int(words[1]);
     switch (row.kind) {
-    case Kind::Text: {
-        WCHAR text[kExifTextChars] = {};
-        const int chars = int(std::min<ULONG>(item.length, 48));
-        MultiByteToWideChar(CP_ACP, 0, static_cast<const char*>(item.value), chars, text, 48);
-        Put(slot, u": %s", text);
-        return;
-    }
-    case Kind::Names:
-        PutText(slot, NameOf(row.names, a, u": Unknown"));
-        return;
-    case Kind::Ratio:
-        Put(slot, row.format, sa, sb);
-        return;
-    case Kind::Number:
-        Put(slot, row.format, sa);
-        return;
-    case Kind::Special:
-        break;
+        case Kind::Text: {
+            WCHAR text[kExifTextChars] = {};
+            const int chars = int(std::min<ULONG>(item.length, 48));
+            MultiByteToWideChar(CP_ACP, 0, static_cast<const char*>(item.value), chars, text, 48);
+            Put(slot, u": %s", text);
+            return;
+        }
+        case Kind::Names:
+            PutText(slot, NameOf(row.names, a, u": Unknown"));
+            return;
+        case Kind::Ratio:
+            Put(slot, row.format, sa, sb);
+            return;
+        case Kind::Number:
+            Put(slot, row.format, sa);
+            return;
+        case Kind::Special:
+            break;
     }
     // A zero denominator shows ": Unknown": the device divided by it.
     const bool noRatio = b == 0;
     switch (row.tag) {
-    case 0x0112:
-        PutText(slot, NameOf(kOrientations, a, u""));
-        return;
-    case 0x9101: {
-        static const WCHAR* const kComponents[] = {u"", u"Y", u"Cb", u"Cr", u"R", u"G", u"B"};
-        WCHAR text[kExifTextChars] = {};
-        const auto* bytes = static_cast<const std::uint8_t*>(item.value);
-        for (ULONG i = 0; i < item.length; ++i) {
-            if (bytes[i] == 0) {
-                if (!text[0])
-                    wcscat(text, u"No Color component");
-            } else if (bytes[i] <= 6) {
-                wcsncat(text, kComponents[bytes[i]], kExifTextChars - 1 - wcslen(text));
-            } else {
-                wcsncat(text, u"Unknown", kExifTextChars - 1 - wcslen(text));
-                break;
+        case 0x0112:
+            PutText(slot, NameOf(kOrientations, a, u""));
+            return;
+        case 0x9101: {
+            static const WCHAR* const kComponents[] = {u"", u"Y", u"Cb", u"Cr", u"R", u"G", u"B"};
+            WCHAR text[kExifTextChars] = {};
+            const auto* bytes = static_cast<const std::uint8_t*>(item.value);
+            for (ULONG i = 0; i < item.length; ++i) {
+                if (bytes[i] == 0) {
+                    if (!text[0])
+                        wcscat(text, u"No Color component");
+                } else if (bytes[i] <= 6) {
+                    wcsncat(text, kComponents[bytes[i]], kExifTextChars - 1 - wcslen(text));
+                } else {
+                    wcsncat(text, u"Unknown", kExifTextChars - 1 - wcslen(text));
+                    break;
+                }
             }
-        }
-        Put(slot, u": %s", text);
-        return;
-    }
-    case 0x9209: {
-        WCHAR text[kExifTextChars];
-        wcscpy(text, a & 1 ? u"Fired" : u"Not Fired");
-        if (a & 0x10) {
-            wcscat(text, a & 0x08 ? u", Auto mode" : u", Surpressed");
-            if (a & 0x40)
-                wcscat(text, u", Red-eye reduction");
-        } else if (a & 0x08) {
-            wcscat(text, u", Forced");
-        }
-        Put(slot, u": %s", text);
-        return;
-    }
-    case 0x920A:
-        if (noRatio)
-            PutText(slot, u": Unknown");
-        else
-            Put(slot, u": %0.02f mm", double(a) / b);
-        return;
-    case 0x9201: {
-        if (sb == 0) {
-            PutText(slot, u": Unknown");
+            Put(slot, u": %s", text);
             return;
         }
-        const double v = double(sa) / sb;
-        if (v >= 0)
-            Put(slot, u": 1/%d sec", int(std::pow(2.0, v)));
-        else
-            Put(slot, u": %d sec", int(std::pow(2.0, -v)));
-        return;
-    }
-    case 0x829D:
-        if (noRatio)
-            PutText(slot, u": Unknown");
-        else
-            Put(slot, u": F%0.01f", double(a) / b);
-        return;
-    default:  // 0x9202, 0x9205: apertures in APEX units
-        if (noRatio)
-            PutText(slot, u": Unknown");
-        else
-            Put(slot, u": F%0.01f", std::pow(2.0, double(a) / b * 0.5));
-        return;
+        case 0x9209: {
+            WCHAR text[kExifTextChars];
+            wcscpy(text, a & 1 ? u"Fired" : u"Not Fired");
+            if (a & 0x10) {
+                wcscat(text, a & 0x08 ? u", Auto mode" : u", Surpressed");
+                if (a & 0x40)
+                    wcscat(text, u", Red-eye reduction");
+            } else if (a & 0x08) {
+                wcscat(text, u", Forced");
+            }
+            Put(slot, u": %s", text);
+            return;
+        }
+        case 0x920A:
+            if (noRatio)
+                PutText(slot, u": Unknown");
+            else
+                Put(slot, u": %0.02f mm", double(a) / b);
+            return;
+        case 0x9201: {
+            if (sb == 0) {
+                PutText(slot, u": Unknown");
+                return;
+            }
+            const double v = double(sa) / sb;
+            if (v >= 0)
+                Put(slot, u": 1/%d sec", int(std::pow(2.0, v)));
+            else
+                Put(slot, u": %d sec", int(std::pow(2.0, -v)));
+            return;
+        }
+        case 0x829D:
+            if (noRatio)
+                PutText(slot, u": Unknown");
+            else
+                Put(slot, u": F%0.01f", double(a) / b);
+            return;
+        default:  // 0x9202, 0x9205: apertures in APEX units
+            if (noRatio)
+                PutText(slot, u": Unknown");
+            else
+                Put(slot, u": F%0.01f", std::pow(2.0, double(a) / b * 0.5));
+            return;
     }
 }
 
@@ -264,7 +319,10 @@ void FixedLines(const CPhotoImage& picture, const WCHAR* itemName, DWORD itemFla
     else
         Put(page.values[1], u": %.1lfMb", double(float(size) * 9.536743e-7f));
     PutText(page.values[2], NameOf(kFormats, itemFlags, u": Unknown"));
-    PutText(page.values[3], NameOf(kDepths, picture.m_sourceInfo.PixelFormat, u": Unknown"));
+    if (int bits = PixelFormatBits(picture.m_sourceInfo.PixelFormat))
+        Put(page.values[3], u": %d bit", bits);
+    else
+        PutText(page.values[3], u": Unknown");
     Put(page.values[4], u": %d px", int(picture.m_info.Width));
     Put(page.values[5], u": %d px", int(picture.m_info.Height));
     Put(page.values[6], u": %0.02f dpi", std::floor(picture.m_info.Xdpi));
@@ -272,6 +330,13 @@ void FixedLines(const CPhotoImage& picture, const WCHAR* itemName, DWORD itemFla
 }
 
 }  // namespace
+
+int PixelFormatBits(PixelFormat format) {
+    for (const auto& depth : kDepths)
+        if (depth.format == format)
+            return depth.bits;
+    return 0;
+}
 
 bool BuildExifLines(const CPhotoImage* picture, const WCHAR* itemName, DWORD itemFlags,
                     const WCHAR (*labels)[kExifTextChars], ExifPage* page) {

@@ -21,6 +21,9 @@ struct ExifPage {
 // Clears the page; false when the picture holds no image. Otherwise the fixed lines from the
 // item's name, the picture's file size, flag word (the list's type word) and facts, and the tag
 // lines from its metadata block, labels from `labels` (entry k for line k); true.
+// Bits per pixel of the pixel formats the information texts name; 0 for any other format.
+int PixelFormatBits(PixelFormat format);
+
 bool BuildExifLines(const CPhotoImage* picture, const WCHAR* itemName, DWORD itemFlags,
                     const WCHAR (*labels)[kExifTextChars], ExifPage* page);
 

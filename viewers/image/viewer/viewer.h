@@ -8,11 +8,15 @@
 // viewer_picture.cpp; the pointer viewer_pointer.cpp.
 #pragma once
 
+#include "image_info_popup.h"
+#include "settings_panel.h"
+#include "thumbnail_browser.h"
 #include "viewer_command_line.h"
 #include "viewer_controls.h"
 #include "viewer_model.h"
 #include "viewer_settings.h"
 #include "viewer_strings.h"
+#include "volume_indicator.h"
 
 #include "exif_page.h"
 #include "image_object.h"
@@ -142,6 +146,10 @@ public:
     NMListProvider* List() { return m_list; }
     ViewerControls& Controls() { return m_controls; }
     ViewerSettings& Settings() { return *m_settings; }
+    ThumbnailBrowser* Browser() { return m_browser.get(); }
+    ImageInfoPopup* Popup() { return m_popup.get(); }
+    SettingsPanel* Panel() { return m_panel.get(); }
+    const VolumeIndicator& Volume() const { return m_volume; }
     const ModelFlags& Model() const { return m_model; }
     DWORD Flags3D() const { return m_flags3D; }
     UINT SlidePeriodMs() const { return m_slidePeriodMs; }
@@ -152,6 +160,10 @@ public:
     void SetTickSource(DWORD (*ticks)()) { m_ticks = ticks; }
 
     void OnCopyData(const COPYDATASTRUCT* data);
+    // viewer_panels.cpp: the arrows of the settings panel (WM_USER + 1) and the language
+    // change of the popup and the panel.
+    void OnSettingsArrow(WPARAM which);
+    void PanelsChangeLanguage();
 
 private:
     LRESULT OnVolumeChanged(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -173,6 +185,16 @@ private:
     int HalfStep(bool next, int interactive);
     void MakeScaledCopy(UINT width, UINT height);
     void ReturnToBrowse();
+    // viewer_panels.cpp: the browser, the popup and the settings panel the viewer shares its
+    // window with.
+    bool CreatePanels();
+    void ShowPanels(bool list, bool browser, bool popup, bool settings);
+    LRESULT ForwardToPanels(UINT message, WPARAM wParam, LPARAM lParam);
+    void PaintPanels(HDC memory, const RECT& update);
+    void RefreshBrowser();
+    void OnBrowserTimer(UINT_PTR id);
+    void MoveInBrowser(bool (ThumbnailBrowser::*move)());
+    void ShowVolume(WPARAM level, LPARAM device);
     void ListShown(bool shown);
     void SetListViewer(int active);
     void BuildStereo();
@@ -208,6 +230,10 @@ private:
     std::unique_ptr<CImage> m_stereo;
     ModelFlags m_model;
     std::unique_ptr<ViewerSettings> m_settings;
+    std::unique_ptr<ThumbnailBrowser> m_browser;
+    std::unique_ptr<ImageInfoPopup> m_popup;
+    std::unique_ptr<SettingsPanel> m_panel;
+    VolumeIndicator m_volume;
     DWORD m_flags3D = 0;
     UINT m_slidePeriodMs = 2000;
     ViewerStrings m_strings;

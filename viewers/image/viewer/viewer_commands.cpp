@@ -32,6 +32,14 @@ void CViewer::OnCommand(WPARAM code) {
             if (picture || m_mode == kModeSlide) {
                 if ((code == VCMD_NEXT ? StepNext(1) : StepPrev(1)) >= 0)
                     SaveSelectFolder();
+            } else if (m_mode == kModeThumbnail) {
+                MoveInBrowser(code == VCMD_NEXT ? &ThumbnailBrowser::MoveRight
+                                                : &ThumbnailBrowser::MoveLeft);
+            } else if (m_mode == kModeSettings && m_panel) {
+                if (code == VCMD_NEXT)
+                    m_panel->Increase();
+                else
+                    m_panel->Decrease();
             }
             break;
         case VCMD_ZOOM_IN:
@@ -75,11 +83,22 @@ void CViewer::OnCommand(WPARAM code) {
                     m_list->PageUp(m_hwnd, 0);
                 else
                     m_list->PageDown(m_hwnd, 0);
+            } else if (m_mode == kModeThumbnail) {
+                MoveInBrowser(code == VCMD_UP ? &ThumbnailBrowser::MoveUp
+                                              : &ThumbnailBrowser::MoveDown);
+            } else if (m_mode == kModeSettings && m_panel) {
+                if (code == VCMD_UP)
+                    m_panel->SelectPrevious();
+                else
+                    m_panel->SelectNext();
             }
             break;
         case VCMD_FOLDER:
-            if (m_list && m_list->FolderButton(m_hwnd, 0))
+            if (m_list && m_list->FolderButton(m_hwnd, 0)) {
+                if (m_mode == kModeThumbnail)
+                    RefreshBrowser();
                 OnListChanged();
+            }
             break;
         case VCMD_DELETE:
             if (m_mode == kModeFiles && m_list && m_list->Delete(m_hwnd, 0) == 1)
@@ -92,6 +111,8 @@ void CViewer::OnCommand(WPARAM code) {
                 OnCommand(VCMD_OPEN_PICTURE);
             } else {
                 m_list->OpenCurrentItem();
+                if (m_mode == kModeThumbnail)
+                    RefreshBrowser();
                 OnListChanged();
             }
             break;
@@ -133,6 +154,13 @@ void CViewer::OnCommand(WPARAM code) {
         case VCMD_3D:
             Toggle3D();
             break;
+        case VCMD_RESET:
+            if (m_mode == kModeSettings && m_panel) {
+                ShowBusy(3000);
+                m_panel->ResetDefaults();
+                HideBusy();
+            }
+            break;
         case VCMD_OPEN_PICTURE:
             if (m_pictureViewMode == kModePicture)
                 EnterPictureView();
@@ -152,7 +180,7 @@ void CViewer::Toggle3D() {
         return;
     m_flags3D = m_flags3D == 0 ? 1 : m_flags3D == 1 ? 3 : 0;
     m_controls.Set3DCell(m_flags3D == 1 ? 1 : m_flags3D == 3 ? 2 : 0);
-    m_settings->Set3DState(m_flags3D);
+    m_panel->Set3DState(m_flags3D);
     RegCreateWriteDWORD(HKEY_LOCAL_MACHINE, kImageSettingsKey, u"Set3D", m_flags3D);
     if (m_mode == kModeCartoon) {
         if (Switch3DPanel((m_flags3D & 1) != 0))
@@ -186,6 +214,8 @@ void CViewer::OnSettingChanged(WPARAM code, LPARAM value) {
         default:
             break;
     }
+    if (m_popup)
+        m_popup->SetFillMode(static_cast<int>(m_settings->Value(SettingRow::kFullImage)), 1);
     if (code != 0)
         LoadCurrentItem(0);
     InvalidateRect(m_hwnd, nullptr, FALSE);

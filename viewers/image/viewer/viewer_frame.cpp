@@ -51,6 +51,7 @@ constexpr frame::MessageRoute kRoutes[] = {
              return -1;
          if (NMListProvider* list = g_viewer->List())
              list->WndProc(window, WM_CHANGE_LANGUAGE, wParam, lParam);
+         g_viewer->PanelsChangeLanguage();
          g_viewer->BuildExifLines();  // the labels are the new language's
          return std::nullopt;         // DefWindowProcW's answer
      }},
@@ -95,6 +96,8 @@ constexpr frame::MessageRoute kRoutes[] = {
     {kListFolderNotice, [](HWND, WPARAM, LPARAM) { return g_viewer->OnListChanged(), Done(); }},
     {kSettingNotice, [](HWND, WPARAM code,
                         LPARAM value) { return g_viewer->OnSettingChanged(code, value), Done(); }},
+    {kSettingsArrowMessage,
+     [](HWND, WPARAM which, LPARAM) { return g_viewer->OnSettingsArrow(which), Done(); }},
     {2128, frame::Answer<1>},  // list notices the viewer does not act on
     {2224, frame::Answer<1>},
     // The HDMI slide show's; no output runs here.
@@ -196,13 +199,14 @@ LRESULT CViewer::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 LRESULT CViewer::OnVolumeChanged(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     TaskBarWndProc(window, message, wParam, lParam);
+    ShowVolume(wParam, lParam);
     return 1;
 }
 
 // lParam 0 the panel's level, 1 the 3D level.
 LRESULT CViewer::OnBrightnessChanged(HWND, UINT, WPARAM level, LPARAM which) {
-    if (m_settings)
-        m_settings->SetBrightness(static_cast<DWORD>(level), which == 0);
+    if (m_panel)
+        m_panel->SetBrightness(static_cast<DWORD>(level), which == 0);
     return 1;
 }
 
@@ -221,6 +225,7 @@ void CViewer::OnPaint() {
             if (m_list)
                 m_list->WndProc(m_hwnd, WM_PAINT, reinterpret_cast<WPARAM>(memory),
                                 reinterpret_cast<LPARAM>(&update));
+            PaintPanels(memory, update);
             m_toolkit.Paint(screen, memory, &update, m_controls.Table());
             TaskBarPaint(screen, memory, &update);
         });
@@ -235,6 +240,7 @@ void CViewer::OnTimer(UINT_PTR id) {
     static constexpr TimerRoute kTimerRoutes[] = {
         {2100, 2199, &CViewer::OnTaskBarTimer},
         {1100, 1199, &CViewer::OnListTimer},
+        {1300, 1399, &CViewer::OnBrowserTimer},
         {TIMER_SLIDE, TIMER_SLIDE, &CViewer::OnOwnTimer},
         {TIMER_HINT, TIMER_OPEN, &CViewer::OnOwnTimer},
         {TIMER_VOLUME, TIMER_VOLUME, &CViewer::OnOwnTimer},
@@ -253,10 +259,14 @@ void CViewer::OnListTimer(UINT_PTR id) {
         m_list->WndProc(m_hwnd, WM_TIMER, id, 0);
 }
 
-// The slide show and the volume indicator are not shown here: their timers only stop.
+// The slide show is not run here: its timer only stops.
 void CViewer::OnOwnTimer(UINT_PTR id) {
     KillTimer(m_hwnd, id);
-    if (id == TIMER_OPEN) {
+    if (id == TIMER_VOLUME) {
+        m_volume.Clear();
+        if (m_mode == kModeSlideShow || m_mode == kModeCartoon)
+            InvalidateRect(m_hwnd, &kVolumeIndicatorRect, FALSE);
+    } else if (id == TIMER_OPEN) {
         OpenReceivedFile();
     } else if (id == TIMER_HINT && m_hintPending == 1) {
         m_hintPending = 0;
@@ -280,7 +290,7 @@ void CViewer::OpenReceivedFile() {
     auto item = std::make_unique<NMListItem>();
     bool listed =
         m_list->SetFolder(0, m_openPath) == 1 && m_list->GetCurrentItemEx(0, item.get(), 1);
-    ListShown(true);
+    ShowPanels(true, false, true, false);
     TaskBarShow();
     ApplyLayout(kModeFiles);
     if (listed) {
@@ -296,6 +306,8 @@ void CViewer::OpenReceivedFile() {
 void CViewer::OnDeviceChange(WPARAM event, LPARAM data) {
     if (m_list)
         m_list->WndProc(m_hwnd, WM_DEVICECHANGE, event, data);
+    if (m_mode == kModeThumbnail)
+        RefreshBrowser();
     LoadCurrentItem(0);
     RegCreateWriteDWORD(HKEY_LOCAL_MACHINE, kImageSettingsKey, u"Mode", static_cast<DWORD>(m_mode));
     InvalidateRect(m_hwnd, nullptr, FALSE);
@@ -358,6 +370,9 @@ void CViewer::OnDestroy() {
 
 // Everything freed is cleared, so the destructor at program end finds nothing left.
 void CViewer::ReleaseAll() {
+    m_browser.reset();  // its thread ends before the list goes
+    m_popup.reset();
+    m_panel.reset();
     m_scaled.reset();
     m_stereo.reset();
     m_image.reset();

@@ -19,6 +19,7 @@ ModelFlags ModelFlagsOf(DWORD idProduct) {
     ModelFlags flags;
     flags.fullHdCapable = std::find(std::begin(kFullHdProducts), std::end(kFullHdProducts),
                                     idProduct) != std::end(kFullHdProducts);
+    flags.productId = idProduct;
     flags.has3D = idProduct == kStereoProductId;
     flags.hasTvOut = idProduct != kNoTvOutProduct;
     flags.hdmiResolutionDefault = idProduct == kHdmiDefault2Product ? 2 : 0;

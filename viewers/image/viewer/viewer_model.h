@@ -14,6 +14,7 @@ struct ModelFlags {
     bool has3D = false;          // stereoscopic panel, 3D button and bitmaps
     bool hasTvOut = true;        // the slide view's TV Out button
     DWORD hdmiResolutionDefault = 0;
+    DWORD productId = 0;
 };
 
 ModelFlags ModelFlagsOf(DWORD idProduct);

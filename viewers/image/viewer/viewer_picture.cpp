@@ -92,6 +92,8 @@ int CViewer::ShowItem(const NMListItem* item, int interactive) {
             if (interactive == 1)
                 ShowMessage(ViewerText::kOpenFailed);
             m_scaled.reset();
+            if (m_popup)
+                m_popup->SetImage(m_image.get(), m_current.get());
             return 0;
         }
     }
@@ -108,6 +110,8 @@ int CViewer::ShowItem(const NMListItem* item, int interactive) {
         ShowMessage(ViewerText::kRotateFailed);
     }
     FitToArea();
+    if (m_popup)
+        m_popup->SetImage(m_image.get(), m_current.get());
     if (interactive == 1)
         InvalidatePictureArea();
     return 1;
@@ -366,6 +370,8 @@ void CViewer::DrawPictureArea(HDC dc, const XYWH& area) {
         m_controls.PlaceEmptyMark(m_mode, area);
     if (m_mode == kModeCartoon && m_hintPending == 1)
         m_controls.PlaceHint((m_flags3D & 1) != 0, area);
+    if ((m_mode == kModeCartoon || m_mode == kModeSlideShow) && m_volume.Shown())
+        m_volume.Draw(dc, (m_flags3D & 1) != 0, m_volumeFont.get());
 }
 
 void CViewer::DrawNavigator(HDC dc, POINT corner) {

@@ -99,8 +99,7 @@ void CViewer::OnPointerDown(WPARAM wParam, LPARAM lParam) {
         default:
             if (x >= kCommandColumnX && x <= kStripRight && y <= kStripBottom)
                 return;
-            if (m_list)
-                m_list->WndProc(m_hwnd, WM_LBUTTONDOWN, wParam, lParam);
+            ForwardToPanels(WM_LBUTTONDOWN, wParam, lParam);
             TaskBarWndProc(m_hwnd, WM_LBUTTONDOWN, wParam, lParam);
             m_toolkit.OnLButtonDown(m_hwnd, wParam, lParam, m_controls.Table());
             return;
@@ -114,8 +113,7 @@ void CViewer::OnPointerMove(WPARAM wParam, LPARAM lParam) {
         Pan(PointX(lParam), PointY(lParam));
         return;
     }
-    if (m_list)
-        m_list->WndProc(m_hwnd, WM_MOUSEMOVE, wParam, lParam);
+    ForwardToPanels(WM_MOUSEMOVE, wParam, lParam);
     m_toolkit.OnMouseMove(m_hwnd, wParam, lParam, m_controls.Table());
 }
 
@@ -124,8 +122,7 @@ void CViewer::OnPointerUp(WPARAM wParam, LPARAM lParam) {
         return;
     m_dragging = 0;
     if (m_mode != kModeCartoon) {
-        if (m_list)
-            m_list->WndProc(m_hwnd, WM_LBUTTONUP, wParam, lParam);
+        ForwardToPanels(WM_LBUTTONUP, wParam, lParam);
         TaskBarWndProc(m_hwnd, WM_LBUTTONUP, wParam, lParam);
         m_toolkit.OnLButtonUp(m_hwnd, wParam, lParam, m_controls.Table());
         return;

@@ -46,9 +46,24 @@ public:
     // Row 8 (isPanel) or row 9.
     void SetBrightness(DWORD level, bool isPanel);
 
+    // The row's next value up or down (the interval and the switches cycle, the brightness
+    // levels stop at 1 and 10), written at once; the new value.
+    DWORD Step(SettingRow row, bool up);
+    // Every row to its default; rows 0 to 7 are written.
+    void ResetDefaults();
+
 private:
+    void SetDefaults();
+    void Write(SettingRow row);
+
     DWORD m_values[kSettingRows]{};
     int m_rowCount;
 };
+
+// The slide interval's steps: down to the next stop (5, 10, 15, 20, 30 s) or a second less,
+// from below 2 s round to 60 s; up a second below 5 s, else to the next stop, from 60 s round
+// to 1 s.
+DWORD ShorterInterval(DWORD interval);
+DWORD LongerInterval(DWORD interval);
 
 }  // namespace pictora

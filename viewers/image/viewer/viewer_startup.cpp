@@ -72,13 +72,19 @@ LRESULT CViewer::OnCreate() {
         m_settings = std::make_unique<ViewerSettings>(m_model.has3D);
         m_settings->Read();
     }
+    if (!CreatePanels()) {
+        m_hwnd = nullptr;
+        return -1;
+    }
     m_flags3D = m_settings->Get3DState();
     if (m_model.has3D && (m_flags3D & 1))
         m_controls.Set3DCell((m_flags3D & 2) ? 2 : 1);
+    m_popup->SetFillMode(static_cast<int>(m_settings->Value(SettingRow::kFullImage)), 0);
     if (m_model.has3D)
         RegCreateWriteDWORD(HKEY_LOCAL_MACHINE, kImageSettingsKey, u"IsFullscreen", 0);
     LoadMsgBoxLibrary();
     LoadCurrentItem(0);
+    m_panel->Hide();
     if (RegReadDword(HKEY_LOCAL_MACHINE, kImageSettingsKey, u"Mode", 0) == 1)
         EnterThumbnailView(1);
     else

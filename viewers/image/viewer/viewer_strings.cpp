@@ -24,11 +24,17 @@ bool HasText(const WCHAR* text) {
 
 }  // namespace
 
-bool ViewerStrings::Load() {
-    m_language = RegReadDword(HKEY_LOCAL_MACHINE, kDisplaySettingsKey, u"language", 0);
+bool LoadDisplayLanguage(StringDll& library, DWORD* language) {
+    DWORD primary = RegReadDword(HKEY_LOCAL_MACHINE, kDisplaySettingsKey, u"language", 0);
     DWORD sub = RegReadDword(HKEY_LOCAL_MACHINE, kDisplaySettingsKey, u"sublanguage", 0);
+    if (language)
+        *language = primary;
+    return library.Load(static_cast<WORD>(primary & 0xFFFF), static_cast<WORD>(sub & 0xFFFF));
+}
+
+bool ViewerStrings::Load() {
     StringDll library;
-    if (!library.Load(static_cast<WORD>(m_language & 0xFFFF), static_cast<WORD>(sub & 0xFFFF)))
+    if (!LoadDisplayLanguage(library, &m_language))
         return false;
     for (int i = 0; i < kViewerTextCount - 1; ++i) {
         const WCHAR* text = library.GetString(kTextIds[i]);

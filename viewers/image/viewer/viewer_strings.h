@@ -7,7 +7,13 @@
 #include <array>
 #include <string>
 
+class StringDll;
+
 namespace pictora {
+
+// Loads the language library of "language" and "sublanguage" of NEMAR\CONFIG\Display (the
+// language id is also stored when asked); false when no library fits.
+bool LoadDisplayLanguage(StringDll& library, DWORD* language = nullptr);
 
 enum class ViewerText : int {
     kOpenFailed = 4,    // the picture could not be opened

@@ -91,7 +91,7 @@ void CViewer::SetListViewer(int active) {
 
 void CViewer::EnterPictureView() {
     ShowBusy(0);
-    ListShown(false);
+    ShowPanels(false, false, false, false);
     TaskBarHide();
     ApplyLayout(kModePicture);
     m_pictureViewMode = kModePicture;
@@ -101,13 +101,15 @@ void CViewer::EnterPictureView() {
     HideBusy();
 }
 
-void CViewer::EnterThumbnailView(int) {
+void CViewer::EnterThumbnailView(int rebuild) {
     if (m_mode == kModeCartoon)
         Leave3D();
     ShowBusy(0);
     ApplyLayout(kModeThumbnail);
-    ListShown(false);
+    ShowPanels(false, true, true, false);
     TaskBarShow();
+    if (m_browser)
+        m_browser->Refresh(rebuild);
     WriteImageValue(u"Mode", 1);
     SetListViewer(1);
     m_browseMode = 1;
@@ -118,7 +120,7 @@ void CViewer::EnterFilesView() {
     if (m_mode == kModeCartoon)
         Leave3D();
     ShowBusy(0);
-    ListShown(true);
+    ShowPanels(true, false, true, false);
     TaskBarShow();
     ApplyLayout(kModeFiles);
     WriteImageValue(u"Mode", 2);
@@ -139,7 +141,7 @@ void CViewer::EnterSlideView() {
         }
     }
     ShowBusy(0);
-    ListShown(false);
+    ShowPanels(false, false, false, false);
     TaskBarHide();
     SetListViewer(0);
     ApplyLayout(kModeSlide);
@@ -150,7 +152,7 @@ void CViewer::EnterSlideView() {
 }
 
 void CViewer::EnterCartoonView() {
-    ListShown(false);
+    ShowPanels(false, false, false, false);
     TaskBarHide();
     ApplyLayout(kModeCartoon);
     m_pictureViewMode = kModeCartoon;
@@ -172,7 +174,7 @@ void CViewer::EnterSettingsView() {
         KillTimer(m_hwnd, TIMER_SLIDE);
     if (m_mode == kModeCartoon)
         Leave3D();
-    ListShown(false);
+    ShowPanels(false, false, true, true);
     TaskBarShow();
     ApplyLayout(kModeSettings);
 }

@@ -1,6 +1,7 @@
 // pictora on a booted device, driven as a user drives it: the menu's Pictures tile opens the
 // file view, the Pictures tab shows the current picture, Next steps, and a file handed to the
-// shell (a second hubcore start with IMAGE "<path>") opens in the running viewer.
+// shell (a second hubcore start with IMAGE "<path>") opens in the running viewer; the
+// thumbnail tab fills its grid and two taps on a thumbnail open that picture.
 #include "device/program_messages.h"
 
 #include <nemar/testing/booted_device_test.h>
@@ -25,7 +26,13 @@ constexpr POINT kPicturesTab{27, 90};
 constexpr POINT kNextButton{772, 90};
 constexpr POINT kAreaCentre{400, 240};
 constexpr POINT kFilesTab{27, 340};
+constexpr POINT kThumbnailTab{27, 285};
+constexpr POINT kPicturesTabFace{8, 66};  // beside the tab's label
+// The middle of the first two cells' thumbnail boxes in the grid.
+constexpr POINT kFirstThumbnail{495, 63};
+constexpr POINT kSecondThumbnail{595, 63};
 constexpr DWORD kBootWaitMs = 30'000;
+constexpr DWORD kTapSettleMs = 2'000;
 
 class PictoraOnDevice : public nemar::testing::BootedDeviceTest {
 protected:
@@ -52,21 +59,22 @@ protected:
         return window && IsWindowVisible(window);
     }
     // A tab shows its "on" face, blue where the "off" face is grey.
-    bool TabOn(POINT tab) const {
-        return Eventually([&] {
-            auto panel = nemar::testing::TakeScreenshot(Root());
-            if (!panel)
-                return false;
-            std::uint32_t pixel = panel->At(tab.x, tab.y);
-            return int(pixel & 0xFF) > int((pixel >> 16) & 0xFF) + 40;
-        });
-    }
-    // The picture area's centre is mostly red or mostly blue now.
-    bool CentreIs(bool red) const {
+    bool TabIsOn(POINT tab) const {
         auto panel = nemar::testing::TakeScreenshot(Root());
         if (!panel)
             return false;
-        std::uint32_t pixel = panel->At(kAreaCentre.x, kAreaCentre.y);
+        std::uint32_t pixel = panel->At(tab.x, tab.y);
+        return int(pixel & 0xFF) > int((pixel >> 16) & 0xFF) + 40;
+    }
+    bool TabOn(POINT tab) const {
+        return Eventually([&] { return TabIsOn(tab); });
+    }
+    // The picture area's centre (or another point) is mostly red or mostly blue now.
+    bool CentreIs(bool red, POINT at = kAreaCentre) const {
+        auto panel = nemar::testing::TakeScreenshot(Root());
+        if (!panel)
+            return false;
+        std::uint32_t pixel = panel->At(at.x, at.y);
         int r = (pixel >> 16) & 0xFF, b = pixel & 0xFF;
         return red ? r > 160 && b < 90 : b > 160 && r < 90;
     }
@@ -95,6 +103,25 @@ TEST_F(PictoraOnDevice, TileTabsNextAndAFileFromTheShell) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(TabOn(kFilesTab)) << "the viewer went to its file view";
     EXPECT_TRUE(TabShows(kPicturesTab, false)) << "the file the shell handed over";
+}
+
+TEST_F(PictoraOnDevice, ThumbnailTabFillsTheGridAndTwoTapsOpenAPicture) {
+    ASSERT_TRUE(Eventually([] { return Shown(nullptr, kMenuWindowName); }, kBootWaitMs));
+    Tap(kPicturesTile);
+    ASSERT_TRUE(Eventually([] { return Shown(kImageViewerWindowClass); }));
+    Tap(kThumbnailTab);
+    ASSERT_TRUE(TabOn(kThumbnailTab));
+    EXPECT_TRUE(Eventually([&] { return CentreIs(false, kFirstThumbnail); }))
+        << "blue.jpg's thumbnail";
+    EXPECT_TRUE(Eventually([&] { return CentreIs(true, kSecondThumbnail); }))
+        << "red.jpg's thumbnail";
+    // The first tap selects, the next opens; the busy pop-up of the decode may take a tap.
+    // Each tap gets time to act: two taps within 300 ms in the picture view go back.
+    EXPECT_TRUE(Eventually([&] {
+        Tap(kSecondThumbnail);
+        return Eventually([&] { return TabIsOn(kPicturesTabFace); }, kTapSettleMs);
+    })) << "a second tap opened the picture";
+    EXPECT_TRUE(Eventually([&] { return CentreIs(true); })) << "red.jpg shows";
 }
 
 }  // namespace
