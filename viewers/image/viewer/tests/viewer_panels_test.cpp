@@ -12,10 +12,12 @@ using namespace pictora::window_test;
 
 class ViewerPanelsTest : public ViewerWindowTest {
 protected:
-    void OpenThumbnails(const WCHAR* select = u"\\NAND\\Media\\Pictures\\a.jpg") {
+    // The thumbnail view; with `made`, once every picture's thumbnail was tried.
+    void OpenThumbnails(const WCHAR* select = u"\\NAND\\Media\\Pictures\\a.jpg", bool made = true) {
         SetImageValue(u"Mode", 1);
         Open(select);
-        ASSERT_TRUE(PumpUntil([&] { return Browser().ThreadRunning() == false && Made(); }));
+        if (made)
+            ASSERT_TRUE(PumpUntil([&] { return !Browser().ThreadRunning() && Made(); }));
     }
     ThumbnailBrowser& Browser() { return *m_viewer->Browser(); }
     // Every picture entry's thumbnail was tried.
@@ -127,7 +129,7 @@ TEST_F(ViewerPanelsTest, AFlickScrollsAndEndsOnARow) {
     CreateDirectoryW(u"\\NAND\\Media\\Pictures\\many", nullptr);
     for (int i = 0; i < 30; ++i)
         Picture("many\\p" + std::to_string(10 + i) + ".jpg", 32, 24);
-    OpenThumbnails(u"\\NAND\\Media\\Pictures\\many\\p10.jpg");
+    OpenThumbnails(u"\\NAND\\Media\\Pictures\\many\\p10.jpg", false);
     ThumbnailBrowser& browser = Browser();
     ASSERT_EQ(browser.Count(), 30);
     // A drag upward of 200 pixels in 100 ms, then the release: a flick toward the end.
