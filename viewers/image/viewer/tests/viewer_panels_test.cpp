@@ -16,8 +16,9 @@ protected:
     void OpenThumbnails(const WCHAR* select = u"\\NAND\\Media\\Pictures\\a.jpg", bool made = true) {
         SetImageValue(u"Mode", 1);
         Open(select);
-        if (made)
+        if (made) {
             ASSERT_TRUE(PumpUntil([&] { return !Browser().ThreadRunning() && Made(); }));
+        }
     }
     ThumbnailBrowser& Browser() { return *m_viewer->Browser(); }
     // Every picture entry's thumbnail was tried.
