@@ -10,6 +10,7 @@
 #include "packet_sample.h"
 
 #include "kernel/device_path.h"
+#include "kernel/files_in_use.h"
 
 #include <nemar/trace.h>
 
@@ -43,6 +44,8 @@ FfmpegSource::~FfmpegSource() {
     for (SourcePin* pin : m_pins)
         delete pin;
     avformat_close_input(&m_format);
+    if (m_fileInUse)
+        ReleaseFileInUse(m_hostPath);
 }
 
 HRESULT FfmpegSource::Open(const WCHAR* devicePath, FfmpegSource** source) {
@@ -69,6 +72,9 @@ HRESULT FfmpegSource::OpenFile(const std::string& hostPath) {
     m_hostPath = hostPath;
     if (avformat_open_input(&m_format, hostPath.c_str(), nullptr, nullptr) < 0)
         return VFW_E_UNKNOWN_FILE_TYPE;
+    // While the source lives the file is open as on the device: it cannot be deleted.
+    MarkFileInUse(hostPath);
+    m_fileInUse = true;
     if (avformat_find_stream_info(m_format, nullptr) < 0)
         return VFW_E_INVALID_FILE_FORMAT;
     if (m_format->start_time != AV_NOPTS_VALUE)

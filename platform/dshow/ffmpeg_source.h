@@ -94,6 +94,7 @@ private:
     bool m_atStart = true;           // nothing read since the file was opened
     bool m_seekableAnnounced = false;  // the notice went out with the first start
     std::string m_hostPath;
+    bool m_fileInUse = false;  // m_hostPath is registered as in use (kernel/files_in_use.h)
     // The vendor's demultiplexer questions, answered.
     std::unique_ptr<DemuxInformation> m_demux;
     std::thread m_thread;

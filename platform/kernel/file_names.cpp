@@ -4,6 +4,7 @@
 #include "file_attributes.h"
 
 #include "kernel/device_path.h"
+#include "kernel/files_in_use.h"
 #include "kernel/guarded_call.h"
 
 #include <errhandlingapi.h>
@@ -197,6 +198,9 @@ BOOL DeleteFileW(LPCWSTR fileName) {
             return FALSE;
         if (S_ISDIR(info.st_mode) || IsReadOnlyFile(info))
             return FailWith(ERROR_ACCESS_DENIED);
+        // A file a media source plays is open without delete sharing on the device.
+        if (nemar::IsFileInUse(hostPath))
+            return FailWith(ERROR_SHARING_VIOLATION);
         return unlink(hostPath.c_str()) == 0 ? TRUE : FailWithErrno();
     });
 }

@@ -2,6 +2,8 @@
 // and the object store's record.
 #include "tests/file_test_support.h"
 
+#include "kernel/files_in_use.h"
+
 #include <windbase.h>
 #include <winerror.h>
 
@@ -90,6 +92,18 @@ TEST_F(FileNamesTest, DeleteFile) {
         EXPECT_EQ(GetLastError(), c.error);
     }
     EXPECT_TRUE(HostExists("NAND/sub"));
+}
+
+TEST_F(FileNamesTest, AFileInUseByAMediaSourceCannotBeDeleted) {
+    MakeFile("NAND/clip.avi", "x");
+    MakeFile("NAND/other.avi", "y");
+    MarkFileInUse(Host("NAND/clip.avi"));
+    EXPECT_FALSE(DeleteFileW(u"\\NAND\\CLIP.avi"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    EXPECT_TRUE(HostExists("NAND/clip.avi"));
+    EXPECT_TRUE(DeleteFileW(u"\\NAND\\other.avi"));
+    ReleaseFileInUse(Host("NAND/clip.avi"));
+    EXPECT_TRUE(DeleteFileW(u"\\NAND\\clip.avi"));
 }
 
 TEST_F(FileNamesTest, DeleteAndRenameFileReplacesInOneStep) {
