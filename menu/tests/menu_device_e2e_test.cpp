@@ -31,7 +31,6 @@ constexpr WCHAR kMessageBoxClass[] = u"40AAA087-F22C-4ea3-9F49-A4ED26444116";
 struct Spot {
     int x, y;
 };
-constexpr Spot kVideosTile{142, 150};
 constexpr Spot kMusicTile{314, 150};
 constexpr Spot kFlashTile{658, 150};
 constexpr Spot kBoxOkButton{315, 305};
@@ -145,7 +144,8 @@ TEST_F(MenuOnDevice, EveryTileLeavesTheMenuUsable) {
     };
     const Page kPages[] = {
         {"Media",
-         {{"Videos", Outcome::kMessage}, {"Music", Outcome::kProgram, kAudioPlayerWindowClass},
+         {{"Videos", Outcome::kProgram, kVideoPlayerWindowClass},
+          {"Music", Outcome::kProgram, kAudioPlayerWindowClass},
           {"Pictures", Outcome::kProgram, kImageViewerWindowClass}, {"Flash", Outcome::kMessage},
           {"DMB", Outcome::kMessage},
           {"Recorder", Outcome::kProgram, kRecorderWindowClass},
@@ -267,8 +267,7 @@ TEST_F(MenuOnDevice, TheStripShowsThePopupsLevelAlsoAfterALowBatteryPowerOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstTap, MenuAfterMissingProgram,
-                         ::testing::Values(MissingFirst{"Flash", kFlashTile},
-                                           MissingFirst{"Videos", kVideosTile}),
+                         ::testing::Values(MissingFirst{"Flash", kFlashTile}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,9 +27,9 @@ constexpr WCHAR kMessageBoxClass[] = u"40AAA087-F22C-4ea3-9F49-A4ED26444116";
 constexpr char kAudioPlayer[] = "\\Program Files\\NemarApp\\tunora.exe";
 constexpr char kSystemKey[] = "HKLM\\NEMAR\\CONFIG\\SYSTEM";
 
-// Where the default menu's first page shows its Videos and Music tiles, as devicectl tap takes
-// them.
-const std::vector<std::string> kVideosTile = {"tap", "142", "150"};
+// Where the default menu's first page shows its DMB and Music tiles, as devicectl tap takes
+// them. DMB is another maker's program, which the set never installs.
+const std::vector<std::string> kDmbTile = {"tap", "142", "322"};
 const std::vector<std::string> kMusicTile = {"tap", "314", "150"};
 
 // Booting takes bootkick's and the shell's start-up, with their pictures.
@@ -69,10 +69,10 @@ protected:
         return Eventually([&] { return Ctl({"reg", "get", kSystemKey, "Hold On"}) == expected; });
     }
 
-    // The shell takes the menu's commands in order: once the Videos tile's missing-program
+    // The shell takes the menu's commands in order: once the DMB tile's missing-program
     // message shows, every tap the menu took before it has been acted on.
-    void TapVideosAndWaitForItsMessage() const {
-        Tap(kVideosTile);
+    void TapDmbAndWaitForItsMessage() const {
+        Tap(kDmbTile);
         EXPECT_TRUE(Eventually([] {
             HWND box = FindWindowW(kMessageBoxClass, nullptr);
             return box && IsWindowVisible(box);
@@ -117,7 +117,7 @@ TEST_F(ShellOnDevice, ATapOnThePanelThePowerKeyDarkenedIsSwallowedAndLeavesItDar
 
     ASSERT_EQ(Ctl({"key", "power"}), "");
     ASSERT_TRUE(WaitForBacklight(true)) << Log();
-    TapVideosAndWaitForItsMessage();
+    TapDmbAndWaitForItsMessage();
     EXPECT_FALSE(AudioPlayerStarted()) << Ctl({"ps"});
 }
 
@@ -132,7 +132,7 @@ TEST_F(ShellOnDevice, HoldSwitchLocksTouchesAndThePowerKey) {
     ASSERT_EQ(Ctl({"hold", "off"}), "");
     ASSERT_TRUE(WaitForStoredHold(false)) << Log();
     EXPECT_TRUE(BacklightOn()) << "the power key acted under the hold switch";
-    TapVideosAndWaitForItsMessage();
+    TapDmbAndWaitForItsMessage();
     EXPECT_FALSE(AudioPlayerStarted()) << "a touch acted under the hold switch";
 }
 
@@ -140,7 +140,7 @@ TEST_F(ShellOnDevice, HoldSwitchLocksTouchesAndThePowerKey) {
 // leaves for the USB screen without faulting, though the box's call was still on its stack when
 // the attach came.
 TEST_F(ShellOnDevice, StorageAttachWhileAMessageIsUpLeavesForTheUsbScreen) {
-    TapVideosAndWaitForItsMessage();
+    TapDmbAndWaitForItsMessage();
     ASSERT_EQ(Ctl({"usbhost", "mass-storage"}), "");
     ASSERT_EQ(Ctl({"plug", "usb", "on"}), "");
     EXPECT_TRUE(Eventually([&] {
