@@ -3,6 +3,7 @@
 //
 //   WM_CREATE            -> OnCreate (before the hook: the tool's own start); -1 fails it
 //   WM_DESTROY           -> OnDestroy, then WM_QUIT ends Run (only after a successful OnCreate)
+//   the key frames' timer and the frame's own reopening message -> the frame, never the hook
 //   WM_KEYDOWN/WM_KEYUP  -> the focused widget first (event 9/10), whatever the hook answers,
 //                           so a tool may swallow a key in its hook and still have its pages
 //                           take it
@@ -11,6 +12,7 @@
 //   the rest             -> DefWindowProc (WM_CLOSE destroys the window, as the shell expects)
 #include "qvevl/afk.h"
 
+#include "document_list.h"
 #include "timed_message_box.h"
 
 #include <nemar/crt_wide.h>
@@ -23,10 +25,14 @@ AFK* g_app = nullptr;
 constexpr WCHAR kFrameClass[] = u"QvEvlFrame";
 // The window system's "default position and size" in a Rect (CW_USEDEFAULT).
 constexpr int kDefault = int(0x80000000u);
+// Posted to the main window once it is up: reopen the newest document of the list. Posted
+// rather than called so the screen is painted before a large document loads.
+constexpr UINT kReopenMessage = WM_USER + 0x7E51;
 
 }  // namespace
 
-AFK::AFK(int targetBpp) : m_targetBpp(targetBpp) {
+AFK::AFK(int targetBpp)
+    : m_targetBpp(targetBpp), m_documents(std::make_unique<qvevl::DocumentList>(&m_registry)) {
     g_app = this;
 }
 
@@ -46,11 +52,17 @@ int AFK::OnCreate(HWND window) {
     m_clientWidth = client.right - client.left;
     m_clientHeight = client.bottom - client.top;
     m_manager.Attach(window);
+    m_keyFrame.Attach(window);
     return 1;
 }
 
 void AFK::OnDestroy() {
     m_manager.ReleaseCapture();
+    m_keyFrame.ClearFrames();
+    m_keyFrame.SetTitleBar(nullptr);
+    m_keyFrame.Attach(nullptr);
+    m_titleBar.reset();
+    m_playList.reset();
 }
 
 int AFK::OnOpenDocument(const WCHAR*, DWORD, DWORD) {
@@ -92,6 +104,10 @@ int AFK::InitApp(HINSTANCE instance, const WCHAR* commandLine, const WCHAR* name
     m_appName = name ? name : u"";
     m_startFlag = startFlag;
     m_registry.SetApplication(m_appName.c_str());
+    m_documents->Load();
+    WCHAR lastPath[MAX_PATH] = {};
+    if (m_registry.GetString(u"LastPath", lastPath, MAX_PATH))
+        m_lastPath = lastPath;
     if (startFlag == 1) {
         if (HWND running = FindWindowW(kFrameClass, m_appName.c_str())) {
             SetForegroundWindow(running);
@@ -131,6 +147,8 @@ int AFK::InitInstance(HWND parent, DWORD style, DWORD options, int iconId, AFK_W
     if (!window)
         return 0;
     UpdateWindow(window);
+    if (m_initialLoading && !m_documents->IsEmpty())
+        PostMessageW(window, kReopenMessage, 0, 0);
     return 1;
 }
 
@@ -170,6 +188,15 @@ LRESULT AFK::Route(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         m_window = nullptr;
         return 0;
+    case WM_TIMER:
+        if (wParam == EvlKeyFrame::kTimerId) {
+            m_keyFrame.Step();
+            return 0;
+        }
+        break;
+    case kReopenMessage:
+        ReopenLastDocument();
+        return 0;
     case WM_KEYDOWN:
     case WM_KEYUP:
         m_manager.HandleMessage(message, wParam, lParam);
@@ -196,47 +223,14 @@ void AFK::SetFileFilter(const WCHAR* filter, int index) {
     m_fileFilterIndex = index;
 }
 
-void AFK::SetDocumentName(const WCHAR* name) {
-    m_documentName = name ? name : u"";
-}
-
-void AFK::SetSubTitle(const WCHAR* subTitle) {
-    m_subTitle = subTitle ? subTitle : u"";
-}
-
-void AFK::SetMRU(const WCHAR* path) {
-    if (!path || !*path)
-        return;
-    // Newest first; the same path met further down is dropped, the oldest falls off the end.
-    std::u16string entries[kMruCount];
-    int count = 0;
-    entries[count++] = path;
-    for (int i = 0; i < kMruCount && count < kMruCount; ++i) {
-        WCHAR name[8], value[MAX_PATH] = {};
-        wsprintfW(name, u"MRU%d", i);
-        if (m_registry.GetString(name, value, MAX_PATH) && *value && _wcsicmp(value, path) != 0)
-            entries[count++] = value;
-    }
-    for (int i = 0; i < count; ++i) {
-        WCHAR name[8];
-        wsprintfW(name, u"MRU%d", i);
-        m_registry.SetString(name, entries[i].c_str());
-    }
-}
-
-void AFK::SetLastPath(const WCHAR* path) {
-    m_lastPath = path ? path : u"";
-    m_registry.SetString(u"LastPath", m_lastPath.c_str());
-}
-
 void AFK::ShowTaskBar(int show) {
     if (HWND taskBar = FindWindowW(u"HHTaskBar", nullptr))
         ShowWindow(taskBar, show);
 }
 
 void AFK::WakeUp() {
-    if (HANDLE activity = CreateEventW(nullptr, FALSE, FALSE,
-                                       u"PowerManager/ActivityTimer/UserActivity")) {
+    if (HANDLE activity =
+            CreateEventW(nullptr, FALSE, FALSE, u"PowerManager/ActivityTimer/UserActivity")) {
         SetEvent(activity);
         CloseHandle(activity);
     }

@@ -40,6 +40,19 @@ void Evl::Detach(Evl* child) {
     m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
 }
 
+void Evl::SetParent(Evl* parent) {
+    if (!parent && m_manager)
+        parent = m_manager->GetRoot();
+    if (parent == this)
+        return;
+    if (m_parent)
+        m_parent->Detach(this);
+    m_parent = parent;
+    if (m_parent)
+        m_parent->m_children.push_back(this);
+    Update();
+}
+
 void Evl::Show(BOOL show) {
     if (m_shown == bool(show))
         return;

@@ -7,9 +7,8 @@
 // the invalidated area into it and only that area is copied to the window. The area is not
 // cleared first: a tool's main view covers the window, and each widget paints its whole
 // rectangle, so a clear would only be painted over (a new buffer starts black).
-#include "qvevl/evl.h"
-
 #include "qvevl/aimage.h"
+#include "qvevl/evl.h"
 
 #include <windows.h>
 
@@ -38,7 +37,12 @@ Evl* FindUnder(Evl* parent, int x, int y) {
 
 }  // namespace
 
-EvlManager::EvlManager() : m_root(this, u"Root", nullptr, Rect(), nullptr, 0, nullptr) {}
+EvlManager::EvlManager() : m_root(this, u"Root", nullptr, Rect(), nullptr, 0, nullptr) {
+    m_appearance[kTextColourWord] = 0x202020;
+    m_appearance[kBackColourWord] = 0xE6E6E6;
+    m_appearance[kPaddingWord] = 8;
+    m_appearance[kFrameColourWord] = 0x404040;
+}
 
 EvlManager::~EvlManager() {
     ReleaseBackBuffer();

@@ -6,12 +6,20 @@
 #pragma once
 
 #include "qvevl/evl.h"
+#include "qvevl/evl_key_frame.h"
 #include "qvevl/qv_rect.h"
 
 #include <windef.h>
 #include <winuser.h>
 
+#include <memory>
 #include <string>
+
+class AImage;
+class EvlPropertySheet;
+namespace qvevl {
+class DocumentList;
+}
 
 // A tool's window hook: 0 when it handled the message, 1 to leave it to the framework.
 using AFK_WINDOW_HOOK = LONG (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -75,11 +83,48 @@ public:
     void SetFileFilter(const WCHAR* filter, int index);
     void SetDocumentName(const WCHAR* name);
     void SetSubTitle(const WCHAR* subTitle);
-    // The recently used list (the newest first, at most kMruCount) and the last folder are
-    // kept in the settings store ("MRU0".."MRU7", "LastPath").
+    // The document list: the recent documents (the newest first, at most kMruCount) with the
+    // page and half each was left at, and the last folder, kept in the settings store
+    // ("MRU0".."MRU7" with "MRU<n>Page" and "MRU<n>Half", "LastPath"; document_list.h). At
+    // start the framework reopens the newest through OnOpenDocument with its page and half,
+    // unless the tool calls EnableInitalLoading(0) in OnCreate or the file is gone.
     static constexpr int kMruCount = 8;
     void SetMRU(const WCHAR* path);
     void SetLastPath(const WCHAR* path);
+    // The entry's index in the document list, or -1.
+    int FindPlayListItem(const WCHAR* path);
+    // Stores the page and half of entry `index`; FALSE for an index outside the list.
+    BOOL SetPlayListItemParam(int index, DWORD page, DWORD half);
+    int IsEmptyDocumentList();
+    void EnableInitalLoading(int enable) { m_initialLoading = enable != 0; }
+    // The document list's widget on `parent` at `rect` (the tools give an empty one and keep
+    // it hidden until they show it): a row per recent document, whose tap reopens it. Owned
+    // by the frame.
+    Evl* CreatePlayList(Evl* parent, const WCHAR* name, const Rect& rect);
+    Evl* GetPlayList() const { return m_playList.get(); }
+    // Opens entry `index` of the document list through OnOpenDocument; its answer.
+    int OpenRecentDocument(int index);
+
+    // The title bar across the top of `parent`: `bar` (drawn with `alpha`, -1 its own) with
+    // `header` over its left end, the title and the document name (the sub-title instead
+    // when one is set), and two buttons at the right end from `buttons` (four states of the
+    // close button, then four of the second button; `count` 8) that post `closeCommand` and
+    // `secondCommand`. Owned by the frame; it also becomes the key frames' title frame.
+    Evl* CreateTitleBar(Evl* parent, const WCHAR* title, AImage* bar, AImage* header,
+                        AImage** buttons, int count, UINT closeCommand, UINT secondCommand,
+                        int alpha);
+    Evl* GetTitleBar() const { return m_titleBar.get(); }
+    EvlKeyFrame* GetKeyFrame() { return &m_keyFrame; }
+
+    // The file chooser over the whole screen, starting in the last folder (else
+    // GetDefaultPath): folders and the files whose extension IsValidExtention accepts. Answers
+    // 1 when cancelled, 2 when the file chosen is the document open now (nothing to do), else
+    // 0 with the path in `buffer` (which must hold it: else 1). `title` null shows
+    // UMMLS_Text(20); `mustExist` and `reserved` are kept. The folder chosen in becomes the
+    // last path.
+    int QueryFilePath(WCHAR* buffer, int capacity, const WCHAR* title, int mustExist, int reserved);
+    // Gives a sheet the frame's look for this screen (DefaultSheetAttributes).
+    void SetPropertySheetAttributes(EvlPropertySheet* sheet);
     // Applies a ShowWindow command (SW_HIDE 0, SW_SHOW 5) to the "HHTaskBar" window when
     // there is one.
     void ShowTaskBar(int show);
@@ -110,6 +155,10 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
     LRESULT Route(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void ReopenLastDocument();
+    // The document the tool has open, as far as the frame can tell: the path last given to
+    // SetMRU, until SetDocumentName names something else.
+    bool IsOpenDocument(const WCHAR* path) const;
 
     int m_targetBpp;
     HINSTANCE m_instance = nullptr;
@@ -133,7 +182,24 @@ private:
     std::u16string m_fileFilter;
     int m_fileFilterIndex = 0;
     std::u16string m_lastPath;
+    std::unique_ptr<qvevl::DocumentList> m_documents;
+    bool m_initialLoading = true;
+    std::u16string m_openPath;
+    EvlKeyFrame m_keyFrame;
+    std::unique_ptr<Evl> m_titleBar;
+    std::unique_ptr<Evl> m_playList;
 };
+
+// What the framework's about box shows: the tool's name, version and picture.
+struct AFKABOUTINFO {
+    const WCHAR* name;
+    const WCHAR* version;
+    AImage* picture;
+    AFK* app;
+};
+// The about box: a panel in the middle of the tool's screen with the picture, the name and the
+// version, until a tap or a key closes it.
+void AfkAboutCallback(const AFKABOUTINFO* info);
 
 // An interface text of the framework by number (6 "오류": a value that cannot be shown;
 // 20 "파일 열기": the title of the file chooser); an empty text for other numbers.

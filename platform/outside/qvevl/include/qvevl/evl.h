@@ -76,6 +76,9 @@ public:
     void SetData(void* data) { m_data = data; }
     void* GetData() const { return m_data; }
     void SetCallback(EvlCallback callback) { m_callback = callback; }
+    // Moves the widget under another parent (null: the manager's root), or its own parent
+    // again, on top of its new siblings. The place is kept.
+    void SetParent(Evl* parent);
 
     // Hands an event to this widget: its virtual OnEvent, which calls the callback. Returns 1
     // when handled.
@@ -135,8 +138,31 @@ public:
     void Update();
 
     // Appearance words: 32 colours and sizes that the widgets of the framework read for their
-    // look (menu colours, item heights); the tools set some before they create a widget.
+    // look; the tools set some before they create a widget. Colours are 0x00BBGGRR. The words
+    // the framework reads (the others are kept for the tools):
+    //   17 text colour of popup entries and list rows        (0x202020 until set)
+    //   21 background colour of popups and open lists        (0xE6E6E6)
+    //   25 pixels left and right of a popup entry's parts    (8)
+    //   26 colour of the popup's one-pixel frame             (0x404040)
+    //   27 height of a popup entry, 0 for the item height    (0)
+    //   28 height of a popup separator, 0 for a third of an entry (0)
     static constexpr int kAppearanceWords = 32;
+    static constexpr int kTextColourWord = 17;
+    static constexpr int kBackColourWord = 21;
+    static constexpr int kPaddingWord = 25;
+    static constexpr int kFrameColourWord = 26;
+    static constexpr int kEntryHeightWord = 27;
+    static constexpr int kSeparatorHeightWord = 28;
+    // The height of one row of a drop-down list and of a document list (the tools size their
+    // lists in these: deskpal's hold five rows and 2 pixels of frame).
+    static constexpr int kItemHeight = 40;
+    int GetItemHeight() const { return kItemHeight; }
+    // Whether a pen down on a button gives it the focus (1, the default); scribble turns it
+    // off so its canvas keeps the keys.
+    void SetPressButtonChangeFocus(int change) { m_pressChangesFocus = change != 0; }
+    bool GetPressButtonChangeFocus() const { return m_pressChangesFocus; }
+    // A number for a widget that reports to its parent (a drop-down list), unique in the tree.
+    WORD NewControlId() { return m_nextControlId++; }
     void SetAppearance(int index, DWORD value);
     DWORD GetAppearance(int index) const;
     void SetFont(HFONT font) { m_font = font; }
@@ -168,6 +194,8 @@ private:
     Evl* m_capture = nullptr;
     DWORD m_appearance[kAppearanceWords] = {};
     HFONT m_font = nullptr;
+    bool m_pressChangesFocus = true;
+    WORD m_nextControlId = 1000;
     // The back buffer: a DIB section at the manager's depth and a picture over its bits.
     HDC m_bufferDc = nullptr;
     HBITMAP m_bufferBitmap = nullptr;
