@@ -4,6 +4,7 @@
 //   WM_CREATE            -> OnCreate (before the hook: the tool's own start); -1 fails it
 //   WM_DESTROY           -> OnDestroy, then WM_QUIT ends Run (only after a successful OnCreate)
 //   the key frames' timer and the frame's own reopening message -> the frame, never the hook
+//   WM_CLOSE during a modal loop -> ends the loops, then comes again
 //   WM_KEYDOWN/WM_KEYUP  -> the focused widget first (event 9/10), whatever the hook answers,
 //                           so a tool may swallow a key in its hook and still have its pages
 //                           take it
@@ -13,6 +14,7 @@
 #include "qvevl/afk.h"
 
 #include "document_list.h"
+#include "modal_loop.h"
 #include "timed_message_box.h"
 
 #include <nemar/crt_wide.h>
@@ -197,6 +199,15 @@ LRESULT AFK::Route(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case kReopenMessage:
         ReopenLastDocument();
         return 0;
+    case WM_CLOSE:
+        // A popup, list, sheet or chooser still running holds widgets the close would delete
+        // under it: they are ended first, and the close comes again after them.
+        if (qvevl::ModalDepth() > 0) {
+            qvevl::EndModalLoops();
+            PostMessageW(window, WM_CLOSE, wParam, lParam);
+            return 0;
+        }
+        break;
     case WM_KEYDOWN:
     case WM_KEYUP:
         m_manager.HandleMessage(message, wParam, lParam);

@@ -22,11 +22,16 @@ Evl::Evl(EvlManager* manager, const WCHAR* name, Evl* parent, const Rect& rect,
     // The manager's own root is made before the manager can hand it out: it has no parent.
     if (m_parent == this)
         m_parent = nullptr;
-    if (m_parent)
+    if (m_parent) {
         m_parent->m_children.push_back(this);
+        Update();  // a widget made on a shown screen appears there
+    }
 }
 
 Evl::~Evl() {
+    // What lay under a shown widget shows again.
+    if (m_parent && m_shown)
+        m_parent->Update(&m_rect);
     // Children outlive nothing of ours: they are cut loose and stay the caller's to delete.
     for (Evl* child : m_children)
         child->m_parent = nullptr;

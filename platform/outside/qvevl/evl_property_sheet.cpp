@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
 enum SheetPicture { kTitleBar = 0, kTabBar = 1, kBody = 2, kFirstButton = 3 };
@@ -56,6 +58,11 @@ EVLPROPSHATTRIB DefaultSheetAttributes(int sheetWidth, int pageCount) {
 EvlPropertyPage::EvlPropertyPage(EvlManager* manager, const WCHAR* name, EvlCallback callback)
     : Evl(manager, name, nullptr, Rect(), nullptr, 0, callback) {
     Show(FALSE);
+}
+
+EvlPropertyPage::~EvlPropertyPage() {
+    if (m_sheet)
+        m_sheet->RemovePage(this);
 }
 
 void EvlPropertyPage::AttachIcon(AImage* inactive, AImage* active, int count, int alpha) {
@@ -114,6 +121,16 @@ BOOL EvlPropertySheet::AddPage(EvlPropertyPage* page) {
             m_attributes.tabRects[i] = spread.tabRects[i];
     LayOut();
     return TRUE;
+}
+
+void EvlPropertySheet::RemovePage(EvlPropertyPage* page) {
+    auto it = std::find(m_pages.begin(), m_pages.end(), page);
+    if (it == m_pages.end())
+        return;
+    if (int(it - m_pages.begin()) <= m_active)
+        m_active = it - m_pages.begin() == m_active ? -1 : m_active - 1;
+    page->m_sheet = nullptr;
+    m_pages.erase(it);
 }
 
 EvlPropertyPage* EvlPropertySheet::GetActivePage() const {

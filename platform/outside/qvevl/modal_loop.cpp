@@ -7,8 +7,32 @@
 
 namespace qvevl {
 
+namespace {
+
+int g_depth = 0;  // the GUI thread's alone: no lock
+bool g_endRequested = false;
+
+}  // namespace
+
+int ModalDepth() {
+    return g_depth;
+}
+
+void EndModalLoops() {
+    g_endRequested = g_depth > 0;
+}
+
 bool RunModalLoop(HWND window, const std::function<bool()>& done) {
+    struct Depth {
+        Depth() { ++g_depth; }
+        ~Depth() {
+            if (--g_depth == 0)
+                g_endRequested = false;
+        }
+    } depth;
     while (!done()) {
+        if (g_endRequested)
+            return false;
         if (!window || !IsWindow(window))
             return false;
         MSG msg{};

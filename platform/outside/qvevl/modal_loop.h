@@ -13,5 +13,10 @@ namespace qvevl {
 // Dispatches messages until done() holds or the window is gone. A WM_QUIT met on the way is
 // posted again for the outer loop and ends this one. True when done() ended it.
 bool RunModalLoop(HWND window, const std::function<bool()>& done);
+// How many modal loops run now, and a request that ends them all (as dismissed) before their
+// widgets go: the frame asks for it when WM_CLOSE arrives during a modal loop and closes the
+// window once they have returned.
+int ModalDepth();
+void EndModalLoops();
 
 }  // namespace qvevl

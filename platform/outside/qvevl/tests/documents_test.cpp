@@ -1,7 +1,6 @@
 // The document list and the file chooser: page and half kept with each recent document, the
 // frame reopening the newest at start (or not), and the chooser's filter and three answers.
 #include "file_chooser.h"
-
 #include "qvevl/afk.h"
 
 #include <nemar/testing/device_test.h>
@@ -88,8 +87,8 @@ protected:
         app.reset();
     }
     void TapRow(HWND window, int row) {
-        LPARAM at = MAKELPARAM(100, qvevl::FileChooser::kHeaderHeight +
-                                        row * qvevl::FileChooser::kRowHeight + 10);
+        LPARAM at = MAKELPARAM(
+            100, qvevl::FileChooser::kHeaderHeight + row * qvevl::FileChooser::kRowHeight + 10);
         PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageW(window, WM_LBUTTONUP, 0, at);
     }
@@ -149,11 +148,19 @@ TEST_F(DocumentsTest, TheChooserListsFoldersAndAcceptedFilesAndGivesItsThreeAnsw
     const Case kCases[] = {
         {"Escape cancels", [&] { PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0); }, 1,
          u"unchanged"},
-        {"into sub, choose c.dmo", [&] { TapRow(window, 1); TapRow(window, 1); }, 0,
-         u"\\NAND\\docs\\sub\\c.dmo"},
+        {"into sub, choose c.dmo",
+         [&] {
+             TapRow(window, 1);
+             TapRow(window, 1);
+         },
+         0, u"\\NAND\\docs\\sub\\c.dmo"},
         // The chooser starts where the last choice was made; up and choose a.dmo.
-        {"up, then a.dmo", [&] { TapRow(window, 0); TapRow(window, 2); }, 0,
-         u"\\NAND\\docs\\a.dmo"},
+        {"up, then a.dmo",
+         [&] {
+             TapRow(window, 0);
+             TapRow(window, 2);
+         },
+         0, u"\\NAND\\docs\\a.dmo"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -3,6 +3,8 @@
 // while the sheet waits.
 #include "widget_fixture.h"
 
+#include <nemar/testing/eventually.h>
+
 #include <string>
 
 namespace {
@@ -151,6 +153,18 @@ TEST_F(SheetTest, TheSheetPaintsWhileItWaits) {
     m_first->SetCallback(PaintThenOk);
     EXPECT_EQ(m_sheet->DoModal(), IDOK);
     EXPECT_GE(g_paints, 1);
+}
+
+TEST_F(SheetTest, ACloseDuringTheSheetEndsItBeforeTheWindowGoes) {
+    PostMessageW(Window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_sheet->DoModal(), IDCANCEL);
+    EXPECT_NE(Window(), nullptr) << "the sheet's widgets still stand when DoModal returns";
+    MSG msg;
+    ASSERT_TRUE(nemar::testing::Eventually([&] {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        return !IsWindow(Window());
+    }));
 }
 
 }  // namespace

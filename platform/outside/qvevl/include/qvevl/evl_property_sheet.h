@@ -44,8 +44,10 @@ EVLPROPSHATTRIB DefaultSheetAttributes(int sheetWidth, int pageCount);
 
 class EvlPropertyPage : public Evl {
 public:
-    // Made before its sheet; AddPage moves it into the sheet's body.
+    // Made before its sheet; AddPage moves it into the sheet's body. A page deleted before its
+    // sheet leaves the sheet.
     EvlPropertyPage(EvlManager* manager, const WCHAR* name, EvlCallback callback);
+    ~EvlPropertyPage() override;
 
     // The tab's pictures: `count` of them (2: shown when the page is not active, when it is),
     // drawn with `alpha` (-1: their own). They stay the caller's.
@@ -100,6 +102,7 @@ public:
     // Adds a page (at most EVLPROPSHATTRIB::kMaxTabs) in the body.
     BOOL AddPage(EvlPropertyPage* page);
     int GetPageCount() const { return int(m_pages.size()); }
+    void RemovePage(EvlPropertyPage* page);
     EvlPropertyPage* GetActivePage() const;
     // Makes page `index` the one shown, asking the pages as a tab tap does; FALSE when the
     // active page keeps itself or the index is outside.
