@@ -1,9 +1,9 @@
-// toolsdemo's screen: the main view takes the pen and moves the ball; the close button shows
-// its pressed picture while the pen is on it and sends kCloseCommand when the pen leaves it
-// there.
+// toolsdemo's screen: the main view takes the pen and moves the ball; the widget page's
+// controls report to the view, and their commands reach OnCommand. Opening a document shows
+// its name in the title bar and puts the slider at the page kept with it.
 #include "demo_tool.h"
 
-#include "button_images.h"
+#include <nemar/crt_wide.h>
 
 #include <windows.h>
 
@@ -13,7 +13,7 @@ namespace toolsdemo {
 constexpr DWORD kDemoProgramId = 4;
 
 const toolkit::ToolProfile kDemoProfile = {
-    u"toolsdemo", 1, 24, 101, 101, kDemoProgramId, u"QvEvl demo", nullptr, 24,
+    u"toolsdemo", 1, 24, 101, 101, kDemoProgramId, u"QvEvl demo", u"Demo (*.dmo)", 24,
     toolkit::kHookCommand};
 
 namespace {
@@ -23,49 +23,30 @@ DemoTool* App() {
 }
 
 int ViewEvent(Evl*, EVLEVENT event, LPARAM a, LPARAM b) {
+    if (App()->Page() && App()->Page()->OnViewEvent(event, a, b))
+        return 1;
     if (event != EVL_PENDOWN && event != EVL_PENMOVE)
         return 0;
     App()->MoveBall(int(a), int(b));
     return 1;
 }
 
-int CloseEvent(Evl* button, EVLEVENT event, LPARAM a, LPARAM b) {
-    switch (event) {
-    case EVL_PENDOWN:
-        button->GetManager()->SetCapture(button);
-        button->SetImage(0, button->GetImage(1 + 4));  // the pressed picture on top
-        return 1;
-    case EVL_PENUP:
-        button->GetManager()->ReleaseCapture();
-        button->SetImage(0, button->GetImage(0 + 4));
-        if (button->GetRect().Contains(int(a), int(b)))
-            PostMessageW(button->GetManager()->GetWindow(), WM_COMMAND, kCloseCommand, 0);
-        return 1;
-    case EVL_PENMOVE:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 }  // namespace
 
 DemoTool::DemoTool() : ToolApp(kDemoProfile) {}
 
+DemoTool::~DemoTool() = default;
+
 void DemoTool::CreateWidgets(const PACKED_FILE_LIST_INFO& skin) {
     Evl* view = CreateMainView(KeepPicture(PFL_GetAImage(&skin, u"bg.adb", -1)), ViewEvent);
     AImage* ball[1] = {KeepPicture(PFL_GetAImage(&skin, u"ball.adb", -1))};
-    m_ball = KeepWidget(new Evl(GetManager(), u"Ball", view,
-                                Rect(368, 208, kBallSize, kBallSize), ball, 1, nullptr));
-    // Picture 0 is the one shown; 4 to 7 keep the four states to switch between.
-    AImage* states[4] = {};
-    toolkit::LoadButtonImages(&skin, states, u"bt_close", 100);
-    AImage* pictures[8] = {states[0]};
-    for (int i = 0; i < 4; ++i)
-        pictures[4 + i] = KeepPicture(states[i]);
-    m_close = KeepWidget(new Evl(GetManager(), u"Close", view,
-                                 Rect(GetClientWidth() - 52, 4, 48, 48), pictures, 8,
-                                 CloseEvent));
+    m_ball = KeepWidget(new Evl(GetManager(), u"Ball", view, Rect(368, 208, kBallSize, kBallSize),
+                                ball, 1, nullptr));
+    m_page = std::make_unique<WidgetPage>(this, view, skin, kCloseCommand);
+}
+
+void DemoTool::ReleaseResources() {
+    m_page.reset();
 }
 
 void DemoTool::MoveBall(int x, int y) {
@@ -73,11 +54,36 @@ void DemoTool::MoveBall(int x, int y) {
         m_ball->Move(x - kBallSize / 2, y - kBallSize / 2);
 }
 
+int DemoTool::IsValidExtention(const WCHAR* extension) {
+    return extension && _wcsicmp(extension, u"dmo") == 0 ? 1 : 0;
+}
+
+int DemoTool::OnOpenDocument(const WCHAR* path, DWORD page, DWORD) {
+    WCHAR chosen[MAX_PATH];
+    if (!path) {
+        int answer = QueryFilePath(chosen, MAX_PATH, nullptr, 1, 0);
+        if (answer == 1)
+            return 0;
+        if (answer == 2)
+            return 1;
+        path = chosen;
+    }
+    std::u16string full = path;
+    size_t slash = full.find_last_of(u'\\');
+    SetDocumentName(full.c_str() + (slash == std::u16string::npos ? 0 : slash + 1));
+    SetMRU(full.c_str());
+    m_page->SetDocumentPath(full);
+    m_page->Slider()->SetSliderPos(int(page), TRUE);
+    m_page->SetStatus(u"Opened " + full);
+    return 1;
+}
+
 bool DemoTool::OnCommand(WORD id, WORD, LPARAM) {
-    if (id != kCloseCommand)
-        return false;
-    DestroyWindow(GetWindow());
-    return true;
+    if (id == kCloseCommand) {
+        DestroyWindow(GetWindow());
+        return true;
+    }
+    return m_page && m_page->OnCommand(id);
 }
 
 }  // namespace toolsdemo
