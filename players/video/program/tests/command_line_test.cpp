@@ -32,8 +32,9 @@ TEST(CommandLine, AutoplaySwitchGivesThePathAnywhereInTheLine) {
         SCOPED_TRACE(nemar::trace::DebugStr(c.line));
         const auto path = PendingPathFromCommandLine(c.line);
         ASSERT_EQ(path.has_value(), c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(*path, c.path);
+        }
     }
 }
 
@@ -61,8 +62,9 @@ TEST(CommandLine, CopyDataTakesOnlyWhatWasSent) {
         COPYDATASTRUCT data{c.tag, c.bytes, block};
         const auto got = PendingPathFromCopyData(data);
         ASSERT_EQ(got.has_value(), c.expectedLength != SIZE_MAX);
-        if (got)
+        if (got) {
             EXPECT_EQ(*got, path.substr(0, c.expectedLength));
+        }
     }
     std::fill(std::begin(block), std::end(block), u'y');
     COPYDATASTRUCT unterminated{COPYDATA_OPEN_FILE, sizeof(block), block};

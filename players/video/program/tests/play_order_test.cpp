@@ -39,8 +39,9 @@ TEST(PlayOrder, NextByRepeatModeAndRequest) {
         SCOPED_TRACE(c.name);
         const Step step = NextStep(c.current, c.count, c.user, c.mode);
         EXPECT_EQ(step.action, c.action);
-        if (c.action == Play)
+        if (c.action == Play) {
             EXPECT_EQ(step.index, c.index);
+        }
     }
 }
 
