@@ -39,8 +39,12 @@ int Record(Evl* widget, EVLEVENT event, LPARAM a, LPARAM) {
     return widget->GetName()[0] == u'p' ? 0 : 1;
 }
 
+// Paint always goes on to the tree: a window whose paint nobody handles stays invalid and
+// the queue never runs dry (widgets paint themselves in when they are made).
 LONG Hook(HWND, UINT message, WPARAM, LPARAM) {
     g_hooked.push_back(message);
+    if (message == WM_PAINT)
+        return 1;
     return message == g_hookSwallows ? 0 : g_hookAnswer;
 }
 
