@@ -1,5 +1,6 @@
 // The HDMI set-up against recording fakes of the transmitter (HDM1:) and the I2C bus (I2C1:),
 // with a display on the DDC that serves an EDID made by the test writer.
+#include "device/hdmi_mode_detect.h"
 #include "device/hdmi_tables.h"
 #include "device/hdmi_transmitter.h"
 #include "device/edid_api.h"
@@ -107,6 +108,30 @@ TEST_F(HdmiSetupTest, InterlacedHdmiSetupGoesThroughItsProgressiveRelative) {
     EXPECT_EQ(Bytes(phy[3].begin() + 1, phy[3].end()), Bytes(set3.begin(), set3.end()));
     EXPECT_EQ(m_hdmi->InputsOf(IOCTL_HDMI_AUDIO_RATE), (std::vector<Bytes>{Word(1)}));
     EXPECT_EQ(m_hdmi->InputsOf(IOCTL_HDMI_START).size(), 1u);
+}
+
+TEST_F(HdmiSetupTest, AutoDetectTakesTheHighestSupportedModeTheModelAllows) {
+    using namespace edid_test;
+    struct Case {
+        const char* name;
+        std::vector<int> timings;  // empty: no display on the DDC
+        bool allow1080;
+        int mode;
+    };
+    const Case cases[] = {
+        {"1080p television", {1, 2, 3, 9}, true, 3},
+        {"1080p television, model without 1080", {1, 2, 3, 9}, false, 1},
+        {"720p television", {1, 2}, true, 1},
+        {"480p only", {1}, true, 0},
+        {"no display", {}, true, 1},
+        {"no display, model without 1080", {}, false, 1},
+    };
+    for (const Case& c : cases) {
+        m_display->edid.clear();
+        if (!c.timings.empty())
+            m_display->edid = Join({BaseBlock(c.timings, 1), CeaBlock({HdmiVendorBlock()})});
+        EXPECT_EQ(NM_AutoDetect_HDMI_Mode(c.allow1080), c.mode) << c.name;
+    }
 }
 
 TEST_F(HdmiSetupTest, DviDisplayGetsVideoOnly) {
