@@ -5,12 +5,14 @@
 // The frame (creation, the message dispatch, paint, timers, the exit) is viewer_frame.cpp; the
 // start-up is viewer_startup.cpp; the view modes viewer_views.cpp; the commands
 // viewer_commands.cpp; the current picture, stepping, zoom and the picture area
-// viewer_picture.cpp; the pointer viewer_pointer.cpp.
+// viewer_picture.cpp; the pointer viewer_pointer.cpp; the slide view and show viewer_slides.cpp.
 #pragma once
 
 #include "image_info_popup.h"
 #include "settings_panel.h"
 #include "thumbnail_browser.h"
+#include "slide_maker.h"
+#include "slide_ring.h"
 #include "viewer_command_line.h"
 #include "viewer_controls.h"
 #include "viewer_model.h"
@@ -128,6 +130,25 @@ public:
     int InfoLineCount() const { return m_infoLineCount; }
     void InvalidatePictureArea();
 
+    // viewer_slides.cpp
+    // The ring around the current picture at the slide size; 1 when a slide is prepared.
+    int BuildSlideRing();
+    void StopSlideWorker();
+    // Step the show's index; 1 when its slide is prepared (waiting briefly), else 0.
+    int AdvanceSlide();
+    int RetreatSlide();
+    void StartSlideShow();
+    void EnterSlideShow();
+    void PauseSlideShow();
+    void SlideFaster();
+    void SlideSlower();
+    void OnSlideTimer();
+    // The prepared slide of the show's index, or null.
+    std::shared_ptr<CImage> ShownSlide() const;
+    SlideRing& Slides() { return m_slides; }
+    bool SlideShowRunning() const { return m_slideShowRunning; }
+    bool AutoOffHeld() const { return m_autoOffHeld; }
+
     // viewer_pointer.cpp
     void OnPointerDown(WPARAM wParam, LPARAM lParam);
     void OnPointerMove(WPARAM wParam, LPARAM lParam);
@@ -172,6 +193,7 @@ private:
     void OnTaskBarTimer(UINT_PTR id);
     void OnListTimer(UINT_PTR id);
     void OnOwnTimer(UINT_PTR id);
+    void OnSlideTimerExpired(UINT_PTR id);
     bool HasPicture() const { return m_image && !m_image->IsEmpty(); }
     HWND ShellWindow();
     void PostToShell(UINT message, WPARAM wParam, LPARAM lParam);
@@ -199,6 +221,9 @@ private:
     void SetListViewer(int active);
     void BuildStereo();
     void SetBacklight(SettingRow row);
+    SlideOptions CurrentSlideOptions() const;
+    void ChangeSlidePeriod(bool faster);
+    void HoldAutoOff(bool hold);
 
     const WCHAR* m_listLibraryName;
     HINSTANCE m_instance = nullptr;
@@ -248,6 +273,12 @@ private:
     UINT m_changeButtonEffect = 0;
     UINT m_changeBrightness = 0;
     DWORD (*m_ticks)() = GetTickCount;
+    SlideRing m_slides;
+    bool m_slideShowRunning = false;
+    bool m_autoOffHeld = false;
+    bool m_hdmiOn = false;
+    UINT m_outputW = 800;  // the slide size: the panel's, or the HDMI output's
+    UINT m_outputH = 480;
 };
 
 // The running viewer, for the window procedure and the owner-draw records.

@@ -13,6 +13,8 @@ using nemar::list::kItemFolder;
 
 constexpr int kInfoPageLines = 13;
 constexpr WPARAM kHighestCommand = 261;
+constexpr LPARAM kRebuildBusyMs = 3000;
+constexpr DWORD kRebuildPauseMs = 500;
 
 }  // namespace
 
@@ -30,6 +32,10 @@ void CViewer::OnCommand(WPARAM code) {
         case VCMD_NEXT:
         case VCMD_PREV:
             if (picture || m_mode == kModeSlide) {
+                if (m_mode == kModeSlide && code == VCMD_NEXT)
+                    AdvanceSlide();
+                else if (m_mode == kModeSlide)
+                    RetreatSlide();
                 if ((code == VCMD_NEXT ? StepNext(1) : StepPrev(1)) >= 0)
                     SaveSelectFolder();
             } else if (m_mode == kModeThumbnail) {
@@ -161,6 +167,15 @@ void CViewer::OnCommand(WPARAM code) {
                 HideBusy();
             }
             break;
+        case VCMD_FASTER:
+            SlideFaster();
+            break;
+        case VCMD_SLOWER:
+            SlideSlower();
+            break;
+        case VCMD_PLAY:
+            StartSlideShow();
+            break;
         case VCMD_OPEN_PICTURE:
             if (m_pictureViewMode == kModePicture)
                 EnterPictureView();
@@ -170,7 +185,7 @@ void CViewer::OnCommand(WPARAM code) {
                 EnterCartoonView();
             break;
         default:
-            break;  // the slide show's, the TV output's and the panels' are not built here
+            break;  // the TV output's and the panels' are not built here
     }
 }
 
@@ -182,6 +197,12 @@ void CViewer::Toggle3D() {
     m_controls.Set3DCell(m_flags3D == 1 ? 1 : m_flags3D == 3 ? 2 : 0);
     m_panel->Set3DState(m_flags3D);
     RegCreateWriteDWORD(HKEY_LOCAL_MACHINE, kImageSettingsKey, u"Set3D", m_flags3D);
+    if (m_mode == kModeSlide) {
+        ShowBusy(kRebuildBusyMs);
+        BuildSlideRing();
+        Sleep(kRebuildPauseMs);
+        HideBusy();
+    }
     if (m_mode == kModeCartoon) {
         if (Switch3DPanel((m_flags3D & 1) != 0))
             SetBacklight((m_flags3D & 1) ? SettingRow::kBrightness3D : SettingRow::kBrightness);

@@ -146,6 +146,7 @@ CViewer::CViewer(const WCHAR* listLibrary)
 }
 
 CViewer::~CViewer() {
+    StopSlideWorker();  // the worker reads the list, which ReleaseAll unloads
     ReleaseAll();
     m_controls.DeleteBitmaps();
     if (g_viewer == this)
@@ -241,7 +242,7 @@ void CViewer::OnTimer(UINT_PTR id) {
         {2100, 2199, &CViewer::OnTaskBarTimer},
         {1100, 1199, &CViewer::OnListTimer},
         {1300, 1399, &CViewer::OnBrowserTimer},
-        {TIMER_SLIDE, TIMER_SLIDE, &CViewer::OnOwnTimer},
+        {TIMER_SLIDE, TIMER_SLIDE, &CViewer::OnSlideTimerExpired},
         {TIMER_HINT, TIMER_OPEN, &CViewer::OnOwnTimer},
         {TIMER_VOLUME, TIMER_VOLUME, &CViewer::OnOwnTimer},
     };
@@ -259,7 +260,11 @@ void CViewer::OnListTimer(UINT_PTR id) {
         m_list->WndProc(m_hwnd, WM_TIMER, id, 0);
 }
 
-// The slide show is not run here: its timer only stops.
+void CViewer::OnSlideTimerExpired(UINT_PTR) {
+    OnSlideTimer();
+}
+
+// The timers that run once: the volume indicator's, the received file's opening and the hint's.
 void CViewer::OnOwnTimer(UINT_PTR id) {
     KillTimer(m_hwnd, id);
     if (id == TIMER_VOLUME) {
@@ -350,6 +355,7 @@ void CViewer::OnDestroy() {
     m_destroyed = true;
     m_closing = 1;
     KillTimer(m_hwnd, TIMER_SLIDE);
+    StopSlideWorker();
     if (m_model.has3D &&
         (m_mode == kModeSlide || m_mode == kModeSlideShow || m_mode == kModeCartoon) &&
         (m_flags3D & 1)) {

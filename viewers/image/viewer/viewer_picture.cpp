@@ -3,6 +3,7 @@
 // picture area with its navigator.
 #include "viewer.h"
 
+#include "picture_item.h"
 #include "picture_zoom.h"
 
 #include "image_copies.h"
@@ -19,7 +20,6 @@ namespace {
 
 using nemar::list::kItemFolder;
 
-constexpr DWORD kPictureFlag = 0x40000;
 constexpr DWORD kRawFlags = 0x140;
 constexpr DWORD kStereoFlag = 0x2000;
 constexpr COLORREF kAreaColour = 0x3D3D3D;
@@ -29,6 +29,16 @@ constexpr int kNavigatorInset = 15;
 constexpr int kMessageType = 49;
 constexpr int kMessageMs = 2000;
 constexpr int kFitInside = 3;
+
+bool SamePath(const NMListItem& a, const NMListItem& b) {
+    return std::char_traits<WCHAR>::compare(a.path, b.path, 260) == 0;
+}
+
+int OtherHalf(int half) {
+    return half == 2 ? 1 : 2;
+}
+
+}  // namespace
 
 int DecoderKind(DWORD flags) {
     if (!(flags & kPictureFlag))
@@ -41,16 +51,6 @@ int DecoderKind(DWORD flags) {
 const WCHAR* DecodePath(const NMListItem& item) {
     return item.useAlternative == 1 ? item.alternativePath : item.path;
 }
-
-bool SamePath(const NMListItem& a, const NMListItem& b) {
-    return std::char_traits<WCHAR>::compare(a.path, b.path, 260) == 0;
-}
-
-int OtherHalf(int half) {
-    return half == 2 ? 1 : 2;
-}
-
-}  // namespace
 
 XYWH CViewer::AreaRect() const {
     const UICTRL& area = const_cast<ViewerControls&>(m_controls).Record(kRecordPictureArea);
@@ -326,6 +326,11 @@ void CViewer::DrawPictureArea(HDC dc, const XYWH& area) {
     CImage* source = m_scaled ? m_scaled.get() : m_image.get();
     if (m_mode == kModeCartoon && (m_flags3D & 1) && m_stereo)
         source = m_stereo.get();
+    std::shared_ptr<CImage> slide;  // the show draws only prepared slides
+    if (m_mode == kModeSlideShow) {
+        slide = ShownSlide();
+        source = slide.get();
+    }
     bool drawn = false;
     if (source && !source->IsEmpty()) {
         int w = static_cast<int>(source->GetWidth());
@@ -359,7 +364,8 @@ void CViewer::DrawPictureArea(HDC dc, const XYWH& area) {
             if (drawn)
                 DrawNavigator(dc, {area.x + kNavigatorInset, area.y + kNavigatorInset});
         } else {
-            if (source == m_stereo.get() && (dest.left & 1)) {
+            bool columns = source == m_stereo.get() || (slide && (m_flags3D & 1));
+            if (columns && (dest.left & 1)) {
                 --dest.left;
                 --dest.right;  // the 3D columns line up on even panel columns
             }

@@ -74,10 +74,18 @@ void CViewer::OnPointerDown(WPARAM wParam, LPARAM lParam) {
             return;
         }
         case kModeSlide:
-            m_toolkit.OnLButtonDown(m_hwnd, wParam, lParam, m_controls.Table());
+            if (m_controls.HitsControl(x, y)) {
+                m_toolkit.OnLButtonDown(m_hwnd, wParam, lParam, m_controls.Table());
+                return;
+            }
+            if (!Inside(area, x, y))
+                return;
+            if (m_model.has3D && Inside(m_controls.Record(kRecord3D), x, y))
+                return;
+            StartSlideShow();
             return;
         case kModeSlideShow:
-            EnterSlideView();
+            PauseSlideShow();
             return;
         case kModeCartoon:
             if (m_hintPending == 1) {

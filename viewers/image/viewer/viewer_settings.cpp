@@ -80,6 +80,11 @@ void ViewerSettings::Set3DState(DWORD bits) {
     m_values[static_cast<int>(SettingRow::kStereoOrder)] = (bits & 3) == 3 ? 1 : 0;
 }
 
+void ViewerSettings::SetSlideInterval(DWORD ms) {
+    m_values[static_cast<int>(SettingRow::kSlideInterval)] = ms;
+    RegCreateWriteDWORD(HKEY_LOCAL_MACHINE, kImageSettingsKey, u"SlideShow Timer", ms);
+}
+
 void ViewerSettings::SetBrightness(DWORD level, bool isPanel) {
     SettingRow row = isPanel ? SettingRow::kBrightness : SettingRow::kBrightness3D;
     m_values[static_cast<int>(row)] = level;

@@ -43,6 +43,8 @@ public:
     DWORD Get3DState() const;
     // Row 6 = bit 0; row 7 = 1 only when bits 0 and 1 are both set. Not written.
     void Set3DState(DWORD bits);
+    // Row 0, written to "SlideShow Timer".
+    void SetSlideInterval(DWORD ms);
     // Row 8 (isPanel) or row 9.
     void SetBrightness(DWORD level, bool isPanel);
 

@@ -92,6 +92,7 @@ void CViewer::SetListViewer(int active) {
 void CViewer::EnterPictureView() {
     ShowBusy(0);
     ShowPanels(false, false, false, false);
+    StopSlideWorker();
     TaskBarHide();
     ApplyLayout(kModePicture);
     m_pictureViewMode = kModePicture;
@@ -107,6 +108,7 @@ void CViewer::EnterThumbnailView(int rebuild) {
     ShowBusy(0);
     ApplyLayout(kModeThumbnail);
     ShowPanels(false, true, true, false);
+    StopSlideWorker();
     TaskBarShow();
     if (m_browser)
         m_browser->Refresh(rebuild);
@@ -122,6 +124,7 @@ void CViewer::EnterFilesView() {
     ShowBusy(0);
     ShowPanels(true, false, true, false);
     TaskBarShow();
+    StopSlideWorker();
     ApplyLayout(kModeFiles);
     WriteImageValue(u"Mode", 2);
     SetListViewer(1);
@@ -129,7 +132,7 @@ void CViewer::EnterFilesView() {
     HideBusy();
 }
 
-// The slide ring and the show are not prepared here: the slide view shows the current picture.
+// The slide view shows the current picture; the ring is prepared around it for the show.
 void CViewer::EnterSlideView() {
     if (m_mode == kModeSlideShow) {
         if (m_model.has3D)
@@ -148,11 +151,13 @@ void CViewer::EnterSlideView() {
     m_pictureViewMode = kModeSlide;
     WriteImageValue(u"View Mode", 3);
     FitToArea();
+    BuildSlideRing();
     HideBusy();
 }
 
 void CViewer::EnterCartoonView() {
     ShowPanels(false, false, false, false);
+    StopSlideWorker();
     TaskBarHide();
     ApplyLayout(kModeCartoon);
     m_pictureViewMode = kModeCartoon;
@@ -169,9 +174,13 @@ void CViewer::EnterCartoonView() {
         BuildStereo();
 }
 
+// The slide worker keeps running; a running show's timer stops and its auto-off holds are
+// released, as nothing on the settings view returns to the show.
 void CViewer::EnterSettingsView() {
-    if (m_mode == kModeSlideShow)
+    if (m_mode == kModeSlideShow) {
         KillTimer(m_hwnd, TIMER_SLIDE);
+        HoldAutoOff(false);
+    }
     if (m_mode == kModeCartoon)
         Leave3D();
     ShowPanels(false, false, true, true);

@@ -1,0 +1,153 @@
+// pictora's slide view and show on a test device with a stand-in shell: the ring built around
+// the current picture, the show's timer and steps, the auto-off holds, the interval commands,
+// and a folder whose pictures all fail.
+#include "viewer.h"
+#include "viewer_device_test.h"
+
+#include "device/registry_helpers.h"
+
+#include <nemar/testing/picture_fixtures.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pictora {
+namespace {
+
+constexpr WCHAR kListLibrary[] = u"\\Program Files\\NemarApp\\NM_LIST.dll";
+constexpr char kPictures[] = "\\NAND\\Media\\Pictures\\";
+
+class ViewerSlidesTest : public ViewerDeviceTest {
+protected:
+    void TearDown() override {
+        if (m_viewer && m_viewer->Window())
+            DestroyWindow(m_viewer->Window());
+        Pump();
+        m_viewer.reset();
+        ViewerDeviceTest::TearDown();
+    }
+
+    void File(const std::string& name, const std::vector<BYTE>& bytes) {
+        ASSERT_TRUE(nemar::testing::WriteBytes(HostPath(kPictures + name), bytes));
+    }
+    void Pictures() {
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+            File(name, nemar::testing::MakeJpeg(640, 480));
+    }
+    void Open(const WCHAR* select) {
+        RegWriteString(HKEY_LOCAL_MACHINE, kImageSettingsKey, u"Select", select);
+        m_viewer = std::make_unique<CViewer>(kListLibrary);
+        ASSERT_NE(m_viewer->Create(GetModuleHandleW(nullptr)), nullptr);
+        Pump();
+    }
+    void Pump() {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+    void Command(int code) {
+        SendMessageW(m_viewer->Window(), WM_USER, code, 0);
+        Pump();
+    }
+    void SlideTimer() {
+        SendMessageW(m_viewer->Window(), WM_TIMER, TIMER_SLIDE, 0);
+        Pump();
+    }
+    // The auto-off holds the shell was told of, in order: (message, lParam).
+    std::vector<std::pair<UINT, LPARAM>> Holds() {
+        std::vector<std::pair<UINT, LPARAM>> holds;
+        for (const auto& r : m_shell->Log().All())
+            if ((r.message == WM_POWER_AUTOOFF_STATE || r.message == WM_LCD_AUTOOFF_STATE) &&
+                r.wParam == kProgramImage)
+                holds.emplace_back(r.message, r.lParam);
+        return holds;
+    }
+    std::u16string ShownName() {
+        NMListItem item{};
+        m_viewer->List()->GetItemEx(0, m_viewer->Slides().Index(), &item, 1);
+        return item.name;
+    }
+
+    std::unique_ptr<CViewer> m_viewer;
+};
+
+using HoldList = std::vector<std::pair<UINT, LPARAM>>;
+const HoldList kHeld = {{WM_POWER_AUTOOFF_STATE, 1}, {WM_LCD_AUTOOFF_STATE, 1}};
+const HoldList kHeldAndReleased = {{WM_POWER_AUTOOFF_STATE, 1},
+                                   {WM_LCD_AUTOOFF_STATE, 1},
+                                   {WM_POWER_AUTOOFF_STATE, 0},
+                                   {WM_LCD_AUTOOFF_STATE, 0}};
+
+TEST_F(ViewerSlidesTest, TheShowStepsPreparedSlidesAndATapPausesIt) {
+    Pictures();
+    Open(u"\\NAND\\Media\\Pictures\\b.jpg");
+    Command(VCMD_TAB_SLIDESHOW);
+    ASSERT_EQ(m_viewer->Mode(), kModeSlide);
+    EXPECT_EQ(ShownName(), u"b.jpg");
+    ASSERT_NE(m_viewer->ShownSlide(), nullptr);
+    EXPECT_LE(m_viewer->ShownSlide()->GetWidth(), 800u);
+
+    Command(VCMD_PLAY);
+    EXPECT_EQ(m_viewer->Mode(), kModeSlideShow);
+    EXPECT_TRUE(m_viewer->SlideShowRunning());
+    EXPECT_EQ(Holds(), kHeld);
+    SlideTimer();
+    EXPECT_EQ(ShownName(), u"c.jpg");
+    SlideTimer();
+    EXPECT_EQ(ShownName(), u"a.jpg");  // wraps past the folder
+    EXPECT_NE(m_viewer->ShownSlide(), nullptr);
+
+    SendMessageW(m_viewer->Window(), WM_LBUTTONDOWN, 0, MAKELPARAM(700, 20));
+    Pump();
+    EXPECT_EQ(m_viewer->Mode(), kModeSlide);
+    EXPECT_FALSE(m_viewer->SlideShowRunning());
+    EXPECT_EQ(Holds(), kHeldAndReleased);
+    EXPECT_EQ(m_viewer->Current().name, std::u16string(u"b.jpg"));  // the show moved no picture
+    EXPECT_EQ(ShownName(), u"b.jpg");
+}
+
+TEST_F(ViewerSlidesTest, LeavingTheShowForSettingsReleasesTheHolds) {
+    Pictures();
+    Open(u"\\NAND\\Media\\Pictures\\a.jpg");
+    Command(VCMD_TAB_SLIDESHOW);
+    Command(VCMD_PLAY);
+    Command(VCMD_TAB_SETTINGS);
+    EXPECT_EQ(m_viewer->Mode(), kModeSettings);
+    EXPECT_EQ(Holds(), kHeldAndReleased);
+    EXPECT_TRUE(m_viewer->Slides().HasRing());  // the worker goes on for the way back
+    Command(VCMD_TAB_FILES);
+    EXPECT_FALSE(m_viewer->Slides().HasRing());
+}
+
+TEST_F(ViewerSlidesTest, FasterAndSlowerStopAtTheirBounds) {
+    RegCreateWriteDWORD(HKEY_LOCAL_MACHINE, kImageSettingsKey, u"SlideShow Timer", 1000);
+    Pictures();
+    Open(u"\\NAND\\Media\\Pictures\\a.jpg");
+    Command(VCMD_FASTER);  // outside the slide view: nothing
+    Command(VCMD_TAB_SLIDESHOW);
+    Command(VCMD_FASTER);
+    EXPECT_EQ(m_viewer->SlidePeriodMs(), 1000u);
+    Command(VCMD_SLOWER);
+    EXPECT_EQ(m_viewer->SlidePeriodMs(), 2000u);
+    EXPECT_EQ(RegRead("HKLM\\NEMAR\\CONFIG\\Image", "SlideShow Timer"), "dword:000007d0");
+}
+
+TEST_F(ViewerSlidesTest, AFolderOfBrokenPicturesShowsTheEmptyCard) {
+    File("a.jpg", {0xFF, 0xD8, 0xFF, 0x00, 0x01});
+    File("b.jpg", {0x00, 0x00, 0x00});
+    Open(u"\\NAND\\Media\\Pictures\\a.jpg");
+    Command(VCMD_TAB_SLIDESHOW);  // returns: nothing can be prepared
+    EXPECT_EQ(m_viewer->Mode(), kModeSlide);
+    EXPECT_EQ(m_viewer->ShownSlide(), nullptr);
+    EXPECT_TRUE(m_viewer->Slides().PreparedIndexes().empty());
+    Command(VCMD_PLAY);
+    SlideTimer();  // a step finds no slide and leaves the empty card
+    EXPECT_EQ(m_viewer->ShownSlide(), nullptr);
+}
+
+}  // namespace
+}  // namespace pictora
