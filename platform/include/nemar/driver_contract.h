@@ -232,6 +232,38 @@ inline constexpr WCHAR kUfnMassStorageClient[] = u"Mass_Storage_Class";
 inline constexpr WCHAR kUfnMtpClient[] = u"MtpClient";
 inline constexpr WCHAR kUfnSerialClient[] = u"Serial_Class";
 
+// ---- DSS1: the display sub-system (an overlay channel of the display controller) ------------
+// Every request carries a DSS_REQUEST as input; its argument words lie in the caller's memory.
+#define IOCTL_DSS_SOURCE_PLANES 0x00223EB0  // 3: Y, U, V physical addresses
+#define IOCTL_DSS_LINE_OFFSETS 0x00223EB4   // 2: Y and chroma line offsets
+#define IOCTL_DSS_BLEND_MODE 0x00223EB8     // 1: (0); sub 1 showing, 0 at teardown
+#define IOCTL_DSS_GROUP_ENABLE 0x00223EBC   // 1: (e); sub as e
+#define IOCTL_DSS_GROUP_COLOUR 0x00223EC0   // 3: (255, 255, 255)
+#define IOCTL_DSS_GROUP_RANGE 0x00223EC4    // 3: (16, 0, 16)
+#define IOCTL_DSS_DEPTH 0x00223EC8          // 1: (24)
+#define IOCTL_DSS_PLACE 0x00223ECC          // 4: x, y, width, height
+#define IOCTL_DSS_BLEND_LEVEL 0x00223ED0    // 1: (255)
+#define IOCTL_DSS_ENABLE 0x00223ED4         // 1: 1 on, 0 off
+#define IOCTL_DSS_PATH_SELECT 0x00223EE8    // 1: (1)
+#define IOCTL_DSS_PATH_CONFIG 0x00223EEC    // 4: the first 3
+#define IOCTL_DSS_PIXEL_FORMAT 0x00223F50   // 1: the format (13: YUV 4:2:0 planes)
+#define IOCTL_DSS_CLEAR 0x00223F58          // 3: 0, 0, 0
+// The channel information: read with no input and its kDssChannelInfoBytes as the output,
+// written with a request whose argument words are the information.
+#define IOCTL_DSS_CHANNEL_INFO 0x00223F5C
+
+struct DSS_REQUEST {
+    DWORD channel;  // 1
+    DWORD sub;
+    DWORD count;    // argument words
+    DWORD* args;
+};
+inline constexpr DWORD kDssChannelInfoBytes = 356;
+// The channel information's first word.
+inline constexpr DWORD kDssConfigTvMode = 1u << 7;
+inline constexpr DWORD kDssConfigProgressive = 1u << 8;
+inline constexpr DWORD kDssConfigUpdate = 1u << 31;
+
 // ---- HAL: the display bus clock (KernelIoControl with IOCTL_HAL_SET_DDI_CLOCK) ---------------
 
 inline constexpr DWORD kDdiClockRequestSize = 112;  // @0 sub-command, @72 1, @84 the clock

@@ -19,6 +19,7 @@
 #include "viewer_settings.h"
 #include "viewer_strings.h"
 #include "volume_indicator.h"
+#include "yuv_renderer.h"
 
 #include "exif_page.h"
 #include "image_object.h"
@@ -149,6 +150,18 @@ public:
     bool SlideShowRunning() const { return m_slideShowRunning; }
     bool AutoOffHeld() const { return m_autoOffHeld; }
 
+    // viewer_hdmi.cpp
+    void StartHdmiOutput();
+    void SetOutputMode(int outputMode);
+    void ReleaseHdmiObjects();
+    void OnTvOutOnOff(WPARAM on, LPARAM step);
+    void OnPlayerControl(WPARAM command);
+    void ShowSlideOnHdmi();
+    bool HdmiOn() const { return m_hdmiOn; }
+    int OutputMode() const { return m_outputMode; }
+    int TvState() const { return m_tvState; }
+    CYUVRenderer* Renderer() { return m_renderer.get(); }
+
     // viewer_pointer.cpp
     void OnPointerDown(WPARAM wParam, LPARAM lParam);
     void OnPointerMove(WPARAM wParam, LPARAM lParam);
@@ -224,6 +237,8 @@ private:
     SlideOptions CurrentSlideOptions() const;
     void ChangeSlidePeriod(bool faster);
     void HoldAutoOff(bool hold);
+    void EndHdmiOutput();
+    DWORD FrameBufferBytes() const;
 
     const WCHAR* m_listLibraryName;
     HINSTANCE m_instance = nullptr;
@@ -279,6 +294,11 @@ private:
     bool m_hdmiOn = false;
     UINT m_outputW = 800;  // the slide size: the panel's, or the HDMI output's
     UINT m_outputH = 480;
+    int m_outputMode = 0;
+    int m_tvState = 0;  // 1 while the shell is asked, -1 once it refused or ended the output
+    std::unique_ptr<CYUVRenderer> m_renderer;
+    BYTE* m_frameBuffer = nullptr;  // the frame the photo output shows, in codec memory
+    DWORD m_framePhys = 0;
 };
 
 // The running viewer, for the window procedure and the owner-draw records.

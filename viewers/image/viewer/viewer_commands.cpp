@@ -176,6 +176,9 @@ void CViewer::OnCommand(WPARAM code) {
         case VCMD_PLAY:
             StartSlideShow();
             break;
+        case VCMD_TV_OUT:
+            StartHdmiOutput();
+            break;
         case VCMD_OPEN_PICTURE:
             if (m_pictureViewMode == kModePicture)
                 EnterPictureView();
@@ -185,7 +188,7 @@ void CViewer::OnCommand(WPARAM code) {
                 EnterCartoonView();
             break;
         default:
-            break;  // the TV output's and the panels' are not built here
+            break;  // the panels' are not built here
     }
 }
 

@@ -9,6 +9,7 @@
 #include "device/frame_offscreen_paint.h"
 #include "device/frame_window_class.h"
 
+#include <nemar/gdi_owners.h>
 #include <nemar/status_broadcasts.h>
 #include <nemar/trace.h>
 #include <nm_taskbar.h>
@@ -100,9 +101,10 @@ constexpr frame::MessageRoute kRoutes[] = {
      [](HWND, WPARAM which, LPARAM) { return g_viewer->OnSettingsArrow(which), Done(); }},
     {2128, frame::Answer<1>},  // list notices the viewer does not act on
     {2224, frame::Answer<1>},
-    // The HDMI slide show's; no output runs here.
-    {WM_PLAYER_CONTROL, frame::Answer<1>},
-    {WM_TVOUT_ONOFF, frame::Answer<1>},
+    {WM_PLAYER_CONTROL,
+     [](HWND, WPARAM command, LPARAM) { return g_viewer->OnPlayerControl(command), Done(); }},
+    {WM_TVOUT_ONOFF,
+     [](HWND, WPARAM on, LPARAM step) { return g_viewer->OnTvOutOnOff(on, step), Done(); }},
 };
 
 LRESULT CALLBACK ViewerWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
@@ -147,6 +149,7 @@ CViewer::CViewer(const WCHAR* listLibrary)
 
 CViewer::~CViewer() {
     StopSlideWorker();  // the worker reads the list, which ReleaseAll unloads
+    ReleaseHdmiObjects();
     ReleaseAll();
     m_controls.DeleteBitmaps();
     if (g_viewer == this)
@@ -220,7 +223,18 @@ LRESULT CViewer::OnButtonSoundChanged(HWND window, UINT message, WPARAM on, LPAR
     return 0;
 }
 
+// While the HDMI output is on the panel stays dark and the slide goes to the television.
 void CViewer::OnPaint() {
+    if (m_hdmiOn) {
+        PAINTSTRUCT paint{};
+        HDC screen = BeginPaint(m_hwnd, &paint);
+        nemar::UniqueBrush dark(CreateSolidBrush(kDarkPanel));
+        FillRect(screen, &paint.rcPaint, dark.get());
+        EndPaint(m_hwnd, &paint);
+        if (m_mode == kModeSlideShow)
+            ShowSlideOnHdmi();
+        return;
+    }
     frame::PaintOffscreen(
         m_hwnd, kScreenWidth, kScreenHeight, [this](HDC screen, HDC memory, const RECT& update) {
             if (m_list)
@@ -356,6 +370,7 @@ void CViewer::OnDestroy() {
     m_closing = 1;
     KillTimer(m_hwnd, TIMER_SLIDE);
     StopSlideWorker();
+    ReleaseHdmiObjects();
     if (m_model.has3D &&
         (m_mode == kModeSlide || m_mode == kModeSlideShow || m_mode == kModeCartoon) &&
         (m_flags3D & 1)) {

@@ -23,6 +23,7 @@ using nemar::list::kItemFolder;
 constexpr DWORD kRawFlags = 0x140;
 constexpr DWORD kStereoFlag = 0x2000;
 constexpr COLORREF kAreaColour = 0x3D3D3D;
+constexpr COLORREF kHdmiPanelColour = 0x100010;
 constexpr COLORREF kNavigatorFrame = 0x3D3C3E;
 constexpr COLORREF kNavigatorOutline = 0x00EBFF;
 constexpr int kNavigatorInset = 15;
@@ -320,6 +321,12 @@ void CViewer::Pan(int x, int y) {
 void CViewer::DrawPictureArea(HDC dc, const XYWH& area) {
     m_controls.Show(kRecordEmptyMark, false);
     RECT areaRect{area.x, area.y, area.x + area.width, area.y + area.height};
+    if (m_outputMode >= 2) {
+        nemar::UniqueBrush dark(CreateSolidBrush(kHdmiPanelColour));
+        FillRect(dc, &areaRect, dark.get());
+        ShowSlideOnHdmi();
+        return;
+    }
     nemar::UniqueBrush fill(CreateSolidBrush(kAreaColour));
     FillRect(dc, &areaRect, fill.get());
 

@@ -61,8 +61,8 @@ void CViewer::ApplyLayout(int mode) {
             m_controls.Show(kRecordPictureArea, true);
             m_controls.Show(kRecord3D, mode == kModeCartoon && m_model.has3D);
             area.x = 0;
-            area.w = kScreenWidth;
-            area.h = kScreenHeight;
+            area.w = mode == kModeSlideShow ? static_cast<int>(m_outputW) : kScreenWidth;
+            area.h = mode == kModeSlideShow ? static_cast<int>(m_outputH) : kScreenHeight;
             break;
         case kModeSettings:
             m_controls.ShowRange(11, 25, true);
