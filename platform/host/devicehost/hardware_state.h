@@ -87,6 +87,16 @@ struct HardwareState {
     std::uint32_t overlayHeight = 0;
     std::uint32_t overlayAddress = 0;
 
+    // DSS1: overlay channel 1 as the display sub-system was last told of it.
+    struct DssChannel {
+        std::array<std::uint32_t, 3> planes{};  // Y, U, V physical addresses
+        std::array<std::uint32_t, 4> place{};   // x, y, width, height on the output
+        std::array<std::uint32_t, 2> lineOffsets{};  // Y and chroma bytes per line
+        std::uint32_t format = 0;
+        bool enabled = false;
+        std::array<std::uint32_t, kDssChannelInfoBytes / 4> info{};
+    } dss;
+
     // I2C1: the attached display's EDID on the DDC (channel 3), and the PHY (channel 5).
     std::vector<BYTE> edid;
     std::uint32_t ddcSegment = 0;
@@ -152,6 +162,7 @@ DWORD SpeakerDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, s
 DWORD PowerUnitDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
 DWORD TvOutDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
 DWORD HdmiDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
+DWORD DssDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
 DWORD I2cDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
 DWORD UsbFunctionDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);
 DWORD HalDriver(HardwareState&, DriverOpen&, DWORD, std::span<const BYTE>, std::vector<BYTE>&);

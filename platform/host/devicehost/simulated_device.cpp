@@ -58,7 +58,8 @@ DriverFunction FindDriver(std::u16string_view device) {
         {u"SPK1:", &SpeakerDriver},     {u"PMU1:", &PowerUnitDriver},
         {u"TVO1:", &TvOutDriver},       {u"HDM1:", &HdmiDriver},
         {u"I2C1:", &I2cDriver},         {u"UFN1:", &UsbFunctionDriver},
-        {u"HAL", &HalDriver},           {u"PM", &PowerManagerDriver},
+        {u"DSS1:", &DssDriver},         {u"HAL", &HalDriver},
+        {u"PM", &PowerManagerDriver},
     };
     for (const Entry& entry : kDrivers) {
         if (entry.name == device)

@@ -417,6 +417,89 @@ TEST_F(SimulatedHardware, DdcServesEveryBlockOfTheAttachedDisplay) {
     EXPECT_EQ(ReadEdid(bus.get(), 0, 0, 128).error, static_cast<DWORD>(ERROR_GEN_FAILURE));
 }
 
+// One display sub-system request on channel 1, as a program sends it.
+Result DssRequest(HANDLE channel, DWORD code, std::vector<DWORD> args) {
+    DSS_REQUEST request{1, 0, static_cast<DWORD>(args.size()), args.data()};
+    DWORD returned = 0;
+    SetLastError(0);
+    BOOL ok = DeviceIoControl(channel, code, &request, sizeof request, nullptr, 0, &returned,
+                              nullptr);
+    return {ok != FALSE, ok ? 0 : GetLastError(), {}};
+}
+
+Bytes Words(std::vector<DWORD> words) {
+    Bytes bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    return bytes;
+}
+
+TEST_F(SimulatedHardware, TheDisplayChannelKeepsItsRequestsArgumentWords) {
+    UniqueHandle channel = OpenDevice(u"DSS1:");
+    ASSERT_TRUE(channel);
+    HardwareReply cleared{};
+    ASSERT_EQ(ReadHardwareState(&cleared, nullptr, true), 0u);
+
+    EXPECT_TRUE(DssRequest(channel.get(), IOCTL_DSS_SOURCE_PLANES,
+                           {0x46100000, 0x46300000, 0x46380000}).ok);
+    EXPECT_TRUE(DssRequest(channel.get(), IOCTL_DSS_PLACE, {0, 0, 1920, 1080}).ok);
+    // A request short of its words, or with more than the channel information holds, is refused
+    // before it leaves the program.
+    EXPECT_EQ(DssRequest(channel.get(), IOCTL_DSS_PLACE, {0, 0}).error,
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(DssRequest(channel.get(), IOCTL_DSS_CLEAR, std::vector<DWORD>(90)).error,
+              static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    DSS_REQUEST noWords{1, 0, 3, nullptr};
+    EXPECT_FALSE(DeviceIoControl(channel.get(), IOCTL_DSS_CLEAR, &noWords, sizeof noWords,
+                                 nullptr, 0, nullptr, nullptr));
+
+    std::vector<devices::DriverCall> calls;
+    HardwareReply state{};
+    ASSERT_EQ(ReadHardwareState(&state, &calls), 0u);
+    ASSERT_EQ(calls.size(), 3u);  // the refused one reached the driver
+    EXPECT_EQ(calls[0].input, Words({1, 0, 3, 0x46100000, 0x46300000, 0x46380000}));
+    EXPECT_EQ(calls[1].input, Words({1, 0, 4, 0, 0, 1920, 1080}));
+}
+
+TEST_F(SimulatedHardware, TheChannelInformationSaysHowTheHdmiOutputRuns) {
+    UniqueHandle channel = OpenDevice(u"DSS1:");
+    ASSERT_TRUE(channel);
+    std::vector<DWORD> written(kDssMaxArguments, 7);
+    written[0] = kDssConfigUpdate;
+    ASSERT_TRUE(DssRequest(channel.get(), IOCTL_DSS_CHANNEL_INFO, written).ok);
+
+    // The format words whose active width is 1920 (HDMI's 1080-line format is interlaced).
+    Bytes format1080(kHdmiFormatWordsSize, 0);
+    std::memcpy(format1080.data(), Word(280).data(), 4);
+    std::memcpy(format1080.data() + 8, Word(2200u << 12).data(), 4);
+    struct Case {
+        const char* what;
+        bool started;
+        Bytes format;
+        DWORD config;
+    };
+    const Case kCases[] = {
+        {"HDMI off", false, {}, kDssConfigProgressive},
+        {"HDMI at 1280x720", true, {}, kDssConfigTvMode | kDssConfigProgressive},
+        {"HDMI at 1080i", true, format1080, kDssConfigTvMode},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(Ioctl(u"HDM1:", IOCTL_HDMI_POWER_UP, {}, 0).ok);
+        if (!c.format.empty()) {
+            EXPECT_TRUE(Ioctl(u"HDM1:", IOCTL_HDMI_FORMAT_WORDS, c.format, 0).ok);
+        }
+        if (c.started) {
+            EXPECT_TRUE(Ioctl(u"HDM1:", IOCTL_HDMI_START, {}, 0).ok);
+        }
+        Result info = Ioctl(u"DSS1:", IOCTL_DSS_CHANNEL_INFO, {}, kDssChannelInfoBytes);
+        ASSERT_TRUE(info.ok);
+        ASSERT_EQ(info.output.size(), kDssChannelInfoBytes);
+        EXPECT_EQ(WordAt(info.output, 0), kDssConfigUpdate | c.config);
+        EXPECT_EQ(WordAt(info.output, kDssChannelInfoBytes - 4), 7u);
+        EXPECT_TRUE(Ioctl(u"HDM1:", IOCTL_HDMI_POWER_DOWN, {}, 0).ok);
+    }
+}
+
 TEST_F(SimulatedHardware, TheSdCardFolderComesAndGoesWithItsFiles) {
     namespace fs = std::filesystem;
     fs::path folder = fs::path(Root()) / "SD Card";

@@ -252,6 +252,15 @@ inline constexpr WCHAR kUfnSerialClient[] = u"Serial_Class";
 // written with a request whose argument words are the information.
 #define IOCTL_DSS_CHANNEL_INFO 0x00223F5C
 
+// Every request code of the channel.
+inline constexpr DWORD kDssRequestCodes[] = {
+    IOCTL_DSS_SOURCE_PLANES, IOCTL_DSS_LINE_OFFSETS, IOCTL_DSS_BLEND_MODE,
+    IOCTL_DSS_GROUP_ENABLE,  IOCTL_DSS_GROUP_COLOUR, IOCTL_DSS_GROUP_RANGE,
+    IOCTL_DSS_DEPTH,         IOCTL_DSS_PLACE,        IOCTL_DSS_BLEND_LEVEL,
+    IOCTL_DSS_ENABLE,        IOCTL_DSS_PATH_SELECT,  IOCTL_DSS_PATH_CONFIG,
+    IOCTL_DSS_PIXEL_FORMAT,  IOCTL_DSS_CLEAR,        IOCTL_DSS_CHANNEL_INFO,
+};
+
 struct DSS_REQUEST {
     DWORD channel;  // 1
     DWORD sub;
@@ -259,6 +268,10 @@ struct DSS_REQUEST {
     DWORD* args;
 };
 inline constexpr DWORD kDssChannelInfoBytes = 356;
+// The flat form a driver receives as input: channel, sub and count, then the count argument
+// words the request's address points to (at most the channel information's words).
+inline constexpr DWORD kDssFlatHeaderBytes = 12;
+inline constexpr DWORD kDssMaxArguments = kDssChannelInfoBytes / 4;
 // The channel information's first word.
 inline constexpr DWORD kDssConfigTvMode = 1u << 7;
 inline constexpr DWORD kDssConfigProgressive = 1u << 8;

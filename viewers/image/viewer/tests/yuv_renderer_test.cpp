@@ -90,36 +90,28 @@ struct DssCall {
     bool operator==(const DssCall&) const = default;
 };
 
-constexpr DWORD kDssCodes[] = {
-    IOCTL_DSS_SOURCE_PLANES, IOCTL_DSS_LINE_OFFSETS, IOCTL_DSS_BLEND_MODE,
-    IOCTL_DSS_GROUP_ENABLE,  IOCTL_DSS_GROUP_COLOUR, IOCTL_DSS_GROUP_RANGE,
-    IOCTL_DSS_DEPTH,         IOCTL_DSS_PLACE,        IOCTL_DSS_BLEND_LEVEL,
-    IOCTL_DSS_ENABLE,        IOCTL_DSS_PATH_SELECT,  IOCTL_DSS_PATH_CONFIG,
-    IOCTL_DSS_PIXEL_FORMAT,  IOCTL_DSS_CLEAR,        IOCTL_DSS_CHANNEL_INFO,
-};
-
 class PhotoOutputTest : public nemar::testing::DeviceTest {
 protected:
     void SetUp() override {
         DeviceTest::SetUp();
         RegCreateWriteDWORD(HKEY_LOCAL_MACHINE, u"Drivers\\BuiltIn\\VIZ_DSS", u"NewLCDCDriver", 1);
-        for (DWORD code : kDssCodes)
+        for (DWORD code : kDssRequestCodes)
             m_dss->SetHandler(code, [this, code](const std::vector<BYTE>& in,
                                                  std::vector<BYTE>& out) -> DWORD {
                 return Record(code, in, out);
             });
     }
-    // The request block comes from this process, so its argument words can be read here.
+    // A request comes flat: channel, sub and count, then the argument words.
     DWORD Record(DWORD code, const std::vector<BYTE>& in, std::vector<BYTE>& out) {
-        DSS_REQUEST request{};
-        if (in.size() >= sizeof request) {
-            std::memcpy(&request, in.data(), sizeof request);
-            DssCall call{code, request.sub, {}};
-            if (code != IOCTL_DSS_CHANNEL_INFO)
-                call.args.assign(request.args, request.args + request.count);
-            else
-                call.args.assign(request.args, request.args + 1);  // the configuration word
-            m_calls.push_back(call);
+        if (in.size() >= kDssFlatHeaderBytes) {
+            DWORD header[3];
+            std::memcpy(header, in.data(), sizeof header);
+            std::vector<DWORD> words((in.size() - kDssFlatHeaderBytes) / 4);
+            std::memcpy(words.data(), in.data() + kDssFlatHeaderBytes, words.size() * 4);
+            EXPECT_EQ(words.size(), header[2]);
+            if (code == IOCTL_DSS_CHANNEL_INFO)
+                words.resize(1);  // the configuration word
+            m_calls.push_back(DssCall{code, header[1], words});
             out.clear();
         } else if (out.size() >= kDssChannelInfoBytes) {  // a read of the channel information
             std::fill(out.begin(), out.end(), BYTE{0});
