@@ -15,6 +15,7 @@
 #include "graph_factory.h"
 #include "sonafx_settings.h"
 
+#include "media/media_state.h"
 #include "media/tempo_pitch.h"
 
 #include <audio_effect.h>
@@ -22,32 +23,19 @@
 
 namespace _Audio {
 
-enum MediaState {
-    MEDIA_OPENED = 0,
-    MEDIA_PLAYING = 1,
-    MEDIA_PAUSED = 2,
-    MEDIA_STOPPED = 3,
-    MEDIA_CLOSED = 4,
-    MEDIA_OPEN_FAILED = 5,
-};
-
-// Events given to the callback; param and reserved are always 0.
-enum MediaEvent {
-    MEDIA_EVENT_STARTED = 1,
-    MEDIA_EVENT_PAUSED = 2,
-    MEDIA_EVENT_STOPPED = 3,
-    MEDIA_EVENT_OPEN_FAILED = 5,
-};
-
-typedef void (*MediaStateCallback)(void* context, int event, int param, int reserved);
+// The states, events and callback both players' media controls share.
+using media::MediaState;
+using enum media::MediaState;
+using media::MediaEvent;
+using enum media::MediaEvent;
+using media::MediaStateCallback;
 
 // GetEvents' results.
 inline constexpr int kGraphNothing = 0;
 inline constexpr int kGraphCompleted = 1;
 inline constexpr int kGraphAborted = 3;
 
-// The graph's events reach the notify window as this message (lParam 0).
-inline constexpr UINT WM_GRAPH_EVENT = 6025;
+using media::WM_GRAPH_EVENT;
 // Timers on the notify window: the headroom ramp and the guard while a file renders. They are
 // not the player's seek-run timers 6029 and 6030, whose runs they would replace or step.
 inline constexpr UINT_PTR kEffectLevelTimerId = 6031;

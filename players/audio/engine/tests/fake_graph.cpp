@@ -4,6 +4,7 @@
 #include "media/tempo_pitch.h"
 
 #include <audio_effect.h>
+#include <nemar/dispatch_stubs.h>
 #include <nemar/viz_equaliser.h>
 #include <evcode.h>
 
@@ -12,21 +13,6 @@
 namespace tunora_testing {
 
 namespace {
-
-#define FAKE_DISPATCH                                                                    \
-    STDMETHODIMP GetTypeInfoCount(UINT*) noexcept override {                             \
-        return E_NOTIMPL;                                                                \
-    }                                                                                    \
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) noexcept override {                \
-        return E_NOTIMPL;                                                                \
-    }                                                                                    \
-    STDMETHODIMP GetIDsOfNames(REFIID, WCHAR**, UINT, LCID, DISPID*) noexcept override { \
-        return E_NOTIMPL;                                                                \
-    }                                                                                    \
-    STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,   \
-                        UINT*) noexcept override {                                       \
-        return E_NOTIMPL;                                                                \
-    }
 
 class RefCounted {
 protected:
@@ -146,7 +132,7 @@ class FakeGraph final : public RefCounted,
 public:
     FakeGraph(GraphScript& script, std::vector<std::string>& log) : m_script(script), m_log(log) {}
     FAKE_UNKNOWN
-    FAKE_DISPATCH
+    NEMAR_DISPATCH_NOT_PROVIDED
     STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override {
         if (iid == IID_IUnknown || iid == IID_IGraphBuilder || iid == IID_IFilterGraph)
             *object = static_cast<IGraphBuilder*>(this);
