@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nemar/list_provider.h>
+#include <nemar/testing/null_list_provider.h>
 #include <nemar/crt_wide.h>
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 
 namespace tunora::testing {
 
-class FakeListProvider final : public NMListProvider {
+class FakeListProvider final : public nemar::testing::NullListProvider {
 public:
     struct Item {
         std::u16string path;
@@ -41,32 +42,15 @@ public:
         return paths;
     }
 
-    int Reserved0() override { return 0; }
-    int Create(HWND, int, int, const NMListDesc*) override { return 1; }
-    void SetPosition(int, int, int, int, int) override {}
-    void Show() override {}
-    void Hide() override {}
-    void Resume() override {}
-    void Suspend() override {}
-    int GetDisplayMode(int) override { return 0; }
-    void SetListOption(int, int) override {}
-    void SetRootLabel(int, const WCHAR*) override {}
-    void SelectList(int, int) override {}
     void ClearList(int list) override { lists[list] = {}; }
-    void RestoreOrder(int) override {}
     void Shuffle(int list) override {
         ++shuffles;
         std::reverse(lists[list].items.begin(), lists[list].items.end());
     }
-    int GetActiveList() override { return 0; }
     int GetCount(int list) override { return static_cast<int>(lists[list].items.size()); }
-    int Reserved16() override { return 0; }
     int GetCurrentItem(int list, NMListItem* item) override {
         return GetItem(list, lists[list].current, item);
     }
-    BOOL GetCurrentFolder(int, WCHAR*, int) override { return FALSE; }
-    int Reserved19() override { return 0; }
-    int Reserved20() override { return 0; }
     int GetCurrentIndex(int list) override { return lists[list].current; }
     int GetItemEx(int list, int index, NMListItem* item, int) override {
         return GetItem(list, index, item);
@@ -91,8 +75,6 @@ public:
         wcsncpy(buffer, item.path, size);
         return TRUE;
     }
-    int Reserved25() override { return 0; }
-    DWORD GetItemFlags(int, int) override { return 0; }
     BOOL SelectPath(int list, const WCHAR* path, int) override {
         auto& items = lists[list].items;
         for (size_t i = 0; i < items.size(); ++i)
@@ -103,24 +85,11 @@ public:
         return FALSE;
     }
     void Highlight(int list, int index, int) override { lists[list].current = index; }
-    int Reserved29() override { return 0; }
     void RemoveItem(int list, int index) override {
         auto& items = lists[list].items;
         if (index >= 0 && index < static_cast<int>(items.size()))
             items.erase(items.begin() + index);
     }
-    int Reserved31() override { return 0; }
-    int Reserved32() override { return 0; }
-    int Reserved33() override { return 0; }
-    int Reserved34() override { return 0; }
-    int PageUp(HWND, int) override { return 0; }
-    int PageDown(HWND, int) override { return 0; }
-    int FolderButton(HWND, int) override { return 0; }
-    int OpenCurrentItem() override { return 0; }
-    int Delete(HWND, int) override { return 0; }
-    BOOL SetFolder(int, const WCHAR*) override { return FALSE; }
-    const WCHAR* GetFolder(int) override { return u""; }
-    const WCHAR* GetFolderTitle(int) override { return u""; }
     int AddFolder(int list, const WCHAR* path, int, int) override {
         if (addResult > 0)
             lists[list].items.push_back({path});
@@ -131,22 +100,6 @@ public:
         lists[to].current = lists[to].items.empty() ? -1 : 0;
         return GetCount(to);
     }
-    int AddItem(int, const WCHAR*, DWORD, DWORD, int) override { return 0; }
-    void UpdateItem(int, int, DWORD, DWORD) override {}
-    int PrepareItem(const WCHAR*, int) override { return 0; }
-    LRESULT WndProc(HWND, UINT, WPARAM, LPARAM) override { return 0; }
-    int Reserved49() override { return 0; }
-    int Reserved50() override { return 0; }
-    int Reserved51() override { return 0; }
-    int Reserved52() override { return 0; }
-    void SetColor(int, COLORREF) override {}
-    int Reserved54() override { return 0; }
-    void SelectPrevious() override {}
-    void SelectNext() override {}
-    int IsNotDeletable() override { return 0; }
-    int Reserved58() override { return 0; }
-    void SetDisplayMode(int) override {}
-    void SetFileResume(int, int) override {}
     void SetCurrentMark(int list, WORD mark) override {
         SetItemMark(list, lists[list].current, mark);
     }
@@ -154,21 +107,12 @@ public:
         if (index >= 0 && index < GetCount(list))
             lists[list].items[index].mark = mark;
     }
-    int Reserved63() override { return 0; }
     WORD GetItemMark(int list, int index) override {
         return index >= 0 && index < GetCount(list) ? lists[list].items[index].mark : 0;
     }
-    int Reserved65() override { return 0; }
-    void SetViewerActive(int) override {}
     int GetCurrentItemEx(int list, NMListItem* item, int) override {
         return GetCurrentItem(list, item);
     }
-    DWORD GetCurrentItemFlags(int) override { return 0; }
-    int Refresh(int) override { return 0; }
-    int NeedsPowerHold() override { return 0; }
-    int Copy(HWND, int) override { return 0; }
-    int Cut(HWND, int) override { return 0; }
-    int Paste() override { return 0; }
 };
 
 }  // namespace tunora::testing

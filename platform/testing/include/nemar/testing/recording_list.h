@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nemar/list_provider.h>
+#include <nemar/testing/null_list_provider.h>
 #include <nemar/testing/recorded_calls.h>
 
 #include <deque>
@@ -12,7 +13,7 @@
 
 namespace nemar::testing {
 
-class RecordingList : public NMListProvider, public RecordedCalls {
+class RecordingList : public NullListProvider, public RecordedCalls {
 public:
     // What the list answers.
     const WCHAR* folder = u"\\NAND\\Media";                  // GetFolder; null for none
@@ -23,7 +24,6 @@ public:
     int createResult = 1;
     LRESULT deviceChangeResult = 0;  // WndProc's answer to WM_DEVICECHANGE
 
-    int Reserved0() override { return 0; }
     int Create(HWND, int count, int owner, const NMListDesc* lists) override {
         calls.push_back({"Create",
                          {count, owner, lists->style, lists->filter},
@@ -33,46 +33,17 @@ public:
     void SetPosition(int x, int y, int w, int h, int repaint) override {
         calls.push_back({"SetPosition", {x, y, w, h, repaint}, {}});
     }
-    void Show() override {}
-    void Hide() override {}
-    void Resume() override {}
-    void Suspend() override {}
-    int GetDisplayMode(int) override { return 0; }
-    void SetListOption(int, int) override {}
-    void SetRootLabel(int, const WCHAR*) override {}
-    void SelectList(int, int) override {}
-    void ClearList(int) override {}
-    void RestoreOrder(int) override {}
-    void Shuffle(int) override {}
-    int GetActiveList() override { return 0; }
-    int GetCount(int) override { return 0; }
-    int Reserved16() override { return 0; }
-    int GetCurrentItem(int, NMListItem*) override { return 0; }
     BOOL GetCurrentFolder(int, WCHAR* buffer, int size) override {
         if (currentFolder.empty() || static_cast<int>(currentFolder.size()) >= size)
             return FALSE;
         std::char_traits<WCHAR>::copy(buffer, currentFolder.c_str(), currentFolder.size() + 1);
         return TRUE;
     }
-    int Reserved19() override { return 0; }
-    int Reserved20() override { return 0; }
     int GetCurrentIndex(int) override { return -1; }
-    int GetItemEx(int, int, NMListItem*, int) override { return 0; }
-    int GetItem(int, int, NMListItem*) override { return 0; }
-    BOOL GetItemText(int, int, WCHAR*, int) override { return FALSE; }
-    int Reserved25() override { return 0; }
-    DWORD GetItemFlags(int, int) override { return 0; }
     BOOL SelectPath(int list, const WCHAR* path, int select) override {
         calls.push_back({"SelectPath", {list, select}, path});
         return TRUE;
     }
-    void Highlight(int, int, int) override {}
-    int Reserved29() override { return 0; }
-    void RemoveItem(int, int) override {}
-    int Reserved31() override { return 0; }
-    int Reserved32() override { return 0; }
-    int Reserved33() override { return 0; }
-    int Reserved34() override { return 0; }
     int PageUp(HWND, int command) override { return Record("PageUp", command); }
     int PageDown(HWND, int command) override { return Record("PageDown", command); }
     int FolderButton(HWND, int command) override { return Record("FolderButton", command); }
@@ -87,11 +58,6 @@ public:
     }
     const WCHAR* GetFolder(int) override { return folder; }
     const WCHAR* GetFolderTitle(int) override { return nullptr; }
-    int AddFolder(int, const WCHAR*, int, int) override { return 0; }
-    int CopyList(int, int, int) override { return 0; }
-    int AddItem(int, const WCHAR*, DWORD, DWORD, int) override { return 0; }
-    void UpdateItem(int, int, DWORD, DWORD) override {}
-    int PrepareItem(const WCHAR*, int) override { return 0; }
     LRESULT WndProc(HWND, UINT message, WPARAM wParam, LPARAM) override {
         if (message == WM_PAINT || message == WM_MOUSEMOVE)
             return 0;
@@ -100,25 +66,6 @@ public:
             return deviceChangeResult;
         return message == nemar::list::kListToolbar ? 7 : 0;
     }
-    int Reserved49() override { return 0; }
-    int Reserved50() override { return 0; }
-    int Reserved51() override { return 0; }
-    int Reserved52() override { return 0; }
-    void SetColor(int, COLORREF) override {}
-    int Reserved54() override { return 0; }
-    void SelectPrevious() override {}
-    void SelectNext() override {}
-    int IsNotDeletable() override { return 0; }
-    int Reserved58() override { return 0; }
-    void SetDisplayMode(int) override {}
-    void SetFileResume(int, int) override {}
-    void SetCurrentMark(int, WORD) override {}
-    void SetItemMark(int, int, WORD) override {}
-    int Reserved63() override { return 0; }
-    WORD GetItemMark(int, int) override { return 0; }
-    int Reserved65() override { return 0; }
-    void SetViewerActive(int) override {}
-    int GetCurrentItemEx(int, NMListItem*, int) override { return 0; }
     DWORD GetCurrentItemFlags(int) override { return currentFlags; }
     int Refresh(int list) override { return Record("Refresh", list); }
     int NeedsPowerHold() override {
