@@ -1,6 +1,7 @@
 // The document list and the file chooser: page and half kept with each recent document, the
 // frame reopening the newest at start (or not), and the chooser's filter and three answers.
 #include "file_chooser.h"
+#include "frame_end.h"
 #include "qvevl/afk.h"
 
 #include <nemar/testing/device_test.h>
@@ -83,7 +84,7 @@ protected:
         }));
     }
     void Stop(std::unique_ptr<DocumentApp>& app) {
-        DestroyWindow(app->GetWindow());
+        qvevl_test::EndFrame(*app);
         app.reset();
     }
     void TapRow(HWND window, int row) {

@@ -2,6 +2,7 @@
 // panel delivers them: which widget gets which event, capture, focus, hidden and disabled
 // widgets, a handled event stopping, the hook's answers, painting through the back buffer,
 // and the start and end of the window.
+#include "frame_end.h"
 #include "qvevl/afk.h"
 #include "qvevl/aimage.h"
 
@@ -77,8 +78,7 @@ protected:
     }
     void TearDown() override {
         m_widgets.clear();
-        if (m_app->GetWindow())
-            DestroyWindow(m_app->GetWindow());
+        qvevl_test::EndFrame(*m_app);
         m_app.reset();
         DeviceTest::TearDown();
     }

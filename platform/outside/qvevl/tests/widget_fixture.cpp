@@ -1,6 +1,8 @@
 // The widget tests' frame: a plain AFK started full screen with a hook that records commands.
 #include "widget_fixture.h"
 
+#include "frame_end.h"
+
 #include <nemar/testing/eventually.h>
 
 namespace qvevl_test {
@@ -45,8 +47,7 @@ void WidgetTest::SetUp() {
 }
 
 void WidgetTest::TearDown() {
-    if (m_app->GetWindow())
-        DestroyWindow(m_app->GetWindow());
+    EndFrame(*m_app);
     m_app.reset();
     DeviceTest::TearDown();
 }
