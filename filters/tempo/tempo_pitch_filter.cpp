@@ -85,12 +85,12 @@ STDMETHODIMP TempoPitchFilter::NonDelegatingQueryInterface(REFIID iid, void** ob
     return CTransformFilter::NonDelegatingQueryInterface(iid, object);
 }
 
-// Called from the player's thread while the graph may stream: the receive lock keeps the
+// Called from the player's thread while the graph may stream: the processor lock keeps the
 // processor out of Transform while it is cleared and retuned.
 STDMETHODIMP TempoPitchFilter::SetTempo(ULONG percent) noexcept {
     if (!m_processor || percent < kMinTempo || percent > kMaxTempo)
         return E_FAIL;
-    CAutoLock lock(&m_csReceive);
+    CAutoLock lock(&m_processorLock);
     m_tempo = percent;
     m_processor->Clear();
     m_processor->SetTempo(float(percent) * 0.01f);
@@ -99,6 +99,7 @@ STDMETHODIMP TempoPitchFilter::SetTempo(ULONG percent) noexcept {
 }
 
 bool TempoPitchFilter::SetUpProcessor(unsigned channels, unsigned sampleRate) {
+    CAutoLock lock(&m_processorLock);
     return m_processor && m_processor->Setup(channels, sampleRate);
 }
 

@@ -43,6 +43,9 @@ private:
     HRESULT StretchOrCopy(IMediaSample* in, IMediaSample* out);
     static HRESULT CopyProperties(IMediaSample* in, IMediaSample* out);
 
+    // Guards the processor between Transform and the player's thread. It is not the receive
+    // lock, which the streaming thread keeps while a paused renderer holds it downstream.
+    CCritSec m_processorLock;
     ULONG m_tempo = 100;
     TempoProcessor* m_processor = nullptr;
     WAVEFORMATEX m_inputFormat{};

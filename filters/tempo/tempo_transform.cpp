@@ -13,6 +13,7 @@ NEMAR_TRACE_CHANNEL(pacetone);
 namespace pacetone {
 
 HRESULT TempoPitchFilter::Transform(IMediaSample* in, IMediaSample* out) {
+    CAutoLock lock(&m_processorLock);
     HRESULT hr = AnnounceFormatChange(out);
     if (FAILED(hr))
         return hr;

@@ -56,21 +56,21 @@ STDMETHODIMP VizEqualiserFilter::NonDelegatingQueryInterface(REFIID iid, void** 
 STDMETHODIMP VizEqualiserFilter::GetBlock(EqualiserBlock* block) noexcept {
     if (!block)
         return E_POINTER;
-    CAutoLock lock(&ReceiveLock());
+    CAutoLock lock(&SettingsLock());
     *block = m_block;
     return S_OK;
 }
 
 // The bands keep their running state across a change, so a new setting does not click.
 STDMETHODIMP VizEqualiserFilter::SetBlock(EqualiserBlock block) noexcept {
-    CAutoLock lock(&ReceiveLock());
+    CAutoLock lock(&SettingsLock());
     m_block = block;
     Design();
     return S_OK;
 }
 
 STDMETHODIMP VizEqualiserFilter::SetStep(int step) noexcept {
-    CAutoLock lock(&ReceiveLock());
+    CAutoLock lock(&SettingsLock());
     m_step = std::clamp(step, 0, kMaxStep);
     Design();
     NEMAR_TRACE("equaliser step %d", m_step);

@@ -33,7 +33,7 @@ HRESULT PcmEffectFilter::CheckInputType(const CMediaType* type) {
     WAVEFORMATEX format{};
     if (!ReadPcm16Format(*type, &format))
         return VFW_E_TYPE_NOT_ACCEPTED;
-    CAutoLock lock(&m_csReceive);
+    CAutoLock lock(&m_settingsLock);
     m_channels = format.nChannels;
     m_sampleRate = format.nSamplesPerSec;
     Configure(m_channels, m_sampleRate);
@@ -86,6 +86,7 @@ HRESULT PcmEffectFilter::DecideBufferSize(IMemAllocator* allocator,
 // A sample that carries a new PCM type passes it on, and the effect is set up for it; a type
 // the effect cannot work on fails the sample rather than turning it into noise.
 HRESULT PcmEffectFilter::Transform(IMediaSample* in, IMediaSample* out) {
+    CAutoLock lock(&m_settingsLock);
     AM_MEDIA_TYPE* changed = nullptr;
     if (in->GetMediaType(&changed) == S_OK && changed) {
         WAVEFORMATEX format{};

@@ -2,7 +2,9 @@
 // the media library and the outside "Audio Effect" filter). It accepts 1- or 2-channel 16-bit
 // PCM, offers the same type downstream, copies each sample into an output buffer of the same
 // size and lets the derived class change the frames there. Parameter setters of the derived
-// class take ReceiveLock() so that they never change state under a running Process.
+// class take SettingsLock() so that they never change state under a running Process. It is held
+// only while a sample's frames are changed, not while the sample goes downstream: a paused
+// renderer keeps the streaming thread waiting there, and a setter must not wait with it.
 #pragma once
 
 #include <mmreg.h>
@@ -38,12 +40,12 @@ protected:
         return nullptr;
     }
 
-    // The stream's format became known or changed; under the receive lock.
+    // The stream's format became known or changed; under the settings lock.
     virtual void Configure(unsigned channels, unsigned sampleRate) = 0;
-    // Changes frameCount interleaved frames in place; under the receive lock.
+    // Changes frameCount interleaved frames in place; under the settings lock.
     virtual void Process(std::int16_t* frames, unsigned frameCount) = 0;
 
-    CCritSec& ReceiveLock() { return m_csReceive; }
+    CCritSec& SettingsLock() { return m_settingsLock; }
     unsigned Channels() const { return m_channels; }
     unsigned SampleRate() const { return m_sampleRate; }
 
@@ -51,6 +53,7 @@ private:
     // The buffers of the input's allocator; false when it has none.
     bool InputBuffers(ALLOCATOR_PROPERTIES* input);
 
+    CCritSec m_settingsLock;
     unsigned m_channels = 0;
     unsigned m_sampleRate = 0;
 };

@@ -28,7 +28,7 @@ STDMETHODIMP AudioEffectFilter::GetEffectParams(int* mpe, int* bbe, int* m3b, in
                                                 int* reverb, int* reverbMode) noexcept {
     if (!mpe || !bbe || !m3b || !threeDs || !reverb || !reverbMode)
         return E_POINTER;
-    CAutoLock lock(&ReceiveLock());
+    CAutoLock lock(&SettingsLock());
     const EffectParams& params = m_chain.Params();
     *mpe = params.mpe;
     *bbe = params.bbe;
@@ -50,14 +50,14 @@ STDMETHODIMP AudioEffectFilter::Reserved6() noexcept {
 }
 
 STDMETHODIMP AudioEffectFilter::InitSonafx() noexcept {
-    CAutoLock lock(&ReceiveLock());
+    CAutoLock lock(&SettingsLock());
     m_chain.Clear();
     return S_OK;
 }
 
 STDMETHODIMP AudioEffectFilter::SetEffectParams(int mpe, int bbe, int m3b, int threeDs, int reverb,
                                                 int reverbMode) noexcept {
-    CAutoLock lock(&ReceiveLock());
+    CAutoLock lock(&SettingsLock());
     m_chain.SetParams(EffectParams::Clamped(mpe, bbe, m3b, threeDs, reverb, reverbMode));
     NEMAR_TRACE("MPE %d BBE %d M3B %d 3DS %d reverb %d mode %d", mpe, bbe, m3b, threeDs, reverb,
                 reverbMode);

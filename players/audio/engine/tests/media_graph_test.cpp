@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 
 namespace {
 
@@ -243,6 +244,37 @@ TEST_F(MediaGraphTest, MusepackPlays) {
     ASSERT_TRUE(out.valid);
     EXPECT_NEAR(out.Seconds(), 2.0, 0.1);
     EXPECT_NEAR(out.DominantHz(), 440.0, 440.0 * 0.02);
+}
+
+// While the graph is paused its renderer takes no more sound, so the streaming thread waits
+// inside the filters with a full queue. The player's calls that retune the filters (a preset,
+// the speed, the re-initialisation a seek makes on this model) must not wait for that thread:
+// a pause followed by a preset would otherwise leave the player hanging for good.
+TEST_F(MediaGraphTest, RetuningAPausedGraphDoesNotWaitForItsStream) {
+    ASSERT_TRUE(MakeTone(m_root.MediaHostPath("long.wav"), "-c:a pcm_s16le", 20.0));
+    CDSHOWMediaControl control(true);
+    const std::u16string path = MediaTestRoot::MediaDevicePath("long.wav");
+    ASSERT_EQ(control.OpenMedia(path.c_str()), S_OK);
+    ASSERT_TRUE(control.Play());
+    control.Pause();
+    EqualiserBlock block{};
+    block.words[kEqualiserOnWord] = 1;
+    block.words[kEqualiserGainWord] = 8;
+    auto retune = std::async(std::launch::async, [&] {
+        for (int round = 0; round < 50; ++round) {
+            control.SetSonafxParams(0, 12 - round % 2, 0, 0, 0, 0, 3, &block);
+            control.SetPlaybackSpeed(100 + round % 2 * 10);
+            control.Seek(round % 3);
+        }
+    });
+    const bool returned =
+        retune.wait_for(std::chrono::milliseconds(nemar::testing::kLongWaitMs)) ==
+        std::future_status::ready;
+    EXPECT_TRUE(returned) << "a retuning call waited for the paused stream";
+    if (!returned)
+        control.Stop(false);  // the stream lets go once the renderer refuses its sound
+    retune.wait();
+    control.Shutdown();
 }
 
 }  // namespace
