@@ -7,6 +7,8 @@
 
 #include <winnls.h>
 
+#include <algorithm>
+
 namespace tunora {
 
 namespace {
@@ -193,6 +195,13 @@ void LyricsPanel::DrawLines() {
                      kLineTop + kLinePitch * line + kLineHeight};
         DrawTextW(m_dc, text, -1, &rect, DT_SINGLELINE | DT_LEFT | DT_NOPREFIX);
     }
+}
+
+std::u16string LyricsPanel::Line(int line) const {
+    if (line < 0 || line >= m_linesShown)
+        return {};
+    const WCHAR* text = m_lines.data() + line * kLineUnits;
+    return std::u16string(text, std::find(text, text + kLineUnits, u'\0'));
 }
 
 void LyricsPanel::Show(bool flag) {

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace tunora {
@@ -45,6 +46,8 @@ public:
     bool HasLyrics() const { return m_hasLyrics; }
     bool Active() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
+    // The text of one of the kLines lines on the page shown (empty past the page's end).
+    std::u16string Line(int line) const;
     // The reader's time of the last Update, in 10 ms units.
     int CurrentTime() const { return m_currentTime; }
     HDC Dc() const { return m_dc; }

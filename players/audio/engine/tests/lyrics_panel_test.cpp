@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -112,6 +113,60 @@ TEST_F(LyricsPanelTest, PagesFollowThePositionFiftyMillisecondsLate) {
     panel.Restart();
     EXPECT_EQ(panel.Update(1500), 8) << "after a seek the page is looked up again";
     EXPECT_EQ(Pixels(panel, kText), firstPage);
+}
+
+// The sample song's lyrics (scripts/make-sample-media): the four lines a panel shows when it
+// starts at a time, and when it follows playback from the start. Lines keep 25 characters.
+TEST_F(LyricsPanelTest, TheLinesShownAtATime) {
+    const std::vector<LyricsLine> sample = {{50, u"One star over the harbour"},
+                                            {200, u"Two stars over the sea"},
+                                            {350, u"Three stars for the sailors"},
+                                            {500, u"Four stars home for me"},
+                                            {650, u"Five stars over the water"},
+                                            {800, u"Six stars over the bay"},
+                                            {950, u"Counting stars till morning"},
+                                            {1100, u"Counting stars away"}};
+    const std::u16string path = Mp3("stars.mp3", sample);
+    using Page = std::array<std::u16string, LyricsPanel::kLines>;
+    const Page kFirstPage = {u"One star over the harbour", u"Two stars over the sea",
+                             u"Three stars for the sailo", u"Four stars home for me"};
+    const Page kSecondPage = {u"Five stars over the water", u"Six stars over the bay",
+                              u"Counting stars till morni", u"Counting stars away"};
+    const auto shown = [](const LyricsPanel& panel) {
+        Page page;
+        for (int line = 0; line < LyricsPanel::kLines; ++line)
+            page[std::size_t(line)] = panel.Line(line);
+        return page;
+    };
+    struct Case {
+        int startMs;
+        Page page;
+    };
+    const Case kCases[] = {
+        {400, {}},  // the first line is due at 0.50 s, seen 50 ms late
+        {600, kFirstPage},
+        {3000, {u"Two stars over the sea", u"Three stars for the sailo", u"Four stars home for me",
+                u"Five stars over the water"}},
+        {7000, kSecondPage},
+        {11500, {u"Counting stars away"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.startMs);
+        LyricsPanel panel;
+        ASSERT_TRUE(panel.Create(m_window));
+        ASSERT_TRUE(panel.Load(path.c_str(), u"Counting Stars"));
+        panel.Update(c.startMs);
+        EXPECT_EQ(shown(panel), c.page);
+    }
+
+    LyricsPanel playing;
+    ASSERT_TRUE(playing.Create(m_window));
+    ASSERT_TRUE(playing.Load(path.c_str(), u"Counting Stars"));
+    EXPECT_EQ(playing.Update(600), 8);
+    EXPECT_EQ(playing.Update(6500), 0) << "the fifth line is due at 6.50 s, seen at 6.55 s";
+    EXPECT_EQ(shown(playing), kFirstPage);
+    EXPECT_EQ(playing.Update(6550), 8);
+    EXPECT_EQ(shown(playing), kSecondPage);
 }
 
 TEST_F(LyricsPanelTest, OtherContainersLeaveThePanelAsItWas) {
