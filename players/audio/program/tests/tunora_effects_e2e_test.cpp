@@ -1,6 +1,6 @@
-// tunora's sound-effect page on a booted K4 (a model whose effect engine takes the presets'
-// values): a preset picked on the panel changes what the song sounds like in the WAV the
-// device's speaker writes (NEMAR_AUDIO_OUT).
+// tunora on a booted K4 (a model whose effect engine takes the presets' values): a preset
+// picked on the sound-effect panel changes what the song sounds like in the WAV the device's
+// speaker writes (NEMAR_AUDIO_OUT), and stop while the song plays leaves the player answering.
 #include "device/program_messages.h"
 
 #include <nemar/testing/booted_device_test.h>
@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -65,21 +67,49 @@ protected:
         ASSERT_TRUE(nemar::testing::WaitForWindowToSettle(m_player));
     }
 
+    // The loudest left sample of the take's second half. Every sound of the device goes to the
+    // one WAV: the click of the tap that starts the song can land at its start, louder than
+    // the hum, so the start is left out.
+    static int HumPeak(const nemar::testing::WavContents& wav) {
+        const std::size_t frames = wav.samples.size() / std::size_t(std::max(wav.channels, 1));
+        int peak = 0;
+        for (std::size_t frame = frames / 2; frame < frames; ++frame)
+            peak = std::max(peak, std::abs(int(wav.samples[frame * std::size_t(wav.channels)])));
+        return peak;
+    }
+
     // Plays the first song of the now-playing page until the speaker has a few seconds of it,
-    // ends the player (its graph closes the WAV whole) and gives the loudest left sample.
+    // ends the player (its graph closes the WAV whole) and gives the hum's peak.
     int PlayAndMeasure() {
         std::error_code error;
         fs::remove(m_wav, error);
-        Tap(kNowPlayingTab);
-        Tap(kFirstRow);  // the first tap selects, the second plays
-        Tap(kFirstRow);
-        EXPECT_TRUE(Eventually([&] { return fs::file_size(m_wav, error) > 600'000; }, kWaitMs))
+        PlayFirstSong();
+        EXPECT_TRUE(Eventually([&] { return WavBytes() > 600'000; }, kWaitMs))
             << Devicectl({"log", "tunora"}).output;
         PostMessageW(m_player, WM_REQUEST_EXIT, 0, 0);
         EXPECT_TRUE(Eventually([] { return !FindWindowW(kAudioPlayerWindowClass, nullptr); }));
         nemar::testing::WavContents wav;
         EXPECT_TRUE(Eventually([&] { return (wav = nemar::testing::ReadWav(m_wav)).valid; }));
-        return wav.Peak(0);
+        return HumPeak(wav);
+    }
+
+    void PlayFirstSong() {
+        Tap(kNowPlayingTab);
+        Tap(kFirstRow);  // the first tap selects, the second plays
+        Tap(kFirstRow);
+    }
+
+    std::uintmax_t WavBytes() const {
+        std::error_code error;
+        const std::uintmax_t size = fs::file_size(m_wav, error);
+        return error ? 0 : size;
+    }
+
+    // Posts a player-control code and waits until the player has handled it: a player that
+    // hangs in the code leaves the wait false.
+    bool Control(WPARAM code) const {
+        PostMessageW(m_player, WM_PLAYER_CONTROL, code, 0);
+        return nemar::testing::WaitForWindowToSettle(m_player);
     }
 
     nemar::testing::TempFolder m_folder;
@@ -87,10 +117,7 @@ protected:
     HWND m_player = nullptr;
 };
 
-// Disabled: in about two runs of five the bass preset's take peaks at a third of the normal
-// one's (3086 against 9201), so the level the preset's headroom ramp leaves during the take is
-// not yet known; it runs by hand with --gtest_also_run_disabled_tests.
-TEST_F(TunoraEffectsOnK4, DISABLED_APresetPickedOnThePanelChangesTheSound) {
+TEST_F(TunoraEffectsOnK4, APresetPickedOnThePanelChangesTheSound) {
     StartPlayer();
     const int normalPeak = PlayAndMeasure();
 
@@ -103,6 +130,25 @@ TEST_F(TunoraEffectsOnK4, DISABLED_APresetPickedOnThePanelChangesTheSound) {
     const int bassPeak = PlayAndMeasure();
     EXPECT_GT(normalPeak, 1000);
     EXPECT_GT(bassPeak, normalPeak * 11 / 10) << "the bass preset lifts a 100 Hz hum";
+}
+
+// Stop while the song plays seeks the graph back to its start, which on this model re-initialises
+// the effect filter while its streaming thread is delivering; the player must answer afterwards
+// each time, and play again from the stop.
+TEST_F(TunoraEffectsOnK4, StopWhilePlayingLeavesThePlayerAnswering) {
+    StartPlayer();
+    PlayFirstSong();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const std::uintmax_t before = WavBytes();
+        ASSERT_TRUE(Eventually([&] { return WavBytes() > before + 200'000; }, kWaitMs))
+            << Devicectl({"log", "tunora"}).output;
+        ASSERT_TRUE(Control(kPlayerStop)) << Devicectl({"log", "tunora"}).output;
+        ASSERT_TRUE(Control(kPlayerPlayPause)) << Devicectl({"log", "tunora"}).output;
+    }
+    PostMessageW(m_player, WM_REQUEST_EXIT, 0, 0);
+    EXPECT_TRUE(Eventually([] { return !FindWindowW(kAudioPlayerWindowClass, nullptr); }));
+    EXPECT_TRUE(Eventually([&] { return nemar::testing::ReadWav(m_wav).valid; }));
 }
 
 }  // namespace
