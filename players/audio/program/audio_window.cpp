@@ -13,6 +13,7 @@
 #include "device/device_drivers.h"
 #include "device/frame_window_class.h"
 #include "device/imaging_factory.h"
+#include "device/key_repeat.h"
 #include "device/message_box.h"
 #include "device/program_messages.h"
 #include "device/registry_helpers.h"
@@ -47,7 +48,12 @@ constexpr int kThirdColourTexts[] = {701, 702, 705, 703, 555, 556, 558, 900};
 std::unique_ptr<LyricsPanel> g_lyrics;
 std::unique_ptr<AlbumArt> g_art;
 
+// Set while a message box is up. The box's loop takes the release of the finger that opened
+// it, so a held button's auto-repeat ends here; it would press again and again under the box
+// (the reset button's question would come back after every answer).
 void SetTouchLock(bool locked) {
+    if (locked)
+        StopKeyRepeat();
     if (CMainCtl* controller = Process().controller)
         controller->Dispatcher().SetTouchLock(locked);
 }

@@ -1,6 +1,7 @@
 // tunora on a booted K4 (a model whose effect engine takes the presets' values): a preset
 // picked on the sound-effect panel changes what the song sounds like in the WAV the device's
 // speaker writes (NEMAR_AUDIO_OUT), and stop while the song plays leaves the player answering.
+#include "device/message_box.h"
 #include "device/program_messages.h"
 
 #include <nemar/testing/booted_device_test.h>
@@ -28,6 +29,14 @@ constexpr POINT kFirstRow{595, 62};
 constexpr POINT kNowPlayingTab{27, 63};
 constexpr POINT kSoundTab{27, 273};
 constexpr POINT kBassPreset{595, 275};  // the sixth preset of the panel's list
+constexpr POINT kUserPreset{595, 353};  // the eighth, "User 1"
+// The edit view of a user preset: its "Bass" row, and the increase and reset buttons.
+constexpr POINT kBassRow{595, 300};
+constexpr POINT kIncreaseButton{772, 350};
+constexpr POINT kResetButton{772, 285};
+// The message box's answers.
+constexpr POINT kYes{314, 304};
+constexpr POINT kNo{484, 304};
 constexpr DWORD kWaitMs = 20'000;
 
 class TunoraEffectsOnK4 : public nemar::testing::BootedDeviceTest {
@@ -112,6 +121,18 @@ protected:
         return nemar::testing::WaitForWindowToSettle(m_player);
     }
 
+    // The last values the player gave the effect engine, as its debug line tells them.
+    std::string LastEffectValues() const {
+        const std::string log = Devicectl({"log", "tunora"}).output;
+        const size_t line = log.rfind("SetSonafxParams");
+        return line == std::string::npos ? "" : log.substr(line, log.find('\n', line) - line);
+    }
+
+    static bool BoxShown() {
+        HWND box = FindWindowW(kMessageBoxClass, nullptr);
+        return box && IsWindowVisible(box);
+    }
+
     nemar::testing::TempFolder m_folder;
     std::string m_wav = m_folder.Path() + "/speaker.wav";
     HWND m_player = nullptr;
@@ -149,6 +170,37 @@ TEST_F(TunoraEffectsOnK4, StopWhilePlayingLeavesThePlayerAnswering) {
     PostMessageW(m_player, WM_REQUEST_EXIT, 0, 0);
     EXPECT_TRUE(Eventually([] { return !FindWindowW(kAudioPlayerWindowClass, nullptr); }));
     EXPECT_TRUE(Eventually([&] { return nemar::testing::ReadWav(m_wav).valid; }));
+}
+
+// Resetting a user preset asks first: "No" keeps the values, "Yes" resets them, and the held
+// reset button, whose release the box takes, does not bring the question back.
+TEST_F(TunoraEffectsOnK4, ResettingAUserPresetTakesAYes) {
+    StartPlayer();
+    Tap(kSoundTab);
+    Tap(kUserPreset);  // picks it
+    Tap(kUserPreset);  // opens its edit view
+    Tap(kBassRow);
+    Tap(kIncreaseButton);
+    Tap(kIncreaseButton);
+    ASSERT_TRUE(Eventually([&] { return LastEffectValues().find("M3B:2,") != std::string::npos; }))
+        << LastEffectValues();
+
+    for (const auto& [answer, values] : {std::pair{kNo, "M3B:2,"}, std::pair{kYes, "M3B:0,"}}) {
+        SCOPED_TRACE(values);
+        Tap(kResetButton);
+        ASSERT_TRUE(Eventually(BoxShown));
+        EXPECT_EQ(Devicectl({"tap", std::to_string(answer.x), std::to_string(answer.y)}).output,
+                  "");
+        EXPECT_TRUE(Eventually([] { return !BoxShown(); }));
+        EXPECT_TRUE(nemar::testing::WaitForWindowToSettle(m_player));
+        EXPECT_TRUE(Eventually([&] { return LastEffectValues().find(values) != std::string::npos; }))
+            << LastEffectValues();
+        // A repeat of the reset button would ask again a moment later: one more round trip
+        // through the player's queue, spanning a repeat period, finds no box.
+        Tap(kBassRow);
+        EXPECT_TRUE(nemar::testing::WaitForWindowToSettle(m_player));
+        EXPECT_FALSE(BoxShown()) << "the question came back";
+    }
 }
 
 }  // namespace
