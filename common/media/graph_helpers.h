@@ -46,13 +46,21 @@ inline bool WaitForState(IMediaControl* control, OAFilterState wanted) {
     return false;
 }
 
-// Removes every filter from the graph, the first one the graph lists each time. Each round
+// Stops the graph, then removes every filter from it, the first one the graph lists each time. Each round
 // asks for a fresh enumeration rather than resetting the old one, since an enumerator need not
 // see what changed since it was made; a filter that refuses to leave ends the rounds instead of
 // being offered again for ever.
 inline void RemoveAllFilters(IGraphBuilder* graph) {
     if (!graph)
         return;
+    // The graph stops first, renderers before the filters feeding them. A filter leaving a
+    // paused graph would wait for its streaming thread, which a paused renderer holds.
+    IMediaControl* control = nullptr;
+    if (SUCCEEDED(graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control))) &&
+        control) {
+        control->Stop();
+        control->Release();
+    }
     for (;;) {
         IEnumFilters* filters = nullptr;
         if (FAILED(graph->EnumFilters(&filters)) || !filters)

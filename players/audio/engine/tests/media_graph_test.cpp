@@ -248,15 +248,19 @@ TEST_F(MediaGraphTest, MusepackPlays) {
 
 // While the graph is paused its renderer takes no more sound, so the streaming thread waits
 // inside the filters with a full queue. The player's calls that retune the filters (a preset,
-// the speed, the re-initialisation a seek makes on this model) must not wait for that thread:
-// a pause followed by a preset would otherwise leave the player hanging for good.
-TEST_F(MediaGraphTest, RetuningAPausedGraphDoesNotWaitForItsStream) {
+// the speed, the re-initialisation a seek makes on this model) and the close of the exit path
+// (which pauses first) must not wait for that thread: the player would hang for good.
+TEST_F(MediaGraphTest, RetuningAndClosingAPausedGraphDoNotWaitForItsStream) {
     ASSERT_TRUE(MakeTone(m_root.MediaHostPath("long.wav"), "-c:a pcm_s16le", 20.0));
     CDSHOWMediaControl control(true);
     const std::u16string path = MediaTestRoot::MediaDevicePath("long.wav");
     ASSERT_EQ(control.OpenMedia(path.c_str()), S_OK);
     ASSERT_TRUE(control.Play());
     control.Pause();
+    const auto returns = [](std::future<void>& call) {
+        return call.wait_for(std::chrono::milliseconds(nemar::testing::kLongWaitMs)) ==
+               std::future_status::ready;
+    };
     EqualiserBlock block{};
     block.words[kEqualiserOnWord] = 1;
     block.words[kEqualiserGainWord] = 8;
@@ -267,14 +271,12 @@ TEST_F(MediaGraphTest, RetuningAPausedGraphDoesNotWaitForItsStream) {
             control.Seek(round % 3);
         }
     });
-    const bool returned =
-        retune.wait_for(std::chrono::milliseconds(nemar::testing::kLongWaitMs)) ==
-        std::future_status::ready;
-    EXPECT_TRUE(returned) << "a retuning call waited for the paused stream";
-    if (!returned)
-        control.Stop(false);  // the stream lets go once the renderer refuses its sound
+    EXPECT_TRUE(returns(retune)) << "a retuning call waited for the paused stream";
     retune.wait();
-    control.Shutdown();
+    auto close = std::async(std::launch::async, [&] { control.Close(); });
+    EXPECT_TRUE(returns(close)) << "the close waited for the paused stream";
+    close.wait();
+    EXPECT_EQ(control.State(), _Audio::MEDIA_CLOSED);
 }
 
 }  // namespace
