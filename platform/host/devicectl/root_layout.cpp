@@ -61,6 +61,9 @@ const std::vector<std::string>& DeviceFolders() {
         "NAND/Media",
         "NAND/SYSTEM",
         "NAND/Program Files/Tools",
+        // The players keep their play lists, presets and bookmarks here; the factory image has
+        // the folder, and a player only writes into it.
+        "NAND/Program Files/NemarApp/Data",
         "Temp",
         "run",
     };

@@ -39,7 +39,8 @@ protected:
 TEST_F(Devicectl, InitStartPsRegAndStop) {
     ProgramResult init = Run({"init", "--model", "K1", "--locale", "ko"});
     ASSERT_EQ(init.exitCode, 0) << init.output;
-    for (const char* folder : {"Windows", "NAND", "Temp", "Program Files/NemarApp", "run"})
+    for (const char* folder : {"Windows", "NAND", "Temp", "Program Files/NemarApp", "run",
+                               "NAND/Program Files/NemarApp/Data"})
         EXPECT_TRUE(fs::is_directory(m_root + "/" + folder)) << folder;
 
     ProgramResult start = Run({"start", "--headless"});
