@@ -1,5 +1,5 @@
 // The launcher's reinstall message: its text and font by the system language, and the
-// 400 x 107 picture drawn once when the window is created (frame, icon, text band); the OK
+// 400 x 107 picture drawn once, when the message first shows (frame, icon, text band); the OK
 // button is drawn over it at each paint in its normal or pressed state.
 #pragma once
 

@@ -51,7 +51,17 @@ void EndLauncher(HWND window) {
     PostMessageW(window, WM_DESTROY, 0, 0);
 }
 
+// The message picture is drawn the first time the message shows: a boot that finds the shell
+// never shows it, and drawing it first would put the fonts' loading before the host wait.
+void DrawPictureOnce(HWND window) {
+    if (g_launcher.picture)
+        return;
+    nemar::WindowDC dc(window);
+    g_launcher.picture = DrawMessagePicture(dc.get(), g_launcher.instance, g_launcher.language);
+}
+
 void ShowMessage(HWND window, bool startTimers) {
+    DrawPictureOnce(window);
     g_launcher.messageShown = true;
     MoveWindow(window, kMessageLeft, kMessageTop, kMessageWidth, kMessageHeight, TRUE);
     // Every tap on the screen reaches the message while it shows.
@@ -61,12 +71,6 @@ void ShowMessage(HWND window, bool startTimers) {
         SetTimer(window, kPowerKeyTimer, kPowerKeyTimerMs, nullptr);
     }
     InvalidateRect(window, nullptr, FALSE);
-}
-
-frame::MessageResult OnCreate(HWND window, WPARAM, LPARAM) {
-    nemar::WindowDC dc(window);
-    g_launcher.picture = DrawMessagePicture(dc.get(), g_launcher.instance, g_launcher.language);
-    return 0;
 }
 
 frame::MessageResult OnTimer(HWND window, WPARAM id, LPARAM) {
@@ -158,7 +162,6 @@ frame::MessageResult OnDestroy(HWND window, WPARAM, LPARAM) {
 }
 
 constexpr frame::MessageRoute kLauncherRoutes[] = {
-    {WM_CREATE, OnCreate},
     {WM_TIMER, OnTimer},
     {WM_LBUTTONDOWN, OnButtonDown},
     {WM_LBUTTONUP, OnButtonUp},
