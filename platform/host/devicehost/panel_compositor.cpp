@@ -10,15 +10,17 @@
 namespace nemar::host {
 namespace {
 
-// What the panel shows where no window is: the device's empty desktop colour.
+// What the panel shows where no window is: the device's empty desktop colour. A fresh
+// framebuffer is zeroed memory, which is this colour.
 constexpr std::uint32_t kDesktopColor = 0x000000;
+static_assert(kDesktopColor == 0);
 
 }  // namespace
 
 PanelCompositor::PanelCompositor(int width, int height)
     : m_width(width),
       m_height(height),
-      m_pixels(static_cast<std::size_t>(width) * height, kDesktopColor) {}
+      m_pixels(static_cast<std::size_t>(width) * height) {}
 
 void PanelCompositor::Resize(int width, int height) {
     std::lock_guard lock(m_lock);
@@ -26,7 +28,7 @@ void PanelCompositor::Resize(int width, int height) {
         return;
     m_width = width;
     m_height = height;
-    m_pixels.assign(static_cast<std::size_t>(width) * height, kDesktopColor);
+    m_pixels = PixelBuffer(static_cast<std::size_t>(width) * height);
     ++m_version;
 }
 

@@ -6,6 +6,7 @@
 #include "devicehost/panel_surfaces.h"
 #include "devicehost/video_layers.h"
 #include "devicehost/window_table.h"
+#include "devicehost/zeroed_pixels.h"
 
 #include <windef.h>
 
@@ -35,7 +36,7 @@ public:
     // The framebuffer, 0x00RRGGBB rows top-down, read under Lock(). Version() grows with every
     // change, so a reader can tell whether it has shown the latest.
     std::mutex& Lock() { return m_lock; }
-    const std::vector<std::uint32_t>& Pixels() const { return m_pixels; }
+    const PixelBuffer& Pixels() const { return m_pixels; }
     // For drawing over the composed windows, under Lock(); Touch() then tells the readers.
     std::uint32_t* MutablePixels() { return m_pixels.data(); }
     void Touch() { ++m_version; }
@@ -45,7 +46,7 @@ private:
     int m_width;
     int m_height;
     std::mutex m_lock;
-    std::vector<std::uint32_t> m_pixels;
+    PixelBuffer m_pixels;
     std::uint64_t m_version = 0;
 };
 

@@ -18,7 +18,7 @@ DWORD WriteScreenshot(PanelCompositor& compositor, const std::string& path) {
         std::lock_guard lock(compositor.Lock());
         width = compositor.Width();
         height = compositor.Height();
-        const std::vector<std::uint32_t>& pixels = compositor.Pixels();
+        const PixelBuffer& pixels = compositor.Pixels();
         rgb.resize(pixels.size() * 3);
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             rgb[i * 3] = static_cast<png_byte>(pixels[i] >> 16);
