@@ -1,6 +1,7 @@
 // The installed fonts, face matching and glyph fallback (see font_catalog.h).
 #include "font_catalog.h"
 
+#include "font_face_index.h"
 #include "glyph_cache.h"
 
 #include <nemar/device_env.h>
@@ -136,12 +137,11 @@ FontCatalog& FontCatalog::Current() {
         ++g_version;
         catalog = new FontCatalog;
         catalog->m_generation = generation;
-        catalog->m_library = FreeTypeLibrary();
         std::string root = DeviceRoot();
         if (!root.empty())
-            catalog->Scan(root + "/Windows", false);
+            catalog->Scan(root + "/Windows", false, root + "/run/font-faces");
         if (catalog->m_faces.empty())
-            catalog->Scan("/usr/share/fonts", true);
+            catalog->Scan("/usr/share/fonts", true, "");
         for (const std::string& path : added)
             catalog->AddFile(path, true);
     }
@@ -162,7 +162,7 @@ FontCatalog::~FontCatalog() {
     }
 }
 
-void FontCatalog::Scan(const std::string& folder, bool recursive) {
+void FontCatalog::Scan(const std::string& folder, bool recursive, const std::string& indexPath) {
     std::error_code error;
     std::vector<std::string> files;
     auto collect = [&](const std::filesystem::directory_entry& entry) {
@@ -178,48 +178,58 @@ void FontCatalog::Scan(const std::string& folder, bool recursive) {
     }
     // Sorted, so the order of equal candidates does not depend on the file system.
     std::sort(files.begin(), files.end());
-    for (const std::string& file : files)
-        AddFile(file, false);
+    if (indexPath.empty()) {
+        for (const std::string& file : files)
+            AddFile(file, false);
+        return;
+    }
+    // Files whose size and time the index knows take their faces from it; the others are
+    // opened, and the index is written anew when anything differed.
+    std::map<std::string, IndexedFontFile> known;
+    for (IndexedFontFile& file : ReadFaceIndex(indexPath))
+        known.emplace(file.path, std::move(file));
+    std::vector<IndexedFontFile> now;
+    bool changed = known.size() != files.size();
+    for (const std::string& path : files) {
+        IndexedFontFile file{path, {}, {}};
+        if (!StampOf(file.path, file.stamp)) {
+            AddFile(file.path, false);
+            changed = true;
+            continue;
+        }
+        auto entry = known.find(path);
+        if (entry != known.end() && entry->second.stamp == file.stamp) {
+            file.faces = std::move(entry->second.faces);
+        } else {
+            file.faces = ReadFontFileFaces(file.path);
+            changed = true;
+        }
+        m_faces.insert(m_faces.end(), file.faces.begin(), file.faces.end());
+        now.push_back(std::move(file));
+    }
+    if (changed)
+        WriteFaceIndex(indexPath, now);
 }
 
 int FontCatalog::AddFile(const std::string& path, bool added) {
-    if (!m_library)
-        return 0;
-    FT_Face probe = nullptr;
-    if (FT_New_Face(m_library, path.c_str(), -1, &probe) != 0)
-        return 0;
-    long count = probe->num_faces;
-    FT_Done_Face(probe);
+    std::vector<FaceInfo> faces = ReadFontFileFaces(path);
     m_fallbacks.clear();  // a new face may have glyphs none had
     ++g_version;
-    int addedFaces = 0;
-    for (long index = 0; index < count; ++index) {
-        FT_Face face = nullptr;
-        if (FT_New_Face(m_library, path.c_str(), index, &face) != 0)
-            continue;
-        if (face->family_name && FT_IS_SCALABLE(face)) {
-            FaceInfo info;
-            info.path = path;
-            info.index = index;
-            info.family = Utf8ToUtf16(face->family_name);
-            info.bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
-            info.italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
-            info.fixedPitch = FT_IS_FIXED_WIDTH(face) ||
-                              info.family.find(u"Mono") != std::u16string::npos;
-            info.added = added;
-            m_faces.push_back(std::move(info));
-            ++addedFaces;
-        }
-        FT_Done_Face(face);
+    for (FaceInfo& face : faces) {
+        face.added = added;
+        m_faces.push_back(std::move(face));
     }
-    return addedFaces;
+    return static_cast<int>(faces.size());
 }
 
 FT_Face FontCatalog::Face(int index) {
     if (index < 0 || index >= static_cast<int>(m_faces.size()))
         return nullptr;
     FaceInfo& info = m_faces[static_cast<std::size_t>(index)];
-    if (!info.face && FT_New_Face(m_library, info.path.c_str(), info.index, &info.face) != 0) {
+    FT_Library library = FreeTypeLibrary();
+    if (!library)
+        return nullptr;
+    if (!info.face && FT_New_Face(library, info.path.c_str(), info.index, &info.face) != 0) {
         NEMAR_ERR("cannot open %s", info.path.c_str());
         info.face = nullptr;
     }

@@ -67,13 +67,14 @@ public:
 
 private:
     FontCatalog() = default;
-    void Scan(const std::string& folder, bool recursive);
+    // Adds the faces of the font files in `folder`; with an index path, through the index of
+    // faces kept between processes (font_face_index.h).
+    void Scan(const std::string& folder, bool recursive, const std::string& indexPath);
     int AddFile(const std::string& path, bool added);
     int FindFamily(std::u16string_view family, bool bold, bool italic);
     bool HasGlyph(int index, char32_t codePoint);
     int FindFallback(char32_t codePoint, int primary);
 
-    FT_Library m_library = nullptr;
     std::unique_ptr<GlyphCache> m_glyphs;
     std::map<std::pair<int, char32_t>, int> m_fallbacks;  // (primary, character) -> face
     std::vector<FaceInfo> m_faces;
