@@ -49,6 +49,8 @@ void MenuMovieControl::DestroyStageWindow() {
     KillTimer(window, kFrameTimer);
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     DestroyWindow(window);
+    if (m_stage) DeleteObject(m_stage);
+    m_stage = nullptr;
     // Fails while another control's window still uses the class; the last one removes it, so
     // no window procedure of an unloaded library stays behind.
     UnregisterClassW(kStageWindowClass, nullptr);
@@ -109,13 +111,14 @@ void MenuMovieControl::OnPaint() {
     HDC screen = BeginPaint(m_window, &paint);
     if (!screen) return;
     HDC memory = CreateCompatibleDC(screen);
-    HBITMAP stage = memory ? CreateCompatibleBitmap(screen, kStageWidth, kStageHeight) : nullptr;
-    if (stage) {
-        HGDIOBJ old = SelectObject(memory, stage);
+    // The stage bitmap is kept from frame to frame: every frame paints all of it, and a fresh
+    // bitmap each frame cost new zeroed pages at the frame rate.
+    if (memory && !m_stage) m_stage = CreateCompatibleBitmap(screen, kStageWidth, kStageHeight);
+    if (memory && m_stage) {
+        HGDIOBJ old = SelectObject(memory, m_stage);
         PaintMenu(memory, m_model, m_motion, m_fingerDown ? m_pressedSlot : -1, m_fonts);
         BitBlt(screen, 0, 0, kStageWidth, kStageHeight, memory, 0, 0, SRCCOPY);
         SelectObject(memory, old);
-        DeleteObject(stage);
     }
     if (memory) DeleteDC(memory);
     EndPaint(m_window, &paint);

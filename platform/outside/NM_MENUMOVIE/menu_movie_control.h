@@ -116,6 +116,7 @@ private:
     EventPoint m_events{this};
     IOleClientSite* m_site = nullptr;  // one reference while set
     HWND m_window = nullptr;
+    HBITMAP m_stage = nullptr;  // the frame painted off screen, kept while the window lives
     MenuModel m_model;
     MenuMotion m_motion;
     MenuFonts m_fonts;  // kept from frame to frame, made anew for each movie
