@@ -6,26 +6,16 @@
 
 #include "graph_factory.h"
 
-#include <control.h>
-#include <dshow.h>
+#include <nemar/testing/fake_graph_core.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
 namespace tunora_testing {
 
-struct GraphScript {
+struct GraphScript : nemar::testing::FakeGraphScript {
     HRESULT renderResult = S_OK;
     bool holdsVideo = false;
-    LONGLONG durationHns = 600'000'000;  // 60 s
-    LONGLONG positionHns = 0;
-    HRESULT runResult = S_OK;
-    struct Event {
-        long code;
-        LONG_PTR param1, param2;
-    };
-    std::deque<Event> events;
 };
 
 class FakeGraphFactory final : public tunora::GraphFactory {

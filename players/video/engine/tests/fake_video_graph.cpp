@@ -15,7 +15,6 @@
 #include <nemar/media_streams.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 namespace cinora_testing {
@@ -36,37 +35,18 @@ std::string Words(std::initializer_list<long> values) {
     return text;
 }
 
-class RefCounted {
-protected:
-    ULONG Add() { return ++m_references; }
-    ULONG Drop() {
-        ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-    virtual ~RefCounted() = default;
-
-private:
-    std::atomic<ULONG> m_references{1};
-};
-
-#define FAKE_UNKNOWN                                   \
-    STDMETHODIMP_(ULONG) AddRef() noexcept override {  \
-        return Add();                                  \
-    }                                                  \
-    STDMETHODIMP_(ULONG) Release() noexcept override { \
-        return Drop();                                 \
-    }
+using nemar::testing::FakeFilterCore;
+using nemar::testing::FakeGraphCore;
+using nemar::testing::FakeRefCounted;
 
 HRESULT Give(IUnknown* answer, void** object) {
     *object = answer;
     return S_OK;
 }
 
-class ConnectedPin final : public RefCounted, public StubPin {
+class ConnectedPin final : public FakeRefCounted, public StubPin {
 public:
-    FAKE_UNKNOWN
+    NEMAR_FAKE_UNKNOWN
     STDMETHODIMP QueryInterface(REFIID, void** object) noexcept override {
         *object = nullptr;
         return E_NOINTERFACE;
@@ -81,8 +61,7 @@ public:
 enum class Role { Demux, Renderer, NullDecoder, Tempo, AudioRenderer };
 
 // One class for every filter of the graph; the role says which interfaces it answers.
-class FakeFilter final : public RefCounted,
-                         public IBaseFilter,
+class FakeFilter final : public FakeFilterCore,
                          public INemarAudioTracks,
                          public IVizVideoInfo,
                          public IVizAudioInfo,
@@ -100,8 +79,11 @@ class FakeFilter final : public RefCounted,
                          public IReferenceClock {
 public:
     FakeFilter(Role role, const WCHAR* name, VideoScript& script, std::vector<std::string>& log)
-        : m_role(role), m_name(name), m_script(script), m_log(log) {}
-    FAKE_UNKNOWN
+        : FakeFilterCore(role == Role::AudioRenderer ? CLSID_AudioRender : CLSID_NULL, name),
+          m_role(role),
+          m_script(script),
+          m_log(log) {}
+    NEMAR_FAKE_UNKNOWN
     STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override {
         *object = nullptr;
         if (iid == IID_IUnknown || iid == IID_IBaseFilter || iid == IID_IMediaFilter)
@@ -124,24 +106,7 @@ public:
         return S_OK;
     }
 
-    // IBaseFilter.
-    STDMETHODIMP GetClassID(CLSID* clsid) noexcept override {
-        *clsid = m_role == Role::AudioRenderer ? CLSID_AudioRender : CLSID_NULL;
-        return S_OK;
-    }
-    STDMETHODIMP Stop() noexcept override { return S_OK; }
-    STDMETHODIMP Pause() noexcept override { return S_OK; }
-    STDMETHODIMP Run(REFERENCE_TIME) noexcept override { return S_OK; }
-    STDMETHODIMP GetState(DWORD, FILTER_STATE* state) noexcept override {
-        *state = State_Stopped;
-        return S_OK;
-    }
-    STDMETHODIMP SetSyncSource(IReferenceClock*) noexcept override { return S_OK; }
-    STDMETHODIMP GetSyncSource(IReferenceClock** clock) noexcept override {
-        *clock = nullptr;
-        return S_OK;
-    }
-    STDMETHODIMP EnumPins(IEnumPins**) noexcept override { return E_NOTIMPL; }
+    // IBaseFilter: the tempo filter's input pin is connected when audio flows through it.
     STDMETHODIMP FindPin(LPCWSTR id, IPin** pin) noexcept override {
         *pin = nullptr;
         if (m_role != Role::Tempo || !m_script.tempoConnected ||
@@ -150,14 +115,6 @@ public:
         *pin = new ConnectedPin;
         return S_OK;
     }
-    STDMETHODIMP QueryFilterInfo(FILTER_INFO* info) noexcept override {
-        *info = {};
-        std::copy_n(m_name.c_str(), std::min<std::size_t>(m_name.size(), MAX_FILTER_NAME - 1),
-                    info->achName);
-        return S_OK;
-    }
-    STDMETHODIMP JoinFilterGraph(IFilterGraph*, LPCWSTR) noexcept override { return S_OK; }
-    STDMETHODIMP QueryVendorInfo(LPWSTR*) noexcept override { return E_NOTIMPL; }
 
     // INemarAudioTracks.
     STDMETHODIMP GetTrackCount(int* count) noexcept override {
@@ -249,8 +206,6 @@ public:
     }
     STDMETHODIMP Unadvise(DWORD_PTR) noexcept override { return E_NOTIMPL; }
 
-    const std::u16string& Name() const { return m_name; }
-
 private:
     static HRESULT Value(const std::optional<int>& scripted, int* value) {
         *value = scripted.value_or(0);
@@ -298,17 +253,16 @@ private:
     }
 
     Role m_role;
-    std::u16string m_name;
     VideoScript& m_script;
     std::vector<std::string>& m_log;
 };
 
 using Filters = std::vector<nemar::ComPtr<FakeFilter>>;
 
-class FakeEnumFilters final : public RefCounted, public IEnumFilters {
+class FakeEnumFilters final : public FakeRefCounted, public IEnumFilters {
 public:
     explicit FakeEnumFilters(const Filters& filters) : m_filters(filters) {}
-    FAKE_UNKNOWN
+    NEMAR_FAKE_UNKNOWN
     STDMETHODIMP QueryInterface(REFIID, void** object) noexcept override {
         *object = nullptr;
         return E_NOINTERFACE;
@@ -338,10 +292,10 @@ private:
 
 // The graph's IMediaFilter, on an object of its own: its Stop, Pause, Run and GetState would
 // otherwise meet IMediaControl's on the graph.
-class GraphClockSetter final : public RefCounted, public IMediaFilter {
+class GraphClockSetter final : public FakeRefCounted, public IMediaFilter {
 public:
     explicit GraphClockSetter(std::vector<std::string>& log) : m_log(log) {}
-    FAKE_UNKNOWN
+    NEMAR_FAKE_UNKNOWN
     STDMETHODIMP QueryInterface(REFIID, void** object) noexcept override {
         *object = nullptr;
         return E_NOINTERFACE;
@@ -368,43 +322,29 @@ private:
     std::vector<std::string>& m_log;
 };
 
-class FakeGraph final : public RefCounted,
-                        public IGraphBuilder,
-                        public IMediaControl,
-                        public IMediaEventEx,
-                        public IMediaSeeking,
-                        public IBasicAudio,
-                        public StubBasicVideo,
-                        public StubVideoWindow {
+// The graph: the core's control, events, seeking and volume, the filters RenderFile puts in
+// by the script, and the picture's size and place.
+class FakeGraph final : public FakeGraphCore, public StubBasicVideo, public StubVideoWindow {
 public:
-    FakeGraph(VideoScript& script, std::vector<std::string>& log) : m_script(script), m_log(log) {}
-    FAKE_UNKNOWN
+    FakeGraph(VideoScript& script, std::vector<std::string>& log)
+        : FakeGraphCore(script, log), m_video(script) {}
+    NEMAR_FAKE_UNKNOWN
     NEMAR_DISPATCH_NOT_PROVIDED
     STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override {
         *object = nullptr;
         if (iid == IID_IMediaFilter)
             return Give(new GraphClockSetter(m_log), object);
-        if (iid == IID_IUnknown || iid == IID_IGraphBuilder || iid == IID_IFilterGraph)
-            *object = static_cast<IGraphBuilder*>(this);
-        else if (iid == IID_IMediaControl)
-            *object = static_cast<IMediaControl*>(this);
-        else if (iid == IID_IMediaEventEx || iid == IID_IMediaEvent)
-            *object = static_cast<IMediaEventEx*>(this);
-        else if (iid == IID_IMediaSeeking)
-            *object = static_cast<IMediaSeeking*>(this);
-        else if (iid == IID_IBasicAudio)
-            *object = static_cast<IBasicAudio*>(this);
-        else if (iid == IID_IBasicVideo)
+        if (iid == IID_IBasicVideo)
             *object = static_cast<IBasicVideo*>(this);
         else if (iid == IID_IVideoWindow)
             *object = static_cast<IVideoWindow*>(this);
         else
-            return E_NOINTERFACE;
+            return FakeGraphCore::QueryInterface(iid, object);
         Add();
         return S_OK;
     }
 
-    // IGraphBuilder.
+    // IGraphBuilder: the filters.
     STDMETHODIMP AddFilter(IBaseFilter* filter, LPCWSTR name) noexcept override {
         m_log.push_back("add " + Narrow(name));
         m_filters.insert(m_filters.begin(),
@@ -433,137 +373,32 @@ public:
             }
         return VFW_E_NOT_FOUND;
     }
-    STDMETHODIMP ConnectDirect(IPin*, IPin*, const AM_MEDIA_TYPE*) noexcept override {
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP Reconnect(IPin*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP Disconnect(IPin*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP SetDefaultSyncSource() noexcept override { return S_OK; }
-    STDMETHODIMP Connect(IPin*, IPin*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP Render(IPin*) noexcept override { return E_NOTIMPL; }
     STDMETHODIMP RenderFile(LPCWSTR, LPCWSTR) noexcept override {
         m_log.push_back("render");
-        if (FAILED(m_script.renderResult))
-            return m_script.renderResult;
+        if (FAILED(m_video.renderResult))
+            return m_video.renderResult;
         AddRendered(Role::Demux, u"Source");
-        if (m_script.renderer)
+        if (m_video.renderer)
             AddRendered(Role::Renderer, kVizVideoRendererName);
-        if (m_script.nullDecoder)
+        if (m_video.nullDecoder)
             AddRendered(Role::NullDecoder, kVizNullVideoDecoderName);
-        for (int i = 0; i < m_script.audioRenderers; ++i) {
+        for (int i = 0; i < m_video.audioRenderers; ++i) {
             std::u16string name = u"Audio Renderer ";
             name += char16_t(u'0' + i);
             AddRendered(Role::AudioRenderer, name.c_str());
         }
-        return m_script.renderResult;
-    }
-    STDMETHODIMP AddSourceFilter(LPCWSTR, LPCWSTR, IBaseFilter**) noexcept override {
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP SetLogFile(DWORD_PTR) noexcept override { return S_OK; }
-    STDMETHODIMP Abort() noexcept override { return S_OK; }
-    STDMETHODIMP ShouldOperationContinue() noexcept override { return S_OK; }
-
-    // IMediaControl.
-    STDMETHODIMP Run() noexcept override {
-        m_log.push_back("run");
-        m_state = State_Running;
-        return S_OK;
-    }
-    STDMETHODIMP Pause() noexcept override {
-        m_log.push_back("pause");
-        m_state = State_Paused;
-        return S_OK;
-    }
-    STDMETHODIMP Stop() noexcept override {
-        m_log.push_back("stop");
-        m_state = State_Stopped;
-        return S_OK;
-    }
-    STDMETHODIMP GetState(LONG, OAFilterState* state) noexcept override {
-        *state = m_state;
-        return S_OK;
+        return m_video.renderResult;
     }
     STDMETHODIMP RenderFile(BSTR) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP AddSourceFilter(BSTR, IDispatch**) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP get_FilterCollection(IDispatch**) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP get_RegFilterCollection(IDispatch**) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP StopWhenReady() noexcept override { return E_NOTIMPL; }
-
-    // IMediaEventEx.
-    STDMETHODIMP GetEventHandle(OAEVENT*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP GetEvent(long* code, LONG_PTR* p1, LONG_PTR* p2, long) noexcept override {
-        if (m_script.events.empty())
-            return E_ABORT;
-        *code = m_script.events.front().code;
-        *p1 = m_script.events.front().param1;
-        *p2 = m_script.events.front().param2;
-        m_script.events.pop_front();
-        return S_OK;
-    }
-    STDMETHODIMP WaitForCompletion(long, long*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP CancelDefaultHandling(long) noexcept override { return S_OK; }
-    STDMETHODIMP RestoreDefaultHandling(long) noexcept override { return S_OK; }
-    STDMETHODIMP FreeEventParams(long code, LONG_PTR, LONG_PTR) noexcept override {
-        m_log.push_back("free " + std::to_string(code));
-        return S_OK;
-    }
-    STDMETHODIMP SetNotifyWindow(OAHWND window, long message, LONG_PTR) noexcept override {
-        m_log.push_back(window || message ? "notify " + std::to_string(message) : "notify none");
-        return S_OK;
-    }
-    STDMETHODIMP SetNotifyFlags(long) noexcept override { return S_OK; }
-    STDMETHODIMP GetNotifyFlags(long*) noexcept override { return E_NOTIMPL; }
-
-    // IMediaSeeking.
-    STDMETHODIMP GetCapabilities(DWORD*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP CheckCapabilities(DWORD*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP IsFormatSupported(const GUID*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP QueryPreferredFormat(GUID*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP GetTimeFormat(GUID*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP IsUsingTimeFormat(const GUID*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP SetTimeFormat(const GUID*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP GetDuration(LONGLONG* duration) noexcept override {
-        *duration = m_script.durationHns;
-        return S_OK;
-    }
-    STDMETHODIMP GetStopPosition(LONGLONG*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP GetCurrentPosition(LONGLONG* current) noexcept override {
-        *current = m_script.positionHns;
-        return S_OK;
-    }
-    STDMETHODIMP ConvertTimeFormat(LONGLONG*, const GUID*, LONGLONG,
-                                   const GUID*) noexcept override {
-        return E_NOTIMPL;
-    }
-    STDMETHODIMP SetPositions(LONGLONG* current, DWORD flags, LONGLONG*, DWORD) noexcept override {
-        m_log.push_back("seek " + std::to_string(*current) + " " + std::to_string(flags));
-        m_script.positionHns = *current;
-        return S_OK;
-    }
-    STDMETHODIMP GetPositions(LONGLONG*, LONGLONG*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP GetAvailable(LONGLONG*, LONGLONG*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP SetRate(double rate) noexcept override {
-        m_log.push_back("rate " + std::to_string(int(rate * 100 + 0.5)));
-        return S_OK;
-    }
-    STDMETHODIMP GetRate(double*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP GetPreroll(LONGLONG*) noexcept override { return E_NOTIMPL; }
-
-    // IBasicAudio.
-    STDMETHODIMP put_Volume(long) noexcept override { return S_OK; }
-    STDMETHODIMP get_Volume(long*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP put_Balance(long) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP get_Balance(long*) noexcept override { return E_NOTIMPL; }
 
     // IBasicVideo and IVideoWindow: the picture's size and place.
     STDMETHODIMP get_AvgTimePerFrame(REFTIME* time) noexcept override {
-        *time = m_script.perFrame;
+        *time = m_video.perFrame;
         return S_OK;
     }
     STDMETHODIMP GetVideoSize(long* width, long* height) noexcept override {
-        *width = m_script.width;
-        *height = m_script.height;
+        *width = m_video.width;
+        *height = m_video.height;
         return S_OK;
     }
     STDMETHODIMP SetDestinationPosition(long x, long y, long width, long height) noexcept override {
@@ -578,13 +413,11 @@ public:
 private:
     void AddRendered(Role role, const WCHAR* name) {
         m_filters.push_back(
-            nemar::ComPtr<FakeFilter>::Adopt(new FakeFilter(role, name, m_script, m_log)));
+            nemar::ComPtr<FakeFilter>::Adopt(new FakeFilter(role, name, m_video, m_log)));
     }
 
-    VideoScript& m_script;
-    std::vector<std::string>& m_log;
+    VideoScript& m_video;
     Filters m_filters;
-    OAFilterState m_state = State_Stopped;
 };
 
 }  // namespace
@@ -612,11 +445,7 @@ HRESULT FakeVideoServices::AddFilter(IGraphBuilder* graph, REFCLSID clsid, LPCWS
 }
 
 std::vector<std::string> FakeVideoServices::Calls(const std::string& prefix) const {
-    std::vector<std::string> calls;
-    for (const std::string& line : log)
-        if (line.rfind(prefix, 0) == 0)
-            calls.push_back(line);
-    return calls;
+    return nemar::testing::LinesStartingWith(log, prefix);
 }
 
 }  // namespace cinora_testing

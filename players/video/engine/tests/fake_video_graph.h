@@ -7,9 +7,9 @@
 
 #include "media_services.h"
 
+#include <nemar/testing/fake_graph_core.h>
 #include <nemar/viz_video.h>
 
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,14 +17,12 @@
 
 namespace cinora_testing {
 
-struct VideoScript {
+struct VideoScript : nemar::testing::FakeGraphScript {
     HRESULT renderResult = S_OK;
     bool renderer = true;      // "VIZ Video Renderer" is in the graph
     bool nullDecoder = false;  // "VIZ NullVideoDec Filter" is in the graph
     long width = 640, height = 360;
     double perFrame = 0.04;              // seconds, IBasicVideo::get_AvgTimePerFrame
-    LONGLONG durationHns = 600'000'000;  // 60 s
-    LONGLONG positionHns = 0;
     // The demultiplexer's audio tracks; with no tracks it has no track interface at all.
     int trackCount = 1;
     int currentTrack = 0;
@@ -36,11 +34,6 @@ struct VideoScript {
     std::optional<AudioStreamInfo> audioInfo;
     std::optional<int> bitRate, seekable, aspectValue, aspectKind;
     std::optional<std::pair<int, int>> displaySize;
-    struct Event {
-        long code;
-        LONG_PTR param1, param2;
-    };
-    std::deque<Event> events;
 };
 
 class FakeVideoServices final : public cinora::MediaServices {
