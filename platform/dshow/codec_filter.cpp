@@ -5,6 +5,7 @@
 #include "stream_types.h"
 
 #include <nemar/trace.h>
+#include <nemar/viz_video.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -105,6 +106,27 @@ void CodecFilter::CheckFirstData(bool decoded) {
     NotifyEvent(EC_NEMAR_NOTICE_FIRST_DATA_FAIL, m_firstDataKind, 0);
 }
 
+void CodecFilter::NotifySampleFailure(HRESULT hr) {
+    if (m_State == State_Stopped || m_pInput->IsFlushing() || DownstreamStopped() ||
+        std::exchange(m_sampleFailureTold, true))
+        return;
+    NEMAR_WARN("no output sample (0x%08x)", unsigned(hr));
+    NotifyEvent(EC_VIZ_SAMPLE_FAIL, LONG_PTR(hr), 0);
+}
+
+// The graph stops its renderers first, and a renderer counts as stopped from the start of its
+// Stop, before it decommits the buffers this filter delivers in.
+bool CodecFilter::DownstreamStopped() {
+    IPin* downstream = m_pOutput ? m_pOutput->GetConnected() : nullptr;
+    PIN_INFO info{};
+    if (!downstream || FAILED(downstream->QueryPinInfo(&info)) || !info.pFilter)
+        return true;
+    FILTER_STATE state = State_Stopped;
+    info.pFilter->GetState(0, &state);
+    info.pFilter->Release();
+    return state == State_Stopped;
+}
+
 HRESULT CodecFilter::DrainFrames() {
     for (;;) {
         int got = avcodec_receive_frame(m_codec, m_frame);
@@ -137,6 +159,7 @@ HRESULT CodecFilter::EndFlush() {
     OnFlushed();
     m_discontinuity = true;
     m_awaitingFirstData = true;
+    m_sampleFailureTold = false;
     return CTransformFilter::EndFlush();
 }
 
@@ -144,6 +167,7 @@ HRESULT CodecFilter::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, doubl
     m_nextHns = 0;
     m_discontinuity = true;
     m_awaitingFirstData = true;
+    m_sampleFailureTold = false;
     return CTransformFilter::NewSegment(start, stop, rate);
 }
 

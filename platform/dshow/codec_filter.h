@@ -37,6 +37,11 @@ protected:
     virtual void OnDrained() {}
     // After a flush: whatever the derived class keeps between frames is dropped.
     virtual void OnFlushed() {}
+    // No output sample could be had while the graph streams (not while this filter or the
+    // renderer it delivers to stops, nor in a flush): the graph hears of it once a start or
+    // seek as the vendor's sample-fetch failure (0x83EB) with the error. For a decoder whose
+    // output pin is connected to a renderer (renderer_filter.h).
+    void NotifySampleFailure(HRESULT hr);
 
     AVCodecContext* m_codec = nullptr;
     REFERENCE_TIME m_nextHns = 0;  // segment time of what comes out next
@@ -45,9 +50,11 @@ protected:
 private:
     HRESULT DrainFrames();
     void CheckFirstData(bool decoded);
+    bool DownstreamStopped();
 
     const LONG_PTR m_firstDataKind;
     bool m_awaitingFirstData = true;  // no packet decoded since the start or seek
+    bool m_sampleFailureTold = false;  // since the start or seek
 
     AVFrame* m_frame = nullptr;
 };

@@ -49,6 +49,14 @@ STDMETHODIMP RendererFilter::Stop() noexcept {
     return hr;
 }
 
+STDMETHODIMP RendererFilter::GetState(DWORD timeoutMs, FILTER_STATE* state) noexcept {
+    HRESULT hr = CBaseFilter::GetState(timeoutMs, state);
+    std::lock_guard lock(m_stateMutex);
+    if (SUCCEEDED(hr) && m_stopped)
+        *state = State_Stopped;
+    return hr;
+}
+
 STDMETHODIMP RendererFilter::Pause() noexcept {
     CAutoLock lock(&m_lock);
     OnPausing(m_State == State_Stopped);

@@ -32,6 +32,9 @@ public:
     // streaming thread to leave Render.
     STDMETHODIMP Stop() noexcept override;
     STDMETHODIMP Pause() noexcept override;
+    // Stopped from the start of Stop on, before the pin decommits its buffers: the filter that
+    // delivers here tells a stop from a failure by it.
+    STDMETHODIMP GetState(DWORD timeoutMs, FILTER_STATE* state) noexcept override;
     STDMETHODIMP Run(REFERENCE_TIME start) noexcept override;
     // Without a clock (the program set none) samples are due as soon as they come while
     // running.
@@ -66,6 +69,8 @@ protected:
     // What a renderer does with what its pin receives.
     virtual HRESULT CheckInput(const CMediaType& type) = 0;
     virtual HRESULT OnConnected(const CMediaType& type) = 0;
+    // A sample carried a new type (under the receive lock, before the sample is rendered).
+    virtual HRESULT OnTypeChanged(const CMediaType& type) { return OnConnected(type); }
     virtual void OnDisconnected() {}
     virtual HRESULT Render(IMediaSample* sample) = 0;  // under the receive lock
     virtual HRESULT OnEndOfStream() = 0;               // under the receive lock

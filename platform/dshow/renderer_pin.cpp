@@ -26,7 +26,23 @@ HRESULT RendererInputPin::BreakConnect() {
 STDMETHODIMP RendererInputPin::Receive(IMediaSample* sample) noexcept {
     CAutoLock lock(&m_renderer->m_receiveLock);
     HRESULT hr = CBaseInputPin::Receive(sample);
+    if (hr == S_OK)
+        hr = TakeTypeChange(sample);
     return hr == S_OK ? m_renderer->Render(sample) : hr;
+}
+
+// A sample that carries a type (checked by CBaseInputPin::Receive) changes the connection's
+// type from it on.
+HRESULT RendererInputPin::TakeTypeChange(IMediaSample* sample) {
+    AM_MEDIA_TYPE* change = nullptr;
+    if (sample->GetMediaType(&change) != S_OK || !change)
+        return S_OK;
+    CMediaType type;
+    HRESULT hr = type.Set(*change);
+    DeleteMediaType(change);
+    if (SUCCEEDED(hr))
+        hr = SetMediaType(&type);
+    return SUCCEEDED(hr) ? m_renderer->OnTypeChanged(m_mt) : hr;
 }
 
 STDMETHODIMP RendererInputPin::EndOfStream() noexcept {

@@ -1,6 +1,6 @@
 // The input pin of a renderer with one pin (renderer_filter.h): it checks streaming, takes the
 // renderer's receive lock for samples, end of stream and the end of a flush, and hands each to
-// the renderer.
+// the renderer, with a type a sample carries.
 #pragma once
 
 #include <streams.h>
@@ -25,6 +25,8 @@ public:
                             double rate) noexcept override;
 
 private:
+    HRESULT TakeTypeChange(IMediaSample* sample);
+
     RendererFilter* m_renderer;
 };
 

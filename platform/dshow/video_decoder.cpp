@@ -113,13 +113,17 @@ HRESULT VideoDecoder::OpenCodec(const AM_MEDIA_TYPE& type) {
     AVRational rate = parameters->FrameRate();
     m_frameHns =
         rate.num > 0 && rate.den > 0 ? REFERENCE_TIME(10000000LL * rate.den / rate.num) : 400000;
-    int width = parameters->Parameters()->width;
-    int height = parameters->Parameters()->height;
     m_output = {};
-    m_output.rcSource = {0, 0, width, height};
-    m_output.rcTarget = m_output.rcSource;
     m_output.dwBitRate = DWORD(std::min<int64_t>(parameters->Parameters()->bit_rate, 0xFFFFFFFF));
     m_output.AvgTimePerFrame = m_frameHns;
+    SetOutputSize(parameters->Parameters()->width, parameters->Parameters()->height);
+    m_typeChanged = false;
+    return S_OK;
+}
+
+void VideoDecoder::SetOutputSize(int width, int height) {
+    m_output.rcSource = {0, 0, width, height};
+    m_output.rcTarget = m_output.rcSource;
     BITMAPINFOHEADER& header = m_output.bmiHeader;
     header.biSize = sizeof(BITMAPINFOHEADER);
     header.biWidth = width;
@@ -128,7 +132,52 @@ HRESULT VideoDecoder::OpenCodec(const AM_MEDIA_TYPE& type) {
     header.biBitCount = 32;
     header.biCompression = BI_RGB;
     header.biSizeImage = DWORD(width) * DWORD(height) * 4;
+}
+
+// A picture of another size than the output's: the output changes to it when the renderer
+// takes that size, else pictures go on being scaled to the size agreed. Only a failure to make
+// buffers for the new size is returned.
+HRESULT VideoDecoder::FollowPictureSize(int width, int height) {
+    if (width == m_output.bmiHeader.biWidth && height == -m_output.bmiHeader.biHeight)
+        return S_OK;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return S_OK;
+    VIDEOINFOHEADER agreed = m_output;
+    SetOutputSize(width, height);
+    CMediaType type = OutputType(m_output);
+    IPin* downstream = m_pOutput->GetConnected();
+    if (!downstream || downstream->QueryAccept(&type) != S_OK) {
+        m_output = agreed;
+        return S_OK;
+    }
+    HRESULT hr = GrowBuffers(long(m_output.bmiHeader.biSizeImage));
+    if (FAILED(hr)) {
+        m_output = agreed;
+        return hr;
+    }
+    NEMAR_TRACE("output now %dx%d", width, height);
+    m_pOutput->SetMediaType(&type);
+    m_typeChanged = true;
     return S_OK;
+}
+
+// The output allocator's buffers made again when they are smaller than bytes. Between two
+// deliveries of this thread no sample is out, so the allocator can be decommitted.
+HRESULT VideoDecoder::GrowBuffers(long bytes) {
+    IMemAllocator* allocator = m_pOutput->Allocator();
+    if (!allocator)
+        return VFW_E_NO_ALLOCATOR;
+    ALLOCATOR_PROPERTIES properties{};
+    HRESULT hr = allocator->GetProperties(&properties);
+    if (FAILED(hr) || properties.cbBuffer >= bytes)
+        return hr;
+    properties.cbBuffer = bytes;
+    ALLOCATOR_PROPERTIES actual{};
+    allocator->Decommit();
+    hr = allocator->SetProperties(&properties, &actual);
+    if (SUCCEEDED(hr))
+        hr = allocator->Commit();
+    return hr;
 }
 
 void VideoDecoder::CloseCodec() {
@@ -146,6 +195,11 @@ HRESULT VideoDecoder::DeliverFrame(const AVFrame* frame) {
     if (start + duration <= 0)
         return S_OK;  // before the segment: decoded only to reach the position
 
+    HRESULT hr = FollowPictureSize(frame->width, frame->height);
+    if (FAILED(hr)) {
+        NotifySampleFailure(hr);
+        return hr;
+    }
     int width = m_output.bmiHeader.biWidth;
     int height = -m_output.bmiHeader.biHeight;
     m_scaler = sws_getCachedContext(m_scaler, frame->width, frame->height,
@@ -154,9 +208,16 @@ HRESULT VideoDecoder::DeliverFrame(const AVFrame* frame) {
     if (!m_scaler)
         return S_OK;  // a picture format swscale does not know: skipped
     IMediaSample* out = nullptr;
-    HRESULT hr = m_pOutput->GetDeliveryBuffer(&out, nullptr, nullptr, 0);
-    if (FAILED(hr))
+    hr = m_pOutput->GetDeliveryBuffer(&out, nullptr, nullptr, 0);
+    if (FAILED(hr)) {
+        NotifySampleFailure(hr);
         return hr;
+    }
+    if (m_typeChanged) {
+        CMediaType type = OutputType(m_output);
+        out->SetMediaType(&type);
+        m_typeChanged = false;
+    }
     BYTE* buffer = nullptr;
     out->GetPointer(&buffer);
     uint8_t* planes[1] = {buffer};

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 NEMAR_TRACE_CHANNEL(dshow);
 
@@ -85,9 +86,11 @@ HRESULT VideoRenderer::CheckInput(const CMediaType& type) {
 }
 
 HRESULT VideoRenderer::OnConnected(const CMediaType& type) {
-    if (!IsPlayableVideo(type, &m_format))
+    VIDEOINFOHEADER format;
+    if (!IsPlayableVideo(type, &format))
         return VFW_E_TYPE_NOT_ACCEPTED;
     std::lock_guard lock(m_pictureMutex);
+    m_format = format;
     m_picture.clear();
     m_pictureInLayer = false;
     if (m_defaultSource)
@@ -95,6 +98,19 @@ HRESULT VideoRenderer::OnConnected(const CMediaType& type) {
     if (m_defaultDestination)
         m_destination = m_source;
     return S_OK;
+}
+
+// The decoder's pictures changed size mid-stream: the first one drawn of the new size raises
+// EC_VIDEOFRAMEREADY, as the first of a run does.
+HRESULT VideoRenderer::OnTypeChanged(const CMediaType& type) {
+    long width = 0, height = 0;
+    GetVideoSize(&width, &height);
+    HRESULT hr = OnConnected(type);
+    long newWidth = 0, newHeight = 0;
+    GetVideoSize(&newWidth, &newHeight);
+    if (SUCCEEDED(hr) && (newWidth != width || newHeight != height))
+        m_sizeChanged = true;
+    return hr;
 }
 
 // The audio renderer of the graph, if any, sets the pace.
@@ -181,9 +197,12 @@ HRESULT VideoRenderer::Render(IMediaSample* sample) {
         }
     }
     Draw();
+    const bool sizeChanged = std::exchange(m_sizeChanged, false);
     if (MarkRendered()) {
         NotifyEvent(EC_VIDEOFRAMEREADY, 0, 0);
         NotifyEvent(EC_VIZ_FIRST_FRAME_DRAWN, 0, 0);
+    } else if (sizeChanged) {
+        NotifyEvent(EC_VIDEOFRAMEREADY, 0, 0);
     }
     return S_OK;
 }

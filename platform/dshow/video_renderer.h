@@ -8,7 +8,9 @@
 // picture's time is media time: with an audio renderer in the graph the picture waits for the audio
 // to reach it, so sound and picture stay together at any tempo; without one it follows the time
 // since Run. It raises EC_VIDEOFRAMEREADY and the vendor's first-frame event (0x8100) when the
-// first picture after a start or seek is drawn, and EC_COMPLETE at the end of the stream.
+// first picture after a start or seek is drawn, EC_VIDEOFRAMEREADY again when the first
+// picture of a new size (a type carried by a sample) is drawn, and EC_COMPLETE at the end of
+// the stream.
 #pragma once
 
 #include <nemar/dispatch_stubs.h>
@@ -161,6 +163,7 @@ private:
     // RendererFilter: what the input pin hands over, the state changes and the pace.
     HRESULT CheckInput(const CMediaType& type) override;
     HRESULT OnConnected(const CMediaType& type) override;
+    HRESULT OnTypeChanged(const CMediaType& type) override;
     HRESULT Render(IMediaSample* sample) override;
     HRESULT OnEndOfStream() override;
     void OnStopped() override;
@@ -177,7 +180,8 @@ private:
     void PresentLayer();
     void FindAudioPosition();
 
-    VIDEOINFOHEADER m_format{};
+    VIDEOINFOHEADER m_format{};  // written under m_pictureMutex
+    bool m_sizeChanged = false;  // under the receive lock: a new size waits to be drawn
 
     // The pace: the audio renderer of the graph, if any. The last two are read and written
     // under the state lock (StreamPosition).

@@ -259,6 +259,7 @@ STDMETHODIMP VideoRenderer::GetVideoSize(long* width, long* height) noexcept {
         return E_POINTER;
     if (!IsInputConnected())
         return VFW_E_NOT_CONNECTED;
+    std::lock_guard lock(m_pictureMutex);
     *width = m_format.bmiHeader.biWidth;
     *height = std::abs(m_format.bmiHeader.biHeight);
     return S_OK;

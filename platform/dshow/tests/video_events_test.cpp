@@ -1,0 +1,177 @@
+// The events the video decoder and renderer raise on real graphs: EC_VIDEOFRAMEREADY when the
+// pictures change size mid-stream (the output follows the new size), the vendor's
+// sample-fetch failure when the renderer's buffers go while it runs (never at a stop), and no
+// first-data notice for a seek into the middle of a GOP.
+#include "graph_test_support.h"
+
+#include <evcode.h>
+#include <nemar/viz_video.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace nemar::dshow_testing {
+namespace {
+
+using nemar::testing::MakeWithFfmpeg;
+
+// A second of H.264 test picture of the given size in MPEG-TS, its times offset by offset
+// seconds (TS files so made can be joined into one stream).
+bool MakeTestPicture(const std::string& hostPath, const std::string& size, double seconds,
+                     int keyInterval = 25, double offset = 0) {
+    return MakeWithFfmpeg({"-f", "lavfi", "-i",
+                           "testsrc=s=" + size + ":r=25:d=" + std::to_string(seconds), "-c:v",
+                           "libx264", "-g", std::to_string(keyInterval), "-pix_fmt", "yuv420p",
+                           "-output_ts_offset", std::to_string(offset)},
+                          hostPath);
+}
+
+// 160x120 pictures for a second, then 320x240 for another, in one H.264 stream.
+bool MakeGrowingVideo(const MediaTestRoot& root, const std::string& name) {
+    const std::string small = root.Path() + "/small.ts", large = root.Path() + "/large.ts";
+    if (!MakeTestPicture(small, "160x120", 1) || !MakeTestPicture(large, "320x240", 1, 25, 1))
+        return false;
+    std::ofstream joined(root.MediaHostPath(name), std::ios::binary);
+    std::ifstream first(small, std::ios::binary), second(large, std::ios::binary);
+    joined << first.rdbuf() << second.rdbuf();
+    return bool(joined);
+}
+
+// A graph with three seconds of 160x120 H.264 rendered; empty when it cannot be made.
+Graph ThreeSecondClip(const MediaTestRoot& root) {
+    if (!MakeTestPicture(root.MediaHostPath("clip.ts"), "160x120", 3))
+        return {};
+    Graph graph = Graph::Create();
+    if (graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("clip.ts").c_str(), nullptr) !=
+        S_OK)
+        return {};
+    return graph;
+}
+
+// How often each event code is queued now.
+std::map<long, int> CountEvents(IMediaEventEx* events) {
+    std::map<long, int> counts;
+    long code = 0;
+    LONG_PTR p1 = 0, p2 = 0;
+    while (events->GetEvent(&code, &p1, &p2, 0) == S_OK)
+        ++counts[code];
+    return counts;
+}
+
+// Waits for an event of the code (other events are dropped); its first parameter, or -1.
+LONG_PTR WaitForEvent(IMediaEventEx* events, long wanted, long timeoutMs = 20000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    long code = 0;
+    LONG_PTR p1 = 0, p2 = 0;
+    while (std::chrono::steady_clock::now() < deadline)
+        if (events->GetEvent(&code, &p1, &p2, 100) == S_OK && code == wanted)
+            return p1;
+    return -1;
+}
+
+TEST(VideoEvents, APictureSizeChangeIsFollowedAndAnnounced) {
+    MediaTestRoot root;
+    ASSERT_TRUE(MakeGrowingVideo(root, "sizes.ts"));
+    Graph graph = Graph::Create();
+    ASSERT_EQ(
+        graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("sizes.ts").c_str(), nullptr),
+        S_OK);
+    nemar::ComPtr<IBasicVideo> video;
+    ASSERT_EQ(graph.builder.As(IID_IBasicVideo, &video), S_OK);
+    long width = 0, height = 0;
+    ASSERT_EQ(video->GetVideoSize(&width, &height), S_OK);
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(height, 120);
+
+    ASSERT_EQ(graph.PlayToEnd(), EC_COMPLETE);
+    std::map<long, int> events = CountEvents(graph.events.Get());
+    EXPECT_EQ(events[EC_VIDEOFRAMEREADY], 2) << "the first picture and the first larger one";
+    EXPECT_EQ(events[EC_VIZ_FIRST_FRAME_DRAWN], 1);
+    EXPECT_EQ(events[EC_VIZ_SAMPLE_FAIL], 0);
+    ASSERT_EQ(video->GetVideoSize(&width, &height), S_OK);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    long bytes = 0;
+    ASSERT_EQ(video->GetCurrentImage(&bytes, nullptr), S_OK);
+    EXPECT_EQ(bytes, long(sizeof(BITMAPINFOHEADER)) + 320 * 240 * 4) << "drawn at its own size";
+    graph.control->Stop();
+}
+
+// The decoder asks the renderer's allocator for each picture's buffer: gone while the renderer
+// runs, that is the vendor's sample-fetch failure with the allocator's answer.
+TEST(VideoEvents, BuffersGoneWhileRunningAreASampleFailure) {
+    MediaTestRoot root;
+    Graph graph = ThreeSecondClip(root);
+    ASSERT_TRUE(graph.control);
+    nemar::ComPtr<IBaseFilter> renderer;
+    ASSERT_EQ(graph.builder->FindFilterByName(kVizVideoRendererName, renderer.Out()), S_OK);
+    nemar::ComPtr<IPin> input;
+    ASSERT_EQ(renderer->FindPin(u"Input", input.Out()), S_OK);
+    nemar::ComPtr<IMemInputPin> memory;
+    ASSERT_EQ(input.As(IID_IMemInputPin, &memory), S_OK);
+    nemar::ComPtr<IMemAllocator> allocator;
+    ASSERT_EQ(memory->GetAllocator(allocator.Out()), S_OK);
+
+    ASSERT_EQ(graph.control->Run(), S_OK);
+    ASSERT_EQ(WaitForEvent(graph.events.Get(), EC_VIDEOFRAMEREADY), 0);
+    ASSERT_EQ(allocator->Decommit(), S_OK);
+    EXPECT_EQ(WaitForEvent(graph.events.Get(), EC_VIZ_SAMPLE_FAIL), LONG_PTR(VFW_E_NOT_COMMITTED));
+    graph.control->Stop();
+}
+
+// A stop decommits the same buffers, renderer first: that is no failure.
+TEST(VideoEvents, StoppingIsNoSampleFailure) {
+    MediaTestRoot root;
+    Graph graph = ThreeSecondClip(root);
+    ASSERT_TRUE(graph.control);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(graph.control->Run(), S_OK);
+        ASSERT_EQ(WaitForEvent(graph.events.Get(), EC_VIDEOFRAMEREADY), 0);
+        ASSERT_EQ(graph.control->Stop(), S_OK);
+        EXPECT_EQ(CountEvents(graph.events.Get())[EC_VIZ_SAMPLE_FAIL], 0);
+    }
+}
+
+// MPEG-TS seeks land on any picture, here a P picture two seconds into a four-second GOP: the
+// decoder takes the pictures before the next key frame without a picture out and without
+// refusing them, so no first-data notice goes out and the stream plays on from the key frame.
+TEST(VideoEvents, ASeekIntoAGopIsNoFirstDataFailure) {
+    MediaTestRoot root;
+    ASSERT_TRUE(MakeTestPicture(root.MediaHostPath("gop.ts"), "160x120", 5, 100));
+    TestWindow window(u"MidGopSeekTest");
+    Graph graph = Graph::RenderedFor(MediaTestRoot::MediaDevicePath("gop.ts"), window.Get());
+    ASSERT_TRUE(graph.control);
+    ASSERT_EQ(graph.control->Pause(), S_OK);
+    LONGLONG position = 20000000;
+    ASSERT_EQ(graph.seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, nullptr,
+                                          AM_SEEKING_NoPositioning),
+              S_OK);
+    ASSERT_EQ(graph.control->Run(), S_OK);
+    const UINT firstDataFail = RegisterWindowMessageW(u"VIZ_CDK_DEMUX_FIRST_DATA_FAIL");
+    // The window's messages run until the end of the stream is posted (6025 with EC_COMPLETE
+    // queued), each checked on the way.
+    MSG message{};
+    bool complete = false, noticed = false;
+    while (!complete && window.WaitFor(6025, &message)) {
+        long code = 0;
+        LONG_PTR p1 = 0, p2 = 0;
+        while (graph.events->GetEvent(&code, &p1, &p2, 0) == S_OK)
+            complete |= code == EC_COMPLETE;
+        MSG other{};
+        while (PeekMessageW(&other, window.Get(), firstDataFail, firstDataFail, PM_REMOVE))
+            noticed = true;
+    }
+    EXPECT_TRUE(complete);
+    EXPECT_FALSE(noticed);
+    graph.control->Stop();
+}
+
+}  // namespace
+}  // namespace nemar::dshow_testing
