@@ -299,6 +299,14 @@ STDMETHODIMP DemuxInformation::GetAspectKind(int* kind) noexcept {
     return S_OK;
 }
 
+bool DemuxInformation::StreamAspect(int* numerator, int* denominator) const {
+    if (m_facts.video.containerType != kVizContainerAsf || m_facts.displayHeight <= 0)
+        return false;
+    *numerator = m_facts.displayWidth;
+    *denominator = m_facts.displayHeight;
+    return true;
+}
+
 STDMETHODIMP DemuxInformation::GetDisplaySize(int* width, int* height) noexcept {
     if (!width || !height)
         return E_POINTER;

@@ -58,6 +58,10 @@ public:
     STDMETHODIMP GetAspectKind(int* kind) noexcept override;
     STDMETHODIMP GetDisplaySize(int* width, int* height) noexcept override;
 
+    // The pixel shape an ASF file gives (its aspect ratio fields), which its demultiplexer
+    // reports as the stream's aspect; false for other files and square pixels.
+    bool StreamAspect(int* numerator, int* denominator) const;
+
 private:
     DemuxFacts m_facts;
     std::function<int()> m_playingAudio;

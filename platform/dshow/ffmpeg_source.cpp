@@ -13,11 +13,13 @@
 #include "kernel/files_in_use.h"
 
 #include <nemar/trace.h>
+#include <nemar/viz_video.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <utility>
@@ -81,6 +83,8 @@ HRESULT FfmpegSource::OpenFile(const std::string& hostPath) {
         m_fileStartHns = ToHns(m_format->start_time, AV_TIME_BASE_Q);
     if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
         m_durationHns = ToHns(m_format->duration, AV_TIME_BASE_Q);
+    m_durationGuessed = m_durationHns == 0 ||
+                        m_format->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
     m_stopHns = kNoStop;
 
     int audio = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -222,8 +226,11 @@ void FfmpegSource::StartStreaming() {
         if (pin->IsConnected())
             pin->DeliverNewSegment(m_segmentStartHns, m_stopHns, m_rate);
     }
-    if (!std::exchange(m_seekableAnnounced, true))
+    if (!std::exchange(m_seekableAnnounced, true)) {
         NotifyEvent(EC_NEMAR_NOTICE_UPDATE_SEEKABLE, 0, 0);
+        AnnounceStreamAspect();
+    }
+    m_readEndHns = 0;
     m_stopRequested = false;
     m_thread = std::thread([this] { StreamLoop(); });
 }
@@ -308,6 +315,8 @@ void FfmpegSource::StreamLoop() {
             if (result != AVERROR_EOF) {
                 NEMAR_WARN("read error %d: ending the stream", result);
                 NotifyEvent(EC_NEMAR_NOTICE_READ_FAIL, 0, 0);
+            } else {
+                LearnDuration(m_readEndHns, true);
             }
             DeliverEndOfStream();
             break;
@@ -337,6 +346,7 @@ bool FfmpegSource::DeliverPacket(AVPacket* packet, bool& firstAfterStart) {
     REFERENCE_TIME start = mediaHns - m_segmentStartHns;
     REFERENCE_TIME stop =
         start + (packet->duration > 0 ? ToHns(packet->duration, stream->time_base) : 1);
+    LearnDuration(stop + m_segmentStartHns, false);
     bool key = packet->flags & AV_PKT_FLAG_KEY;
 
     AVPacket* owned = av_packet_alloc();
@@ -366,6 +376,27 @@ bool FfmpegSource::DeliverPacket(AVPacket* packet, bool& firstAfterStart) {
         return false;
     }
     return true;
+}
+
+// A guessed duration is bettered by what is read: a packet that ends beyond it, or the end of
+// the file (the end of the furthest packet then). The graph hears of each new whole second.
+void FfmpegSource::LearnDuration(LONGLONG endHns, bool atEnd) {
+    if (!m_durationGuessed)
+        return;
+    m_readEndHns = std::max(m_readEndHns, endHns);
+    if (endHns <= 0 || (!atEnd && endHns <= m_durationHns))
+        return;
+    m_durationHns = endHns;
+    LONGLONG seconds = endHns / 10000000;
+    if (seconds > 0 && seconds != std::exchange(m_announcedSeconds, seconds))
+        NotifyEvent(EC_VIZ_DURATION, LONG_PTR(seconds), 0);
+}
+
+// An ASF file's pixel shape (its aspect ratio fields) is told as the stream's aspect.
+void FfmpegSource::AnnounceStreamAspect() {
+    int numerator = 0, denominator = 0;
+    if (m_demux && m_demux->StreamAspect(&numerator, &denominator))
+        NotifyEvent(EC_VIZ_STREAM_ASPECT, numerator, denominator);
 }
 
 void FfmpegSource::DeliverEndOfStream() {

@@ -4,7 +4,10 @@
 // stream until a program chooses another (INemarAudioTracks, ffmpeg_source_tracks.cpp); the
 // container's tags and its attached picture (cover art, never played) are read through
 // INemarMediaTags (ffmpeg_source_tags.cpp). It also answers the chip vendor's demultiplexer
-// questions (demux_information.h).
+// questions (demux_information.h) and raises its events: the stream aspect of an ASF file
+// (0x83EC) with the first start, and a better duration (0x83ED) when the file's own was a
+// guess (none, or estimated from the bit rate) and reading shows the real one: a packet beyond
+// it, or the end of the file.
 #pragma once
 
 #include "demux_information.h"
@@ -75,6 +78,8 @@ private:
     void StreamLoop();
     bool DeliverPacket(AVPacket* packet, bool& firstAfterStart);
     void DeliverEndOfStream();
+    void LearnDuration(LONGLONG endHns, bool atEnd);
+    void AnnounceStreamAspect();
     SourcePin* PinForStream(int streamIndex);
     SourcePin* AudioPin();
     int PlayingAudioStream();  // the file's stream index, -1 when no audio plays
@@ -85,7 +90,10 @@ private:
     AVFormatContext* m_format = nullptr;
     std::vector<SourcePin*> m_pins;
     LONGLONG m_fileStartHns = 0;  // the container's start time: media time 0
-    LONGLONG m_durationHns = 0;
+    std::atomic<LONGLONG> m_durationHns{0};  // the streaming thread may better it
+    bool m_durationGuessed = false;  // the file's duration was a guess (none, or from bit rate)
+    LONGLONG m_readEndHns = 0;       // the end of the furthest packet read in this run
+    LONGLONG m_announcedSeconds = 0;  // the duration last told in whole seconds
     LONGLONG m_segmentStartHns = 0;
     LONGLONG m_stopHns = 0;
     double m_rate = 1.0;             // the pace the renderers play the next segment at
