@@ -22,6 +22,10 @@ namespace {
 
 constexpr AVRational kHnsBase = {1, 10000000};
 
+// Packets failed in a row, with no frame between, after which a stream that decoded before
+// counts as given up: two seconds of 25-frame video, about a second of compressed audio.
+constexpr int kGiveUpRun = 50;
+
 }  // namespace
 
 CodecFilter::CodecFilter(LPCWSTR name, REFCLSID clsid, LONG_PTR firstDataKind)
@@ -93,6 +97,7 @@ HRESULT CodecFilter::Receive(IMediaSample* sample) {
     if (sent < 0 && sent != AVERROR(EAGAIN)) {
         NEMAR_WARN("packet refused by the decoder (%d)", sent);
         CheckFirstData(false);
+        CountFailure(sent);
         return S_OK;
     }
     CheckFirstData(true);
@@ -104,6 +109,16 @@ void CodecFilter::CheckFirstData(bool decoded) {
     if (!std::exchange(m_awaitingFirstData, false) || decoded)
         return;
     NotifyEvent(EC_NEMAR_NOTICE_FIRST_DATA_FAIL, m_firstDataKind, 0);
+}
+
+// Only a stream that decoded since the start or seek gives up here; one that never did is the
+// first-data notice's.
+void CodecFilter::CountFailure(int error) {
+    if (!m_decodedSinceStart || ++m_failedRun < kGiveUpRun ||
+        std::exchange(m_decodingErrorTold, true))
+        return;
+    NEMAR_WARN("decoding gave up after %d failed packets (%d)", m_failedRun, error);
+    NotifyEvent(EC_VIZ_DECODE_ERROR, LONG_PTR(error), 0);
 }
 
 void CodecFilter::NotifySampleFailure(HRESULT hr) {
@@ -134,8 +149,11 @@ HRESULT CodecFilter::DrainFrames() {
             return S_OK;
         if (got < 0) {
             NEMAR_WARN("decoding failed (%d)", got);
+            CountFailure(got);
             return S_OK;
         }
+        m_failedRun = 0;
+        m_decodedSinceStart = true;
         HRESULT hr = DeliverFrame(m_frame);
         av_frame_unref(m_frame);
         if (hr != S_OK)
@@ -160,6 +178,9 @@ HRESULT CodecFilter::EndFlush() {
     m_discontinuity = true;
     m_awaitingFirstData = true;
     m_sampleFailureTold = false;
+    m_decodingErrorTold = false;
+    m_decodedSinceStart = false;
+    m_failedRun = 0;
     return CTransformFilter::EndFlush();
 }
 
@@ -168,6 +189,9 @@ HRESULT CodecFilter::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, doubl
     m_discontinuity = true;
     m_awaitingFirstData = true;
     m_sampleFailureTold = false;
+    m_decodingErrorTold = false;
+    m_decodedSinceStart = false;
+    m_failedRun = 0;
     return CTransformFilter::NewSegment(start, stop, rate);
 }
 

@@ -2,7 +2,9 @@
 // stream from the source, fed packet by packet to a libavcodec decoder, each decoded frame
 // handed to the derived decoder to convert and deliver. Packets the decoder refuses (damaged
 // data) are skipped, as a player skips them; when it is the first after a start or seek the
-// graph's notify window hears of it (the vendor's first-data notice).
+// graph's notify window hears of it (the vendor's first-data notice). A stream that decoded
+// and then fails packet after packet for long (kGiveUpRun in a row, no frame between) has
+// given up: the graph hears of it once a start or seek as the vendor's decoding error (0x83E9).
 #pragma once
 
 #include <streams.h>
@@ -50,11 +52,15 @@ protected:
 private:
     HRESULT DrainFrames();
     void CheckFirstData(bool decoded);
+    void CountFailure(int error);
     bool DownstreamStopped();
 
     const LONG_PTR m_firstDataKind;
     bool m_awaitingFirstData = true;  // no packet decoded since the start or seek
     bool m_sampleFailureTold = false;  // since the start or seek
+    bool m_decodedSinceStart = false;  // a frame came out since the start or seek
+    int m_failedRun = 0;               // packets failed since the last frame decoded
+    bool m_decodingErrorTold = false;  // since the start or seek
 
     AVFrame* m_frame = nullptr;
 };

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace nemar::dshow_testing {
@@ -82,6 +86,30 @@ private:
     const char16_t* m_className;
     HWND m_hwnd = nullptr;
 };
+
+// Overwrites with 0xFF the data of an AVI file's video chunks ("00dc" in its "movi" list),
+// count of them from the first-th (0 for the first). False when none was damaged.
+inline bool DamageVideoChunks(const std::string& hostPath, int first, int count) {
+    std::fstream file(hostPath, std::ios::in | std::ios::out | std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::size_t at = bytes.find("movi");
+    if (at == std::string::npos)
+        return false;
+    int index = 0, damaged = 0;
+    for (at += 4; at + 8 <= bytes.size() && damaged < count && bytes.compare(at, 4, "idx1");) {
+        std::uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + at + 4, 4);  // little-endian, as the host
+        if (!bytes.compare(at, 4, "00dc") && index++ >= first && at + 8 + size <= bytes.size()) {
+            bytes.replace(at + 8, size, size, '\xFF');
+            ++damaged;
+        }
+        at += 8 + size + (size & 1);
+    }
+    file.clear();
+    file.seekp(0);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    return damaged > 0 && bool(file);
+}
 
 struct Graph {
     nemar::ComPtr<IGraphBuilder> builder;

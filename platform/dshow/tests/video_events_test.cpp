@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,15 +65,16 @@ std::map<long, int> CountEvents(IMediaEventEx* events) {
     return counts;
 }
 
-// Waits for an event of the code (other events are dropped); its first parameter, or -1.
-LONG_PTR WaitForEvent(IMediaEventEx* events, long wanted, long timeoutMs = 20000) {
+// Waits for an event of the code (other events are dropped); its first parameter, or none.
+std::optional<LONG_PTR> WaitForEvent(IMediaEventEx* events, long wanted,
+                                     long timeoutMs = 20000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     long code = 0;
     LONG_PTR p1 = 0, p2 = 0;
     while (std::chrono::steady_clock::now() < deadline)
         if (events->GetEvent(&code, &p1, &p2, 100) == S_OK && code == wanted)
             return p1;
-    return -1;
+    return std::nullopt;
 }
 
 TEST(VideoEvents, APictureSizeChangeIsFollowedAndAnnounced) {
@@ -119,7 +121,7 @@ TEST(VideoEvents, BuffersGoneWhileRunningAreASampleFailure) {
     ASSERT_EQ(memory->GetAllocator(allocator.Out()), S_OK);
 
     ASSERT_EQ(graph.control->Run(), S_OK);
-    ASSERT_EQ(WaitForEvent(graph.events.Get(), EC_VIDEOFRAMEREADY), 0);
+    ASSERT_EQ(WaitForEvent(graph.events.Get(), EC_VIDEOFRAMEREADY), LONG_PTR(0));
     ASSERT_EQ(allocator->Decommit(), S_OK);
     EXPECT_EQ(WaitForEvent(graph.events.Get(), EC_VIZ_SAMPLE_FAIL), LONG_PTR(VFW_E_NOT_COMMITTED));
     graph.control->Stop();
@@ -133,10 +135,30 @@ TEST(VideoEvents, StoppingIsNoSampleFailure) {
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         ASSERT_EQ(graph.control->Run(), S_OK);
-        ASSERT_EQ(WaitForEvent(graph.events.Get(), EC_VIDEOFRAMEREADY), 0);
+        ASSERT_EQ(WaitForEvent(graph.events.Get(), EC_VIDEOFRAMEREADY), LONG_PTR(0));
         ASSERT_EQ(graph.control->Stop(), S_OK);
         EXPECT_EQ(CountEvents(graph.events.Get())[EC_VIZ_SAMPLE_FAIL], 0);
     }
+}
+
+// A stream that played and then fails packet after packet (every picture after the first
+// second damaged) has given up: the decoder raises the vendor's decoding error with FFmpeg's.
+TEST(VideoEvents, AStreamThatFailsForLongGivesUp) {
+    MediaTestRoot root;
+    const std::string path = root.MediaHostPath("clip.avi");
+    ASSERT_TRUE(MakeWithFfmpeg(
+        {"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=4", "-c:v", "mpeg4", "-g", "5"}, path));
+    ASSERT_TRUE(DamageVideoChunks(path, 25, 100));
+    Graph graph = Graph::Create();
+    ASSERT_EQ(
+        graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("clip.avi").c_str(), nullptr),
+        S_OK);
+    ASSERT_EQ(graph.control->Run(), S_OK);
+    ASSERT_EQ(WaitForEvent(graph.events.Get(), EC_VIDEOFRAMEREADY), LONG_PTR(0));
+    std::optional<LONG_PTR> error = WaitForEvent(graph.events.Get(), EC_VIZ_DECODE_ERROR);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_LT(*error, 0);
+    graph.control->Stop();
 }
 
 // MPEG-TS seeks land on any picture, here a P picture two seconds into a four-second GOP: the

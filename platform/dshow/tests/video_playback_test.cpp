@@ -248,34 +248,13 @@ TEST(VideoPlayback, SeekingAVideoStillCompletes) {
     EXPECT_NEAR(wav.Seconds(), 0.5, 0.06);
 }
 
-// Overwrites the data of the first video chunk ("00dc") of an AVI file with 0xFF bytes.
-bool DamageFirstVideoChunk(const std::string& hostPath) {
-    std::FILE* file = std::fopen(hostPath.c_str(), "r+b");
-    if (!file)
-        return false;
-    std::string bytes(1 << 16, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-    const std::size_t movi = bytes.find("movi");
-    const std::size_t chunk = movi == std::string::npos ? movi : bytes.find("00dc", movi);
-    bool damaged = false;
-    if (chunk != std::string::npos && chunk + 8 <= bytes.size()) {
-        std::uint32_t size = 0;
-        std::memcpy(&size, bytes.data() + chunk + 4, 4);  // little-endian, as the host
-        const std::string garbage(size, '\xFF');
-        damaged = std::fseek(file, long(chunk + 8), SEEK_SET) == 0 &&
-                  std::fwrite(garbage.data(), 1, garbage.size(), file) == garbage.size();
-    }
-    std::fclose(file);
-    return damaged;
-}
-
 // A first picture the decoder refuses is told to the notify window as the vendor's first-data
 // notice for video (lParam 1); the stream goes on.
 TEST(VideoPlayback, ADamagedFirstPictureIsNoticed) {
     MediaTestRoot root;
     const std::string path = root.MediaHostPath("clip.avi");
     ASSERT_TRUE(MakeRedVideo(path, "-c:v mpeg4 -g 5", ""));
-    ASSERT_TRUE(DamageFirstVideoChunk(path));
+    ASSERT_TRUE(DamageVideoChunks(path, 0, 1));
     TestWindow window(u"FirstDataNoticeTest");
     Graph graph = Graph::RenderedFor(MediaTestRoot::MediaDevicePath("clip.avi"), window.Get());
     ASSERT_TRUE(graph.control);
