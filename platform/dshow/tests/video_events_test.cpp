@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,26 +21,13 @@ namespace {
 
 using nemar::testing::MakeWithFfmpeg;
 
-// A second of H.264 test picture of the given size in MPEG-TS, its times offset by offset
-// seconds (TS files so made can be joined into one stream).
+// H.264 test picture of the given size in MPEG-TS, a key frame every keyInterval pictures.
 bool MakeTestPicture(const std::string& hostPath, const std::string& size, double seconds,
-                     int keyInterval = 25, double offset = 0) {
+                     int keyInterval = 25) {
     return MakeWithFfmpeg({"-f", "lavfi", "-i",
                            "testsrc=s=" + size + ":r=25:d=" + std::to_string(seconds), "-c:v",
-                           "libx264", "-g", std::to_string(keyInterval), "-pix_fmt", "yuv420p",
-                           "-output_ts_offset", std::to_string(offset)},
+                           "libx264", "-g", std::to_string(keyInterval), "-pix_fmt", "yuv420p"},
                           hostPath);
-}
-
-// 160x120 pictures for a second, then 320x240 for another, in one H.264 stream.
-bool MakeGrowingVideo(const MediaTestRoot& root, const std::string& name) {
-    const std::string small = root.Path() + "/small.ts", large = root.Path() + "/large.ts";
-    if (!MakeTestPicture(small, "160x120", 1) || !MakeTestPicture(large, "320x240", 1, 25, 1))
-        return false;
-    std::ofstream joined(root.MediaHostPath(name), std::ios::binary);
-    std::ifstream first(small, std::ios::binary), second(large, std::ios::binary);
-    joined << first.rdbuf() << second.rdbuf();
-    return bool(joined);
 }
 
 // A graph with three seconds of 160x120 H.264 rendered; empty when it cannot be made.
@@ -79,7 +65,8 @@ std::optional<LONG_PTR> WaitForEvent(IMediaEventEx* events, long wanted,
 
 TEST(VideoEvents, APictureSizeChangeIsFollowedAndAnnounced) {
     MediaTestRoot root;
-    ASSERT_TRUE(MakeGrowingVideo(root, "sizes.ts"));
+    ASSERT_TRUE(nemar::testing::MakeSizeChangingVideo(root.MediaHostPath("sizes.ts"), "160x120",
+                                                       "320x240"));
     Graph graph = Graph::Create();
     ASSERT_EQ(
         graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("sizes.ts").c_str(), nullptr),

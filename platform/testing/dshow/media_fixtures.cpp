@@ -42,6 +42,27 @@ bool MakeWithFfmpeg(const std::vector<std::string>& arguments, const std::string
     return made.exitCode == 0;
 }
 
+bool MakeSizeChangingVideo(const std::string& hostPath, const std::string& firstSize,
+                           const std::string& secondSize) {
+    const std::string parts[] = {hostPath + ".1.ts", hostPath + ".2.ts"};
+    const std::string sizes[] = {firstSize, secondSize};
+    bool made = true;
+    for (int i = 0; i < 2 && made; ++i)
+        made = MakeWithFfmpeg({"-f", "lavfi", "-i", "testsrc=s=" + sizes[i] + ":r=25:d=1",
+                               "-c:v", "libx264", "-pix_fmt", "yuv420p", "-output_ts_offset",
+                               std::to_string(i)},
+                              parts[i]);
+    if (made) {
+        std::ofstream joined(hostPath, std::ios::binary);
+        std::ifstream first(parts[0], std::ios::binary), second(parts[1], std::ios::binary);
+        joined << first.rdbuf() << second.rdbuf();
+        made = bool(joined);
+    }
+    for (const std::string& part : parts)
+        std::filesystem::remove(part);
+    return made;
+}
+
 namespace {
 
 std::uint32_t Le32(const unsigned char* at) {

@@ -52,6 +52,24 @@ TEST(VideoMediaGraph, KeyColourShowsThePictureWhereTheAspectModePlacesIt) {
     control.Shutdown();
 }
 
+// A picture size change mid-stream reaches the player as EC_VIDEOFRAMEREADY with parameter 1,
+// the control's video size following it.
+TEST(VideoMediaGraph, ANewPictureSizeIsTheControlsVideoSize) {
+    MediaTestRoot root;
+    ASSERT_TRUE(nemar::testing::MakeSizeChangingVideo(root.MediaHostPath("sizes.ts"), "160x120",
+                                                       "320x240"));
+    _Video::CDSHOWMediaControl control;
+    ASSERT_TRUE(SUCCEEDED(control.OpenMedia(MediaTestRoot::MediaDevicePath("sizes.ts").c_str())));
+    EXPECT_EQ(control.VideoWidth(), 160);
+    ASSERT_TRUE(control.Run(false));
+    LONG_PTR p1 = 0, p2 = 0;
+    EXPECT_TRUE(nemar::testing::Eventually(
+        [&] { return control.GetEvents(&p1, &p2) == EC_VIDEOFRAMEREADY && p1 == 1; }));
+    EXPECT_EQ(control.VideoWidth(), 320);
+    EXPECT_EQ(control.VideoHeight(), 240);
+    control.Shutdown();
+}
+
 // Opens the file, plays it at a speed and returns the time from Run to its end in
 // milliseconds (0 when it did not end).
 long long PlayTimeAtSpeed(const std::u16string& devicePath, unsigned percent) {

@@ -20,6 +20,12 @@ bool MakeTone(const std::string& hostPath, const std::string& encoderArgs, doubl
 // codecs, tags). False when ffmpeg fails (its messages go to stderr).
 bool MakeWithFfmpeg(const std::vector<std::string>& arguments, const std::string& hostPath);
 
+// One H.264 stream in MPEG-TS whose pictures change size: a second of ffmpeg's test picture
+// at firstSize, then a second at secondSize ("WxH"), made as two TS files and joined. False
+// when ffmpeg fails.
+bool MakeSizeChangingVideo(const std::string& hostPath, const std::string& firstSize,
+                           const std::string& secondSize);
+
 struct WavContents {
     bool valid = false;
     int channels = 0;
