@@ -16,6 +16,7 @@
 //   panel_probe.h         PanelShows: what the panel shows at a few points
 //   posted_input.h        pen and key messages posted to a window
 //   recording_window.h    windows that record what reaches them (another program's stand-in)
+//   message_pump.h        PumpMessages: the test thread's queued messages dispatched
 //   window_peer.h         PeerProcess: a second program with one window
 //   dib_dc.h              DibDc: a memory DC over a DIB section, its pixels
 //   memory_picture.h      MemoryPicture: a memory DC like the window surfaces

@@ -13,6 +13,7 @@
 #include <nemar/testing/device_hardware.h>
 #include <nemar/testing/device_test.h>
 #include <nemar/testing/eventually.h>
+#include <nemar/testing/message_pump.h>
 #include <nemar/testing/picture_fixtures.h>
 #include <nemar/testing/recording_window.h>
 #include <nemar/utf.h>
@@ -82,14 +83,7 @@ protected:
         ASSERT_NE(m_viewer->Create(GetModuleHandleW(nullptr)), nullptr);
         Pump();
     }
-    void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                ++m_quits;
-            DispatchMessageW(&msg);
-        }
-    }
+    void Pump() { m_quits += nemar::testing::PumpMessages(); }
     // Runs this thread's messages until `done` holds or the long wait passes.
     template <class Done>
     bool PumpUntil(Done done) {
@@ -123,10 +117,7 @@ protected:
         m_viewer.reset();
     }
     size_t ShellCount(UINT message, WPARAM wParam) const {
-        size_t count = 0;
-        for (const auto& r : m_shell->Of(message))
-            count += r.wParam == wParam ? 1 : 0;
-        return count;
+        return m_shell->Count(message, wParam);
     }
 
     std::unique_ptr<nemar::testing::RecordingWindow> m_shell;

@@ -227,6 +227,13 @@ public:
     MessageLog& Log() { return m_class.log(); }
     // The messages of this number that reached the window (dispatched already), oldest first.
     std::vector<Received> Of(UINT message) const { return m_class.log().Of(message); }
+    // How many of them came with this wParam (a shell command's code, a program's id).
+    size_t Count(UINT message, WPARAM wParam) const {
+        size_t count = 0;
+        for (const Received& r : Of(message))
+            count += r.wParam == wParam ? 1 : 0;
+        return count;
+    }
     void StandIn(LRESULT answer, RecordingClass::Recorded recorded) {
         m_class.StandIn(answer, std::move(recorded));
     }
