@@ -7,11 +7,14 @@
 #pragma once
 
 #include "list_ctrl_proxy.h"
-#include "playback_settings.h"
+#include "play_order.h"
 #include "seek_math.h"
+
+#include "settings/video_settings_menu.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,12 +42,13 @@ enum Page : int {
 
 // The main view's timers on the player window (the position and caption timers are the
 // player's, 6026 and 6027).
+// Started when a file with captions opens; turns the caption timer on once playback runs.
 inline constexpr UINT_PTR kCaptionStartTimer = 6124;
+inline constexpr UINT kCaptionStartMs = 10;
 inline constexpr UINT_PTR kRewindTimer = 6029;
 inline constexpr UINT_PTR kForwardTimer = 6030;
 inline constexpr UINT_PTR kHideMenuTimer = 6125;
 inline constexpr UINT_PTR kVolumeDisplayTimer = 6378;
-inline constexpr UINT_PTR kScrollBarTimer = 6139;
 inline constexpr UINT_PTR kTvMessageTimer = 8020;
 inline constexpr UINT_PTR kFileNameTimer = 8021;
 
@@ -67,20 +71,39 @@ struct ViewEnvironment {
     VideoAppState* state = nullptr;
 };
 
-class CMainView {
+// The view is the settings menu's host: the menu reaches texts, invalidation, timers and
+// bitmaps through it.
+class CMainView : public VideoSettingsHost {
 public:
     explicit CMainView(const ViewEnvironment& environment);
     virtual ~CMainView();
     CMainView(const CMainView&) = delete;
     CMainView& operator=(const CMainView&) = delete;
 
-    // Registers the handler table, becomes the player's state callback and reads the settings.
+    // Makes the settings menu, registers the handler table, becomes the player's state
+    // callback and loads the settings.
     void Create();
     void SetListProxy(ListCtrlProxy* proxy) { m_lists = proxy ? proxy : &m_noLists; }
     ListCtrlProxy* Lists() const { return m_lists; }
-    PlaybackSettings& Settings() { return m_settings; }
+    // The settings menu; it exists from Create to the view's end.
+    VideoSettingsMenu& Settings() { return *m_menu; }
+    const VideoSettingsMenu& Settings() const { return *m_menu; }
 
-    int CurrentPage() const;
+    // ---- VideoSettingsHost (main_view_settings_host.cpp) ----
+    const WCHAR* String(int id) override;
+    int CurrentPage() const override;
+    void Invalidate(const RECT& rect) override;
+    void SetControlText(int id, const std::u16string& text, bool redraw) override;
+    void PostToView(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PlayClick() override;
+    void SetScrollBarTimer(bool on) override;
+    void StopTouchRepeat() override;
+    bool TvOutputActive() const override;
+    HBITMAP Bitmap(int resourceId) override;
+    void SetListResume(bool on) override;
+    void StoreLastExitPosition(DWORD startPos, DWORD totalTime) override;
+    void GetLastExitPosition(DWORD* startPos, DWORD* totalTime) override;
+
     bool IsWindowedPage() const;
     bool IsPlayingOrPaused() const;
     int PlayerState() const;
@@ -115,6 +138,9 @@ public:
     void DrawTopStrip(HDC dc);
     void RefreshOverlayProgress();
     void PaintPage(HDC memoryDc, const RECT* update);
+    // The caption due now over the picture: into a back buffer of the video area (dc, with
+    // the window's DC as target) or, with null DCs, straight to the window.
+    void DrawCaptions(HDC targetDc, HDC memoryDc);
 
     // ---- Playback (main_view_flow.cpp) ----
     void Open();
@@ -182,11 +208,12 @@ private:
     void PlayIndex(int index, bool userRequest);
     void PlayNeighbour(bool next, bool useSkipSetting);
     void OnControlDown(WPARAM wParam, POINT point, int id);
+    void OnPlaybackSpeedClick();
     void StartThumbDrag();
     void DrawOverlayProgress(HDC dc, int position, int duration);
-    void PlayClick();
     void RemoveQueuedGraphEvents();
-    std::u16string String(int id) const;
+    std::u16string Text(int id) const;
+    RepeatMode Repeat() const;
     int PlayerPosition();
     int PlayerDuration();
     bool Seekable();
@@ -195,7 +222,7 @@ private:
     // Until the lists are made (and when they cannot be), a proxy without a library answers.
     ListCtrlProxy m_noLists;
     ListCtrlProxy* m_lists = &m_noLists;
-    PlaybackSettings m_settings;
+    std::unique_ptr<VideoSettingsMenu> m_menu;
     std::vector<BYTE> m_played;
     bool m_hasPlayedFlags = false;
     bool m_opening = false;

@@ -4,6 +4,7 @@
 #include "main_view.h"
 
 #include "app_state.h"
+#include "caption_area.h"
 #include "time_digits.h"
 
 #include "device/outlined_text.h"
@@ -18,7 +19,7 @@ namespace cinora {
 namespace {
 
 constexpr COLORREF kEmptyArea = RGB(61, 61, 61);
-constexpr COLORREF kVideoKeyColour = RGB(16, 0, 16);
+constexpr COLORREF kVideoSettingsKeyColour = RGB(16, 0, 16);
 constexpr COLORREF kDigitBack = RGB(193, 193, 193);
 constexpr COLORREF kNameColour = RGB(224, 191, 155);
 constexpr POINT kPositionDigits{66, 298};
@@ -191,7 +192,7 @@ void CMainView::DrawVideoArea(int position, int duration, bool reset) {
             DeleteDC(logoDc);
         }
     } else {
-        Fill(dc, local, kVideoKeyColour);
+        Fill(dc, local, kVideoSettingsKeyColour);
     }
     if (page == kPageFull)
         DrawTopStrip(dc);
@@ -201,7 +202,7 @@ void CMainView::DrawVideoArea(int position, int duration, bool reset) {
             DrawControlText(store, dc, kTitleFont, skin::GetFileNameFromPath(LoadedPath()),
                             RECT{66, 10, 734, 28}, DT_LEFT | DT_SINGLELINE | DT_END_ELLIPSIS,
                             kNameColour, RGB(0, 0, 0));
-            DrawControlText(store, dc, kTitleFont, m_settings.SpeedText(), RECT{66, 28, 106, 46},
+            DrawControlText(store, dc, kTitleFont, m_menu->GetSpeedText(), RECT{66, 28, 106, 46},
                             DT_LEFT | DT_SINGLELINE, kNameColour, RGB(0, 0, 0));
         }
         m_env.skin->DrawOverlayControls(buffer.WindowDc(), dc);
@@ -209,6 +210,8 @@ void CMainView::DrawVideoArea(int position, int duration, bool reset) {
         if (!reset)
             DrawOverlayProgress(dc, position, duration);
     }
+    if (!reset)
+        DrawCaptions(buffer.WindowDc(), dc);
     BitBlt(buffer.WindowDc(), area.left, area.top, width, height, dc, 0, 0, SRCCOPY);
     ValidateRect(m_env.window, &area);
 }
@@ -280,12 +283,31 @@ void CMainView::RefreshOverlayProgress() {
     RefreshDisplay(false);
 }
 
+void CMainView::DrawCaptions(HDC targetDc, HDC memoryDc) {
+    MediaPlayer& player = *m_env.player;
+    if (m_env.state->thumbDrag || m_env.state->seeking || !player.Captions().Loaded() ||
+        !player.CaptionsEnabled())
+        return;
+    const int page = CurrentPage();
+    const RECT video = VideoRectOf(page);
+    CaptionPlacement place = CaptionPlacementOf(page, video);
+    if (memoryDc) {
+        // The back buffer covers the video area from its own origin, and it was just filled:
+        // the caption due is drawn again even when it has not changed since the last tick.
+        OffsetRect(&place.rect, -video.left, -video.top);
+        player.Captions().ResetCache();
+    }
+    player.DrawCaption(targetDc, memoryDc, place.rect, place.captionFont, place.overlay);
+}
+
 void CMainView::PaintPage(HDC memoryDc, const RECT* update) {
     const int page = CurrentPage();
     if (page == kPageSmall || page == kPageFiles || page == kPageBookmarks ||
         (page == kPageDocuments && m_documentMode == 0)) {
         m_lists->WndProc(m_env.window, WM_PAINT, reinterpret_cast<WPARAM>(memoryDc),
                          reinterpret_cast<LPARAM>(update));
+    } else if (page == kPageSettings && memoryDc) {
+        m_menu->Paint(memoryDc);
     }
     HDC windowDc = GetDC(m_env.window);
     TaskBarPaint(windowDc, memoryDc, update);

@@ -43,7 +43,7 @@ bool CMainView::Seekable() { return m_env.player->Control().IsSeekable(); }
 
 BOOL CMainView::SaveResume(const std::u16string& path, int position, int duration) {
     auto& control = m_env.player->Control();
-    if (!m_settings.fileResume || path.empty() || !control.IsSeekable() ||
+    if (!m_menu->IsFileResume() || path.empty() || !control.IsSeekable() ||
         control.DurationUpdated() || duration <= 0 || position < 0 || position > duration)
         return FALSE;
     m_lists->UpdateFolderItemValues(path.c_str(), position, duration);
@@ -53,7 +53,7 @@ BOOL CMainView::SaveResume(const std::u16string& path, int position, int duratio
 void CMainView::SaveResumeOfLoaded() { SaveResume(LoadedPath(), PlayerPosition(), PlayerDuration()); }
 
 void CMainView::DeleteResume(const std::u16string& path) {
-    if (!m_settings.fileResume || path.empty())
+    if (!m_menu->IsFileResume() || path.empty())
         return;
     m_lists->UpdateFolderItemValues(path.c_str(), 0, 0);
     DeleteResumePoint(path);
@@ -61,7 +61,7 @@ void CMainView::DeleteResume(const std::u16string& path) {
 
 bool CMainView::GetItemResume(DWORD* position, DWORD* duration) {
     DWORD a = 0, b = 0;
-    if (!m_settings.fileResume || !m_lists->GetCurrentValues(kFolderList, &a, &b) || b == 0 ||
+    if (!m_menu->IsFileResume() || !m_lists->GetCurrentValues(kFolderList, &a, &b) || b == 0 ||
         a > b)
         return false;
     *position = a;
@@ -157,8 +157,8 @@ void CMainView::CommonOpen(const std::u16string& path, bool fromBookmark,
     m_opening = true;
     std::u16string folder, name;
     if (skin::SplitPath(path, folder, name)) {
-        m_settings.lastFolder = folder;
-        m_settings.lastFile = path;
+        m_menu->SetLastFolder(folder);
+        m_menu->SetLastFile(path);
         m_lists->ShowFolderOf(folder.c_str(), path.c_str());
     }
     m_env.player->SetFilePath(path.c_str());
@@ -169,19 +169,23 @@ void CMainView::CommonOpen(const std::u16string& path, bool fromBookmark,
     DWORD start = 0, duration = 0;
     if (fromBookmark) {
         start = bookmarkPosition;
-        if (m_settings.fileResume)
+        if (m_menu->IsFileResume())
             m_lists->UpdateFolderItemValues(path.c_str(), bookmarkPosition, bookmarkTotal);
     } else if (!GetItemResume(&start, &duration)) {
         start = 0;
     }
     ShowVideoSurface(true);
-    m_env.player->Play(static_cast<int>(start), false);
-    HoldAutoOff(true);
+    // A file that does not open has released the hold in the failure handling already; it
+    // must not be taken again for nothing that plays.
+    if (m_env.player->Play(static_cast<int>(start), false))
+        HoldAutoOff(true);
     SetTitle(false, CurrentPage() != kPageFullMenu);
     GoSmallPage();
     if (fromBookmark)
         m_env.player->SetProgressTimer(true);
     m_env.player->SetCaptionTimer(false);
+    if (m_env.player->Captions().Loaded())
+        SetTimer(m_env.window, kCaptionStartTimer, kCaptionStartMs, nullptr);
     m_opening = false;
 }
 
@@ -256,7 +260,7 @@ void CMainView::OpenFromBookmarks() {
     }
     if (!FileExists(path.c_str())) {
         m_lists->DeleteCurrentItem(kBookmarkList);
-        NM_ShowMsgBox(m_env.window, String(kStringBookmarkGone).c_str(), 32, 500, 0, 0);
+        NM_ShowMsgBox(m_env.window, Text(kStringBookmarkGone).c_str(), 32, 500, 0, 0);
         if (!sought)
             ShowVideoSurface(false);
         return;
@@ -308,9 +312,9 @@ void CMainView::PlayPause(bool pausingAllowed) {
         ResetPlayedFlags();
     DWORD start = 0, duration = 0;
     VideoAppState& state = *m_env.state;
-    const bool lastExitFile = state.lastDuration != 0 && path == m_settings.lastFile &&
+    const bool lastExitFile = state.lastDuration != 0 && path == m_menu->GetLastFile() &&
                               state.lastPosition <= state.lastDuration;
-    m_settings.lastFile = path;
+    m_menu->SetLastFile(path);
     if (lastExitFile) {
         start = state.lastPosition;
     } else if (!GetItemResume(&start, &duration)) {
@@ -321,9 +325,11 @@ void CMainView::PlayPause(bool pausingAllowed) {
     state.lastPosition = state.lastDuration = 0;
     CompactMemory();
     ShowVideoSurface(true);
-    m_env.player->Play(static_cast<int>(start), false);
+    const bool started = m_env.player->Play(static_cast<int>(start), false);
     m_env.player->SetCaptionTimer(false);
-    HoldAutoOff(true);
+    if (started)
+        HoldAutoOff(true);
+    SetTimer(m_env.window, kCaptionStartTimer, kCaptionStartMs, nullptr);
     SetTitle(false, CurrentPage() != kPageFullMenu);
 }
 
@@ -349,7 +355,7 @@ void CMainView::PlayNeighbour(bool next, bool useSkipSetting) {
         moveSelection();
         return;
     }
-    const int skip = m_settings.PrevNextStepSeconds();
+    const int skip = m_menu->GetPrevNextStep();
     if (useSkipSetting && skip > 0) {
         SeekTo(PlayerPosition() + (next ? skip : -skip), true);
         return;
@@ -372,7 +378,7 @@ void CMainView::PlayNextFile(bool userRequest) {
     m_env.player->SetProgressTimer(false);
     ClearABRepeat();
     const Step step = NextStep(m_lists->GetCurrentIndex(kFolderList),
-                               m_lists->GetCount(kFolderList), userRequest, m_settings.repeat);
+                               m_lists->GetCount(kFolderList), userRequest, Repeat());
     switch (step.action) {
     case StepAction::RestartFile:
         RestartFile();
@@ -413,7 +419,7 @@ void CMainView::PlayIndex(int index, bool userRequest) {
     }
     m_lists->SelectFolderItem(index);
     m_env.player->SetFilePath(path.c_str());
-    m_settings.lastFile = path;
+    m_menu->SetLastFile(path);
     const bool page7 = CurrentPage() == kPageFullMenu;
     if (!page7)
         ResetDisplay();
@@ -422,7 +428,10 @@ void CMainView::PlayIndex(int index, bool userRequest) {
     if (!GetItemResume(&start, &duration))
         start = 0;
     ShowVideoSurface(true);
-    m_env.player->Play(static_cast<int>(start), false);
+    // The next file of a folder whose previous file failed to open takes the hold here: the
+    // failure released it.
+    if (m_env.player->Play(static_cast<int>(start), false))
+        HoldAutoOff(true);
     SetTitle(false, !page7);
     if (!page7) {
         if (CurrentPage() == kPageFull || m_env.state->tvOutActive) {
@@ -477,7 +486,7 @@ void CMainView::OnMediaNotify() {
     ApplyDecoderClock(true);
     DeleteResume(LoadedPath());
     HideFileName();
-    const RepeatMode mode = m_settings.repeat;
+    const RepeatMode mode = Repeat();
     if (complete) {
         m_seek.Reset();
         m_seek.SetTarget(0);
@@ -515,7 +524,7 @@ void CMainView::OnMediaNotify() {
         GoSmallPage();
     ResetDisplay();
     if (!m_env.state->tvOutActive)
-        NM_ShowMsgBox(m_env.window, String(kStringOpenFailed).c_str(), 48, 1000, 0, 0);
+        NM_ShowMsgBox(m_env.window, Text(kStringOpenFailed).c_str(), 48, 1000, 0, 0);
     Sleep(100);
     StopPlayback();
     RemoveQueuedGraphEvents();
@@ -534,6 +543,12 @@ void CMainView::OnMediaNotify() {
 
 void CMainView::OnPlayerStateChanged(int state) {
     const int page = CurrentPage();
+    if (state == media::MEDIA_PLAYING || state == media::MEDIA_STOPPED ||
+        state == media::MEDIA_CLOSED || state == media::MEDIA_OPEN_FAILED) {
+        // The audio and caption tracks of the file just opened, or none after it closed.
+        m_menu->RefreshAudioTrackText();
+        m_menu->RefreshCaptionTrackText();
+    }
     if (state == media::MEDIA_OPEN_FAILED) {
         ApplyDecoderClock(true);
         HideFileName();
@@ -541,9 +556,9 @@ void CMainView::OnPlayerStateChanged(int state) {
             GoSmallPage();
         DeleteResume(LoadedPath());
         if (!m_env.state->tvOutActive)
-            NM_ShowMsgBox(m_env.window, String(kStringOpenFailed).c_str(), 48, 1000, 0, 0);
+            NM_ShowMsgBox(m_env.window, Text(kStringOpenFailed).c_str(), 48, 1000, 0, 0);
         m_env.player->ClosePlayback();
-        const RepeatMode mode = m_settings.repeat;
+        const RepeatMode mode = Repeat();
         if (MarkPlayed() && mode != RepeatMode::RepeatFile && mode != RepeatMode::Once) {
             PostMessageW(m_env.window, WM_PLAY_NEXT_FILE, 0, 0);
             return;
@@ -581,6 +596,7 @@ void CMainView::OnPlayerStateChanged(int state) {
                 showPlay = true;
         }
     }
+    m_env.player->Captions().ResetCache();
     SetPlayButton(showPlay, page != kPageFullMenu);
     if (page != kPageFullMenu) {
         RefreshDisplay(false);
@@ -608,15 +624,15 @@ void CMainView::AddBookmark() {
         path == LoadedPath()) {
         position = PlayerPosition();
         duration = PlayerDuration();
-    } else if (m_env.state->lastDuration != 0 && path == m_settings.lastFile) {
+    } else if (m_env.state->lastDuration != 0 && path == m_menu->GetLastFile()) {
         position = m_env.state->lastPosition;
         duration = m_env.state->lastDuration;
     }
     if (!m_lists->AddBookmark(path.c_str(), position, duration, 0)) {
-        NM_ShowMsgBox(m_env.window, String(kStringBookmarkFailed).c_str(), 48, 500, 0, 0);
+        NM_ShowMsgBox(m_env.window, Text(kStringBookmarkFailed).c_str(), 48, 500, 0, 0);
         return;
     }
-    NM_ShowMsgBox(m_env.window, String(kStringBookmarkAdded).c_str(), 32, 500, 0, 0);
+    NM_ShowMsgBox(m_env.window, Text(kStringBookmarkAdded).c_str(), 32, 500, 0, 0);
     m_lists->SelectBookmarkPath(path.c_str());
 }
 
@@ -630,7 +646,7 @@ void CMainView::OnCardRemoved() {
         return;
     m_env.player->PausePlayback();
     if (!m_env.state->tvOutActive)
-        NM_ShowMsgBox(m_env.window, String(kStringCardRemoved).c_str(), 48, 1000, 0, 0);
+        NM_ShowMsgBox(m_env.window, Text(kStringCardRemoved).c_str(), 48, 1000, 0, 0);
     StopPlayback();
     EndPlayback();
 }

@@ -38,12 +38,16 @@ constexpr RECT kPlayButtonRect{745, 123, 800, 188};
 constexpr int kStringNoFile = 114, kStringNoInfo = 113, kStringSettingsTitle = 4;
 
 void WriteFullscreenFlag(bool on) {
-    RegWriteDWORD(HKEY_LOCAL_MACHINE, kVideoKey, u"IsFullscreen", on ? 1 : 0);
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, kVideoSettingsKey, u"IsFullscreen", on ? 1 : 0);
 }
 
 }  // namespace
 
 int CMainView::CurrentPage() const { return m_env.skin->CurrentPage(); }
+
+RepeatMode CMainView::Repeat() const {
+    return static_cast<RepeatMode>(m_menu->GetRepeat());
+}
 
 bool CMainView::IsWindowedPage() const {
     const int page = CurrentPage();
@@ -57,7 +61,7 @@ bool CMainView::IsPlayingOrPaused() const {
     return state == media::MEDIA_PLAYING || state == media::MEDIA_PAUSED;
 }
 
-std::u16string CMainView::String(int id) const {
+std::u16string CMainView::Text(int id) const {
     const WCHAR* text = m_env.strings ? m_env.strings->GetString(id) : nullptr;
     return text ? text : u"";
 }
@@ -93,6 +97,11 @@ void CMainView::EnterPage(int page) {
             m_lists->Hide();
             TextViewShow();
         }
+        break;
+    case kPageSettings:
+        m_lists->Hide();
+        m_menu->FetchPageFonts(m_env.skin->Store());
+        m_menu->RefreshRows(false);
         break;
     default:
         m_lists->Hide();
@@ -155,6 +164,7 @@ void CMainView::ShowPage(bool invalidateAll, bool refresh, bool showCommon) {
     m_env.skin->SetShowCommon(showCommon);
     m_env.skin->ShowPage();
     m_env.dispatcher->ActivatePage();
+    m_env.player->Captions().ResetCache();
     if (refresh) {
         switch (PlayerState()) {
         case media::MEDIA_PLAYING:
@@ -191,7 +201,7 @@ void CMainView::OnPageChanged() {
     if (page == kPageDocuments)
         m_env.skin->ShowHideControl(kDeleteButton, m_documentMode == 0, m_documentMode == 0);
     if (page == kPageSettings)
-        SetText(kSettingsTitle, String(kStringSettingsTitle), false);
+        SetText(kSettingsTitle, Text(kStringSettingsTitle), false);
     const bool lastExitShown = m_env.state->lastDuration != 0;
     RefreshDisplay(!active && !lastExitShown);
     // Everything but the picture and the two digit boxes: those are drawn in place.
@@ -242,9 +252,9 @@ void CMainView::SetTitle(bool reset, bool redraw) {
     if (IsPlayingOrPaused())
         title = skin::GetFileNameFromPath(LoadedPath());
     else if (!reset && m_env.state->lastDuration != 0)
-        title = skin::GetFileNameFromPath(m_settings.lastFile);
+        title = skin::GetFileNameFromPath(m_menu->GetLastFile());
     if (title.empty())
-        title = String(kStringNoFile);
+        title = Text(kStringNoFile);
     SetText(kTitle, title, redraw);
 }
 
@@ -252,7 +262,7 @@ void CMainView::SetFileInfo(bool hasMedia) {
     if (!IsWindowedPage())
         return;
     auto& control = m_env.player->Control();
-    const std::u16string noInfo = String(kStringNoInfo);
+    const std::u16string noInfo = Text(kStringNoInfo);
     if (!hasMedia) {
         for (int id : {559, 563, 567})
             SetText(id, noInfo, true);
@@ -264,9 +274,9 @@ void CMainView::SetFileInfo(bool hasMedia) {
         GetFileSize64(LoadedPath().c_str(), &size);
         SetText(567, FileSizeText(size.QuadPart), true);
     }
-    SetText(561, hasMedia ? u"Original" : noInfo, true);
-    SetText(565, u"Off", true);
-    SetText(569, m_settings.SpeedText(), true);
+    SetText(561, m_menu->GetAspectText(), true);
+    SetText(565, m_menu->GetStereo3DText(), true);
+    SetText(569, m_menu->GetSpeedText(), true);
 }
 
 void CMainView::ApplyDecoderClock(bool forceDefault) {
@@ -307,7 +317,7 @@ void CMainView::RestartHideMenuTimer(unsigned timeMs) {
         return;
     KillTimer(m_env.window, kHideMenuTimer);
     if (timeMs == 0)
-        timeMs = m_settings.HideMenuTimeoutMs();
+        timeMs = static_cast<unsigned>(m_menu->GetHideMenuTimeout());
     if (timeMs > 0)
         SetTimer(m_env.window, kHideMenuTimer, timeMs, nullptr);
 }

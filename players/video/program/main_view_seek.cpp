@@ -35,7 +35,7 @@ void CMainView::SeekStep(UINT_PTR timerId) {
     KillTimer(m_env.window, kForwardTimer);
     KillTimer(m_env.window, kRewindTimer);
     RestartHideMenuTimer();
-    const int target = m_seek.Step(timerId == kForwardTimer, m_settings.SeekStepSeconds(),
+    const int target = m_seek.Step(timerId == kForwardTimer, m_menu->GetSeekStep(),
                                    PlayerPosition(), PlayerDuration());
     ShowSeekTime(target);
     SetTimer(m_env.window, timerId, m_seek.PeriodMs(), nullptr);
@@ -161,8 +161,11 @@ void CMainView::OnPositionTimer() {
 }
 
 void CMainView::OnCaptionTimer() {
-    if (PlayerState() != media::MEDIA_PLAYING)
+    if (PlayerState() != media::MEDIA_PLAYING) {
         m_env.player->SetCaptionTimer(false);
+        return;
+    }
+    DrawCaptions(nullptr, nullptr);
 }
 
 }  // namespace cinora

@@ -34,6 +34,8 @@ void OnActivateHandler(WPARAM wParam, LPARAM, int, void* view, void*, void*, voi
     ViewOf(view)->OnActivate(wParam);
 }
 void OnPaintFull(WPARAM, LPARAM, int, void* view, void*, void*, void*) {
+    if (MediaPlayer* player = MediaPlayer::Current())
+        player->Captions().ResetCache();
     ViewOf(view)->RefreshDisplay(false);
 }
 void OnMouseMove(WPARAM, LPARAM lParam, int, void* view, void*, void*, void*) {
@@ -55,6 +57,11 @@ void OnPaintCallback(WPARAM, LPARAM, int, void* view, void*, void* memoryDc, voi
 void OnItemChosenHandler(WPARAM, LPARAM, int, void* view, void*, void*, void*) {
     ViewOf(view)->OnItemChosen();
 }
+// The brightness another program set (lParam 0): the settings row shows it.
+void OnBrightnessMessage(WPARAM wParam, LPARAM lParam, int, void* menu, void*, void*, void*) {
+    if (lParam == 0)
+        static_cast<VideoSettingsMenu*>(menu)->SetBrightnessValue(static_cast<int>(wParam));
+}
 
 struct HandlerRow {
     UINT message;
@@ -74,6 +81,8 @@ CMainView::~CMainView() {
 }
 
 void CMainView::Create() {
+    if (!m_menu)
+        m_menu = std::make_unique<VideoSettingsMenu>(*this, *m_env.player);
     const HandlerRow kHandlers[] = {
         {WM_ACTIVATE, OnActivateHandler, {1, 2, 3, 4, 5, 6, 7}},
         {WM_PAINT, OnPaintFull, {2, 7}},
@@ -88,6 +97,9 @@ void CMainView::Create() {
         for (int page : row.pages)
             m_env.dispatcher->RegisterHandler(this, row.message, row.callback, page);
     }
+    for (int page = kPageSmall; page <= kPageFullMenu; ++page)
+        m_env.dispatcher->RegisterHandler(m_menu.get(), kMsgBroadcastBrightness,
+                                          OnBrightnessMessage, page);
     if (m_env.state->modelId != 7968) {
         for (int page = 20; page <= 24; ++page)
             m_env.dispatcher->RegisterHandler(this, WM_TIMER, OnTimerHandler, page);
@@ -97,16 +109,8 @@ void CMainView::Create() {
             static_cast<CMainView*>(view)->OnPlayerStateChanged(event);
         },
         this);
-    m_settings = LoadPlaybackSettings();
-    m_env.state->lastPosition = m_settings.lastPosition;
-    m_env.state->lastDuration = m_settings.lastDuration;
-    if (m_settings.lastDuration != 0 && !m_settings.lastFile.empty())
-        m_env.player->SetFilePath(m_settings.lastFile.c_str());
-}
-
-void CMainView::PlayClick() {
-    if (m_settings.buttonSound)
-        PlayClickSound();
+    // Also stores the last-exit position and makes the last-exit file the player's path.
+    m_menu->LoadSettings();
 }
 
 int CMainView::OnButtonDown(WPARAM wParam, LPARAM lParam, int id) {
@@ -153,13 +157,27 @@ void CMainView::OnControlDown(WPARAM wParam, POINT point, int id) {
             return;
         }
     }
+    // A touch on page 6 that hit no skin control belongs to the settings list: it selects a
+    // row, or presses an arrow or the reset button of the selected one.
+    if (page == kPageSettings && id == -1)
+        id = m_menu->OnTouchDown(point.x, point.y);
     const LPARAM at = MAKELPARAM(point.x, point.y);
     switch (id) {
-    case 181:
-    case 783:
-    case 183:
-    case 782:
+    case kCmdValueUp:
+    case kButtonRightArrow:
         StartTouchRepeat(m_env.window, wParam, at);
+        if (page == kPageSettings)
+            m_menu->OnValueCommand(kCmdValueUp);
+        break;
+    case kCmdValueDown:
+    case kButtonLeftArrow:
+        StartTouchRepeat(m_env.window, wParam, at);
+        if (page == kPageSettings)
+            m_menu->OnValueCommand(kCmdValueDown);
+        break;
+    case kButtonReset:
+        if (page == kPageSettings)
+            m_menu->OnValueCommand(kCmdValueReset);
         break;
     case 193:
         GoFullScreen();
@@ -173,6 +191,8 @@ void CMainView::OnControlDown(WPARAM wParam, POINT point, int id) {
             m_lists->PageUp();
         else if (page == kPageDocuments)
             TextViewPageUp();
+        else if (page == kPageSettings)
+            m_menu->OnPageScroll(kCmdPageUp);
         break;
     case 156:
         StartTouchRepeat(m_env.window, wParam, at);
@@ -180,6 +200,8 @@ void CMainView::OnControlDown(WPARAM wParam, POINT point, int id) {
             m_lists->PageDown();
         else if (page == kPageDocuments)
             TextViewPageDown();
+        else if (page == kPageSettings)
+            m_menu->OnPageScroll(kCmdPageDown);
         break;
     case 134:
         GoBookmarkPage();
@@ -205,7 +227,7 @@ void CMainView::OnControlDown(WPARAM wParam, POINT point, int id) {
 }
 
 int CMainView::OnButtonUp(LPARAM lParam, int id) {
-    StopTouchRepeat(m_env.window);
+    ::StopTouchRepeat(m_env.window);
     VideoAppState& state = *m_env.state;
     const POINT point = PointOf(lParam);
     if (state.thumbDrag) {
@@ -245,7 +267,12 @@ int CMainView::OnButtonUp(LPARAM lParam, int id) {
     RestartHideMenuTimer();
     if (IsPlayingOrPaused() && IsWindowedPage() && PtInRect(&kSmallVideoRect, point)) {
         GoFullScreen();
-    } else if (id == -1) {
+        m_pressed = -1;
+        return 1;
+    }
+    if (CurrentPage() == kPageSettings)
+        m_menu->OnTouchUp(point.x, point.y);
+    if (id == -1) {
         m_pressed = -1;
         return -1;
     } else if (id == m_pressed) {
@@ -256,9 +283,13 @@ int CMainView::OnButtonUp(LPARAM lParam, int id) {
 }
 
 void CMainView::OnDrag(LPARAM lParam) {
-    if (m_env.state->barTap || !m_env.state->thumbDrag)
+    if (m_env.state->barTap)
         return;
-    TimeAtX(PointOf(lParam).x);
+    const POINT point = PointOf(lParam);
+    if (m_env.state->thumbDrag)
+        TimeAtX(point.x);
+    else if (CurrentPage() == kPageSettings)
+        m_menu->OnTouchMove(point.x, point.y);
 }
 
 void CMainView::OnClick(int id) {
@@ -277,7 +308,7 @@ void CMainView::OnClick(int id) {
         break;
     case 155:
         if (CurrentPage() == kPageBookmarks && m_lists->GetCount(kBookmarkList) > 0 &&
-            NM_ShowMsgBox(m_env.window, String(kStringDeleteAll).c_str(), 19, 0, 0, 0) == 1)
+            NM_ShowMsgBox(m_env.window, Text(kStringDeleteAll).c_str(), 19, 0, 0, 0) == 1)
             m_lists->ClearBookmarks();
         break;
     case 150:
@@ -312,6 +343,9 @@ void CMainView::OnClick(int id) {
     case 175:
         ABCommand();
         break;
+    case 177:
+        OnPlaybackSpeedClick();
+        break;
     case 146:
         AddBookmark();
         break;
@@ -326,6 +360,14 @@ void CMainView::OnClick(int id) {
     }
     MSG message;
     while (PeekMessageW(&message, m_env.window, WM_MOUSEFIRST, 0x20D, PM_REMOVE)) {
+    }
+}
+
+void CMainView::OnPlaybackSpeedClick() {
+    m_menu->CyclePlaybackSpeed();
+    if (CurrentPage() == kPageFullMenu) {
+        m_env.player->Captions().ResetCache();
+        RefreshDisplay(false);
     }
 }
 
@@ -346,6 +388,7 @@ void CMainView::OnActivate(WPARAM wParam) {
         } else if (page == kPageFullMenu) {
             GoFullScreenWithMenu();
         } else if (IsWindowedPage()) {
+            m_env.player->Captions().ResetCache();
             RefreshDisplay(!IsPlayingOrPaused() && m_env.state->lastDuration == 0);
         }
     } else if (how == 0 && page == kPageFull) {
@@ -408,6 +451,10 @@ void CMainView::OnTimer(UINT_PTR id) {
         KillTimer(m_env.window, id);
         if (CurrentPage() == kPageFull)
             RefreshDisplay(false);
+        break;
+    case kScrollBarTimerId:
+        KillTimer(m_env.window, id);
+        m_menu->HideScrollBar();
         break;
     case kFileNameTimer:
         KillTimer(m_env.window, id);

@@ -28,8 +28,8 @@ HINSTANCE g_instance = nullptr;
 std::u16string g_commandLine;
 bool g_destroyed = false;
 bool g_endAnnounced = false;
+MediaServices* g_services = &DeviceServices();
 
-constexpr UINT WM_BROADCAST_BRIGHTNESS = 6036;
 constexpr UINT_PTR kVolumeDisplayMs = 3000;
 
 }  // namespace
@@ -52,6 +52,8 @@ StringDll& Strings() { return g_strings; }
 
 void SetCommandLine(std::u16string_view line) { g_commandLine = line; }
 
+void SetMediaServices(MediaServices& services) { g_services = &services; }
+
 void AnnounceEnd() {
     if (g_endAnnounced)
         return;
@@ -68,7 +70,7 @@ bool OnCreate(HWND window) {
     g_endAnnounced = false;
     VideoAppState* state = CreateVideoAppState();
     LoadMsgBoxDll();
-    g_app = new VideoApp(window, state, &g_strings);
+    g_app = new VideoApp(window, state, &g_strings, *g_services);
     state->application = g_app;
     state->modelId = GetModelID();
     g_app->LoadBitmaps(g_instance);
@@ -88,17 +90,8 @@ void OnDestroy(HWND) {
         return;
     g_destroyed = true;
     if (g_app && g_app->View()) {
-        CMainView* view = g_app->View();
-        const std::u16string loaded = view->LoadedPath();
-        view->SaveResumeOfLoaded();
-        auto& control = g_app->Player().Control();
-        if (view->IsPlayingOrPaused() && control.IsSeekable())
-            SaveLastFile(loaded, control.GetPosition(), control.GetDuration());
-        else if (AppState() && AppState()->lastDuration != 0)
-            SaveLastFile(view->Settings().lastFile, AppState()->lastPosition,
-                         AppState()->lastDuration);
-        else
-            SaveLastFile(loaded, 0, 0);
+        g_app->View()->SaveResumeOfLoaded();
+        g_app->View()->Settings().SaveSettings();
     }
     AnnounceEnd();
     if (g_app) {
@@ -220,7 +213,7 @@ LRESULT HandleTableMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (View())
             View()->OnMediaNotify();
         return 0;
-    case WM_BROADCAST_BRIGHTNESS:
+    case kMsgBroadcastBrightness:
         PostMessageW(HWND_BROADCAST, Messages().changeBrightness, wParam, lParam);
         return 0;
     case WM_REQUEST_EXIT:
@@ -275,7 +268,7 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     if (message == names.changeBrightness && g_app)
-        g_app->DispatchToPage(WM_BROADCAST_BRIGHTNESS, wParam, lParam);
+        g_app->DispatchToPage(kMsgBroadcastBrightness, wParam, lParam);
     if (message == names.changeButtonEffect && g_app)
         g_app->LoadButtonSound();
     if (message != WM_PAINT) {

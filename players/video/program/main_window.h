@@ -8,6 +8,8 @@
 
 namespace cinora {
 
+class MediaServices;
+
 inline constexpr WCHAR kMutexName[] = u"MUTEX_NEMAR_VIDEOS";
 
 // The window messages other programs and the chip vendor's filters send by name.
@@ -19,10 +21,13 @@ const RegisteredMessages& Messages();
 
 // Keeps the command line for OnCreate.
 void SetCommandLine(std::u16string_view line);
-// Registers the class and creates the 800 x 480 window; FALSE when either fails.
+// The graph and device services of the next window's player: the device's unless a test gives
+// a fake graph. The services must outlive the window.
+void SetMediaServices(MediaServices& services);
 // Tells the shell the program ends (MAIN_CMD_APP_END), once per process.
 void AnnounceEnd();
 
+// Registers the class and creates the 800 x 480 window; FALSE when either fails.
 BOOL InitInstance(HINSTANCE instance, int showMode);
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 

@@ -27,14 +27,15 @@ constexpr LabelText kFileInfoLabels[] = {{558, 6}, {560, 85}, {562, 7},
                                          {564, 31}, {566, 8}, {568, 9}};
 
 std::u16string ReadFolder(LPCWSTR name) {
-    std::u16string folder = RegReadString(HKEY_LOCAL_MACHINE, kVideoKey, name, kDefaultVideoFolder);
+    std::u16string folder = RegReadString(HKEY_LOCAL_MACHINE, kVideoSettingsKey, name, kDefaultVideoFolder);
     return folder.empty() ? kDefaultVideoFolder : folder;
 }
 
 }  // namespace
 
-VideoApp::VideoApp(HWND window, VideoAppState* state, const StringDll* strings)
-    : m_window(window), m_state(state), m_strings(strings) {}
+VideoApp::VideoApp(HWND window, VideoAppState* state, const StringDll* strings,
+                   MediaServices& services)
+    : m_window(window), m_state(state), m_strings(strings), m_player(services) {}
 
 VideoApp::~VideoApp() {
     if (m_comStarted)
@@ -70,7 +71,7 @@ bool VideoApp::Start(HINSTANCE instance) {
         return false;
     }
     LoadButtonSound();
-    RegWriteDWORD(HKEY_LOCAL_MACHINE, kVideoKey, u"IsFullscreen", 0);
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, kVideoSettingsKey, u"IsFullscreen", 0);
     m_skin.SetCurrentPage(kPageSmall);
     m_skin.LoadSkin(kSkinScript, instance, skin::kLoadFirstPage);
     m_dispatcher.ActivatePage();
@@ -90,8 +91,8 @@ bool VideoApp::Start(HINSTANCE instance) {
 bool VideoApp::InitLists() {
     std::u16string folder, file;
     if (m_state->openSource == OpenSource::None) {
-        folder = m_view->Settings().lastFolder;
-        file = m_view->Settings().lastFile;
+        folder = m_view->Settings().GetLastFolder();
+        file = m_view->Settings().GetLastFile();
     } else {
         skin::SplitPath(m_state->pendingPath, folder, file);
         file = m_state->pendingPath;
@@ -103,10 +104,10 @@ bool VideoApp::InitLists() {
     if (!m_lists->Load(m_window, files.c_str(), documents.c_str(), folderLabel, bookmarkLabel))
         return false;
     m_lists->ShowFolderOf(folder.c_str(), file.c_str());
-    m_lists->SetFileResume(m_view->Settings().fileResume);
+    m_lists->SetFileResume(m_view->Settings().IsFileResume());
     if (m_lists->LoadBookmarks(kBookmarkFile)) {
         const std::u16string selected =
-            RegReadString(HKEY_LOCAL_MACHINE, kVideoKey, u"Current BMKList Path", u"");
+            RegReadString(HKEY_LOCAL_MACHINE, kVideoSettingsKey, u"Current BMKList Path", u"");
         if (!selected.empty())
             m_lists->SelectBookmarkPath(selected.c_str());
     }
@@ -120,15 +121,13 @@ void VideoApp::LoadButtonSound() {
     m_state->buttonSound = sound;
     m_state->buttonSoundPath = RegReadString(HKEY_LOCAL_MACHINE, kSoundKey,
                                              u"ButtonSoundFilePath", m_state->buttonSoundPath.c_str());
-    if (m_view)
-        m_view->Settings().buttonSound = sound != 0;
     TaskBarSetButtonSound(sound != 0);
 }
 
 void VideoApp::SaveAndRelease() {
     if (m_view)
         m_view->ReleaseForExit();
-    RegWriteDWORD(HKEY_LOCAL_MACHINE, kVideoKey, u"IsFullscreen", 0);
+    RegWriteDWORD(HKEY_LOCAL_MACHINE, kVideoSettingsKey, u"IsFullscreen", 0);
     FreeBitmaps();
     m_dispatcher.ClearHandlers();
     m_skin.ClearControls();
@@ -139,9 +138,9 @@ void VideoApp::SaveAndRelease() {
         std::u16string documents = m_lists->GetCurrentPath(kDocumentList);
         if (documents.empty())
             documents = m_lists->GetCurrentFolder(kDocumentList);
-        RegWriteString(HKEY_LOCAL_MACHINE, kVideoKey, u"Current Filelist Path", files.c_str());
-        RegWriteString(HKEY_LOCAL_MACHINE, kVideoKey, u"Current Doclist Path", documents.c_str());
-        RegWriteString(HKEY_LOCAL_MACHINE, kVideoKey, u"Current BMKList Path",
+        RegWriteString(HKEY_LOCAL_MACHINE, kVideoSettingsKey, u"Current Filelist Path", files.c_str());
+        RegWriteString(HKEY_LOCAL_MACHINE, kVideoSettingsKey, u"Current Doclist Path", documents.c_str());
+        RegWriteString(HKEY_LOCAL_MACHINE, kVideoSettingsKey, u"Current BMKList Path",
                        m_lists->GetCurrentPath(kBookmarkList).c_str());
         m_lists->SaveBookmarks(kBookmarkFile);
         m_lists->Unload();
@@ -249,6 +248,7 @@ void VideoApp::OnLanguageChanged() {
         }
         m_view->SetTitle(false, true);
         m_view->SetFileInfo(m_view->IsPlayingOrPaused());
+        m_view->Settings().ReloadTexts();
     }
 }
 

@@ -23,7 +23,8 @@ class VideoAppState;
 
 class VideoApp {
 public:
-    VideoApp(HWND window, VideoAppState* state, const StringDll* strings);
+    VideoApp(HWND window, VideoAppState* state, const StringDll* strings,
+             MediaServices& services = DeviceServices());
     virtual ~VideoApp();
     VideoApp(const VideoApp&) = delete;
     VideoApp& operator=(const VideoApp&) = delete;

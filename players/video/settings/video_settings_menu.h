@@ -102,7 +102,7 @@ public:
     // A language string; null when the library lacks it.
     virtual const WCHAR* String(int id) = 0;
     // The main view's current page (kSettingsPage shows the list).
-    virtual int CurrentPage() = 0;
+    virtual int CurrentPage() const = 0;
     // Invalidates a rectangle of the view's window, without erasing.
     virtual void Invalidate(const RECT& rect) = 0;
     // CSkinView::SetControlText on the view (main screen controls and the page's title).
@@ -116,7 +116,7 @@ public:
     // Ends the view's touch auto-repeat of a held arrow.
     virtual void StopTouchRepeat() = 0;
     // True while the picture goes to a TV or HDMI output.
-    virtual bool TvOutputActive() = 0;
+    virtual bool TvOutputActive() const = 0;
     // A bitmap resource the application loaded (kBitmap...); null when absent.
     virtual HBITMAP Bitmap(int resourceId) = 0;
     // The list proxy's resume switch ("File Resume").

@@ -2,7 +2,8 @@
 // the shell with the folder's videos listed; a tap plays one in the small area and a tap on the
 // picture fills the panel; a tap on the bar and a drag of the thumb seek; after quitting, the
 // next start resumes where it stopped and the bookmark set before is still there; a clip played
-// from the card stops with a message when the card is taken out.
+// from the card stops with a message when the card is taken out; captions in two languages show
+// over the picture in the size and colour chosen on the settings page, after a restart too.
 #include "device/message_box.h"
 #include "device/program_messages.h"
 
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -184,6 +186,103 @@ TEST_F(CinoraOnDevice, TakingOutTheCardStopsAClipPlayedFromIt) {
     EXPECT_EQ(Devicectl({"plug", "sd", "off"}).exitCode, 0);
     EXPECT_TRUE(Eventually([] { return Shown(kMessageBoxClass); })) << Log();
     EXPECT_TRUE(EmptyAreaAt(kVideoCorner)) << "the picture is gone";
+}
+
+// The rows of the full-screen panel below y 300 that hold at least three pixels of the caption
+// colour: their first and last row, or -1 and -1 when none do.
+struct CaptionRows {
+    int first = -1;
+    int last = -1;
+    int Extent() const { return first < 0 ? 0 : last - first + 1; }
+};
+CaptionRows CaptionRowsOf(const nemar::testing::Picture& panel,
+                          const std::function<bool(std::uint32_t)>& isCaption) {
+    CaptionRows rows;
+    for (int y = 300; y < 480; ++y) {
+        int count = 0;
+        for (int x = 0; x < 800; ++x)
+            count += isCaption(panel.At(x, y)) ? 1 : 0;
+        if (count >= 3) {
+            rows.first = rows.first < 0 ? y : rows.first;
+            rows.last = y;
+        }
+    }
+    return rows;
+}
+
+bool Near(std::uint32_t pixel, std::uint32_t colour) {
+    const auto channel = [](std::uint32_t c, int shift) { return int((c >> shift) & 0xFF); };
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(channel(pixel, shift) - channel(colour, shift)) > 24)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(CinoraOnDevice, TwoLanguageCaptionsTakeTheSizeAndColourOfTheSettingsPage) {
+    constexpr std::uint32_t kWhite = 0xFFFFFF, kPink = 0xF5989D;  // caption colours 0 and 1
+    constexpr POINT kSettingsButton{28, 350}, kPageDownButton{772, 155};
+    constexpr POINT kSmallPageButton{28, 90};
+    // Options 16 (size) and 18 (colour) on rows 5 and 7 once the list shows options 11 to 20;
+    // each row's right arrow lies 252 to 283 pixels from the row's left edge.
+    constexpr int kListLeft = 445, kSizeRowY = 28 + 42 * 5 + 21, kColourRowY = 28 + 42 * 7 + 21;
+    // A flat picture, so that only the captions have their colour; both languages shown.
+    const std::string folder = Root() + "/NAND/Media/Video";
+    ASSERT_TRUE(nemar::testing::MakeWithFfmpeg(
+        {"-f", "lavfi", "-i", "color=c=0x203060:size=320x240:rate=10:duration=120", "-c:v",
+         "libx264", "-pix_fmt", "yuv420p", "-preset", "ultrafast"},
+        folder + "/a clip.mp4"));
+    std::ofstream(folder + "/a clip.smi", std::ios::binary)
+        << "<SAMI><BODY>\r\n<SYNC Start=0><P Class=KRCC>\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 "
+           "HANGUL LINE<P Class=ENCC>ENGLISH LINE\r\n</BODY></SAMI>";
+    ASSERT_EQ(Devicectl({"reg", "set", "HKLM\\NEMAR\\CONFIG\\VIDEO", "Caption Track", "dword",
+                         "2"})
+                  .exitCode,
+              0);
+    const auto fullScreenRows = [&](std::uint32_t colour) {
+        CaptionRows rows;
+        Eventually([&] {
+            auto panel = nemar::testing::TakeScreenshot(Root());
+            if (!panel)
+                return false;
+            rows = CaptionRowsOf(*panel, [&](std::uint32_t p) { return Near(p, colour); });
+            return rows.Extent() > 0;
+        });
+        return rows;
+    };
+
+    StartFromMenu();
+    Tap(kFirstListRow);
+    Tap(kFirstListRow);
+    ASSERT_TRUE(PictureAt(kVideoCentre)) << Log();
+    Tap(kVideoCentre);
+    const CaptionRows before = fullScreenRows(kWhite);
+    ASSERT_GT(before.Extent(), 0) << "both caption lines over the picture\n" << Log();
+
+    Tap({400, 240});  // the buttons over the picture
+    Tap(kSmallPageButton);
+    Tap(kSettingsButton);
+    Tap(kPageDownButton);
+    Tap(kPageDownButton);
+    Tap({kListLeft + 60, kSizeRowY});
+    Tap({kListLeft + 265, kSizeRowY});  // size 1 -> 2
+    Tap({kListLeft + 60, kColourRowY});
+    Tap({kListLeft + 265, kColourRowY});  // white -> pink
+    Tap(kVideoCentre);
+    const CaptionRows after = fullScreenRows(kPink);
+    EXPECT_GT(after.Extent(), before.Extent()) << "the larger size";
+    Tap({400, 240});
+    Quit();
+    EXPECT_EQ(RegistryNumber("Caption Size"), 2);
+    EXPECT_EQ(RegistryNumber("Caption Color"), 1);
+
+    StartFromMenu();
+    Tap(kPlayButton);  // the last file again
+    ASSERT_TRUE(PictureAt(kVideoCentre)) << Log();
+    Tap(kVideoCentre);
+    const CaptionRows again = fullScreenRows(kPink);
+    EXPECT_EQ(again.first, after.first) << "the same size and place after the restart";
+    EXPECT_EQ(again.last, after.last);
 }
 
 }  // namespace

@@ -1,67 +1,11 @@
 // cinora's window on a test device with the list library and a stand-in shell window: the start
 // announced once, the exit run once whichever request comes first, the paths a command line or
 // a WM_COPYDATA hands over, and the messages that must change nothing while nothing plays.
-#include "app_state.h"
-#include "main_window.h"
-#include "video_app.h"
-
-#include "device/program_messages.h"
-
-#include <nemar/testing/device_test.h>
-#include <nemar/testing/eventually.h>
-#include <nemar/testing/recording_window.h>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
+#include "cinora_window_fixture.h"
 
 namespace {
 
-using nemar::testing::RecordingWindow;
-
-class CinoraWindowTest : public nemar::testing::DeviceTest {
-protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        ASSERT_TRUE(InstallFromImage("Program Files/NemarApp/NM_LIST.dll"));
-        for (const WCHAR* folder : {u"\\NAND", u"\\NAND\\Media", u"\\NAND\\Media\\Video"})
-            CreateDirectoryW(folder, nullptr);
-        m_shell = std::make_unique<RecordingWindow>(kShellWindowClass);
-    }
-    void TearDown() override {
-        if (HWND window = Window())
-            DestroyWindow(window);
-        Pump();
-        UnregisterClassW(kVideoPlayerWindowClass, GetModuleHandleW(nullptr));
-        m_shell.reset();
-        DeviceTest::TearDown();
-    }
-
-    void Start(const char16_t* commandLine = u"") {
-        cinora::SetCommandLine(commandLine);
-        ASSERT_TRUE(cinora::InitInstance(GetModuleHandleW(nullptr), SW_SHOW));
-        Pump();
-    }
-    static HWND Window() { return FindWindowW(kVideoPlayerWindowClass, nullptr); }
-    void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                ++m_quits;
-            DispatchMessageW(&msg);
-        }
-    }
-    size_t ShellCount(UINT message, WPARAM wParam) const {
-        size_t count = 0;
-        for (const auto& r : m_shell->Of(message))
-            count += r.wParam == wParam ? 1 : 0;
-        return count;
-    }
-
-    std::unique_ptr<RecordingWindow> m_shell;
-    int m_quits = 0;
-};
+using cinora_testing::CinoraWindowTest;
 
 TEST_F(CinoraWindowTest, TwoExitRequestsRunTheExitOnce) {
     Start();

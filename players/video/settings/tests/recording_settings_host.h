@@ -39,7 +39,7 @@ public:
                                : u"S" + nemar::Utf8ToUtf16(std::to_string(id));
         return text.c_str();
     }
-    int CurrentPage() override { return page; }
+    int CurrentPage() const override { return page; }
     void Invalidate(const RECT& rect) override { invalidated.push_back(rect); }
     void SetControlText(int id, const std::u16string& text, bool redraw) override {
         controlTexts[id] = text;
@@ -51,7 +51,7 @@ public:
     void PlayClick() override { ++clicks; }
     void SetScrollBarTimer(bool on) override { timerOn = on; ++timerSets; }
     void StopTouchRepeat() override { ++repeatStops; }
-    bool TvOutputActive() override { return tvOutput; }
+    bool TvOutputActive() const override { return tvOutput; }
     HBITMAP Bitmap(int) override { return nullptr; }
     void SetListResume(bool on) override { listResume = on; }
     void StoreLastExitPosition(DWORD startPos, DWORD totalTime) override {
