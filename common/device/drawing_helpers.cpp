@@ -99,6 +99,14 @@ void FillRectColor(HDC dc, const RECT* rect, BOOL useStock, int stockIndex, COLO
     DeleteObject(brush);
 }
 
+void FillClientBlack(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    HDC dc = GetDC(window);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(window, dc);
+}
+
 void RedrawWindowRect(HWND window, BOOL whole, const RECT* rect) {
     InvalidateRect(window, whole ? nullptr : rect, FALSE);
     UpdateWindow(window);

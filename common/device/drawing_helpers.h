@@ -45,6 +45,10 @@ void DrawTransparent(HDC dest, HANDLE source, int left, int top, int right, int 
 // FillRect with a stock brush (useStock) or with a solid brush of colour made for the call.
 void FillRectColor(HDC dc, const RECT* rect, BOOL useStock, int stockIndex, COLORREF colour);
 
+// Fills the window's client area with black at once (no paint message): the picture while an
+// output switches.
+void FillClientBlack(HWND window);
+
 // Invalidates the whole client area (whole) or rect without erasing, then updates at once.
 void RedrawWindowRect(HWND window, BOOL whole, const RECT* rect);
 

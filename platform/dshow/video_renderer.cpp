@@ -196,6 +196,7 @@ HRESULT VideoRenderer::Render(IMediaSample* sample) {
             m_picture.assign(data, data + m_format.bmiHeader.biSizeImage);
         }
     }
+    m_pictureArrived.notify_all();
     Draw();
     const bool sizeChanged = std::exchange(m_sizeChanged, false);
     if (MarkRendered()) {

@@ -25,6 +25,7 @@
 #include <nemar/viz_video.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -154,7 +155,8 @@ public:
     STDMETHODIMP Reserved10() noexcept override { return E_NOTIMPL; }
     STDMETHODIMP Reserved11() noexcept override { return E_NOTIMPL; }
     STDMETHODIMP SetDestinationPlacement(VizPlacement placement) noexcept override;
-    // The frame access of the capture: not provided yet (E_NOTIMPL).
+    // The frame access of the capture (video_renderer_frame.cpp): the shown picture's 4:2:0
+    // planes at their emulated physical addresses, waiting up to timeoutMs for a first picture.
     STDMETHODIMP GetFrame(VizFrameInfo* info, DWORD timeoutMs) noexcept override;
 
 private:
@@ -197,6 +199,9 @@ private:
     std::unique_ptr<nemar::VideoLayer> m_layer;
     bool m_pictureInLayer = false;
     bool m_layerRefused = false;  // no devicehost to show a layer: pictures are only kept
+    std::condition_variable m_pictureArrived;
+    // The frame access's planes: a layer devicehost holds but never shows.
+    std::unique_ptr<nemar::VideoLayer> m_frameCopy;
     OAHWND m_owner = 0;
     OAHWND m_drain = 0;
     RECT m_source{};

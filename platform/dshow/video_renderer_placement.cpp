@@ -1,6 +1,6 @@
 // VideoRenderer's vendor placement interfaces: the renderer window's place on the output
 // (slot 4 of the window control) and the picture's place (slot 12 of the destination control),
-// each from the ten-word placement record, and the frame access that the capture asks.
+// each from the ten-word placement record.
 #include "video_renderer.h"
 
 #include <nemar/trace.h>
@@ -33,13 +33,6 @@ STDMETHODIMP VideoRenderer::SetWindowPlacement(VizPlacement placement) noexcept 
 
 STDMETHODIMP VideoRenderer::SetDestinationPlacement(VizPlacement placement) noexcept {
     return SetDestinationPosition(placement.x, placement.y, placement.width, placement.height);
-}
-
-STDMETHODIMP VideoRenderer::GetFrame(VizFrameInfo* info, DWORD) noexcept {
-    if (!info)
-        return E_POINTER;
-    NEMAR_FIXME("the renderer's frame access is not provided");
-    return E_NOTIMPL;
 }
 
 }  // namespace nemar::dshow

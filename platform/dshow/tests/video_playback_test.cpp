@@ -12,6 +12,7 @@
 #include <evcode.h>
 #include <nemar/viz_video.h>
 #include <oleauto.h>
+#include <pkfuncs.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -186,6 +187,50 @@ TEST(VideoPlayback, WithoutAnOwnerThePictureShowsThroughTheKeyColour) {
     }
     // The renderer is gone, and its picture with it.
     EXPECT_TRUE(nemar::testing::PanelShows(root.Path(), {{100, 50, 0x100010}}));
+}
+
+// The frame access hands the shown picture to the capture as 4:2:0 planes at page-aligned
+// emulated physical addresses: mapped, they hold the red of the clip in BT.601 limited range.
+TEST(VideoPlayback, TheFrameAccessGivesTheShownPictureAsPlanes) {
+    MediaTestRoot root;
+    nemar::testing::InProcessDevice device(root.Path());
+    ASSERT_EQ(device.Start(), 0u);
+    ASSERT_TRUE(MakeRedVideo(root.MediaHostPath("clip.mp4"), "-c:v mpeg4", ""));
+    Graph graph = Graph::Create();
+    ASSERT_EQ(graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("clip.mp4").c_str(), nullptr),
+              S_OK);
+    nemar::ComPtr<IBaseFilter> renderer;
+    ASSERT_EQ(graph.builder->FindFilterByName(kVizVideoRendererName, renderer.Out()), S_OK);
+    nemar::ComPtr<IVizFrameAccess> frames;
+    ASSERT_EQ(renderer.As(IID_IVizFrameAccess, &frames), S_OK);
+    VizFrameInfo info{};
+    EXPECT_EQ(frames->GetFrame(&info, 10), VFW_E_TIMEOUT);  // nothing shown yet
+    ASSERT_EQ(graph.PlayToEnd(), EC_COMPLETE);
+    ASSERT_EQ(frames->GetFrame(&info, 1000), S_OK);
+    EXPECT_EQ(info.width, 160);
+    EXPECT_EQ(info.height, 120);
+    struct Plane {
+        const char* name;
+        DWORD address, bytes;
+        int expected;
+    };
+    const Plane planes[] = {{"Y", info.yAddress, 160 * 120, 81},
+                            {"U", info.uAddress, 80 * 60, 90},
+                            {"V", info.vAddress, 80 * 60, 240}};
+    for (const Plane& plane : planes) {
+        SCOPED_TRACE(plane.name);
+        EXPECT_EQ(plane.address % 4096, 0u);
+        void* reserved = VirtualAlloc(nullptr, plane.bytes, MEM_RESERVE, PAGE_NOACCESS);
+        MAP_PHYSICAL_REQUEST request{plane.address >> 8, reserved, plane.bytes};
+        ASSERT_TRUE(KernelIoControl(IOCTL_HAL_MAP_PHYSICAL, &request, sizeof request, nullptr, 0,
+                                    nullptr));
+        const auto* bytes = static_cast<const std::uint8_t*>(reserved);
+        EXPECT_NEAR(bytes[0], plane.expected, 6);
+        EXPECT_NEAR(bytes[plane.bytes - 1], plane.expected, 6);
+        VirtualFree(reserved, 0, MEM_RELEASE);
+    }
+    EXPECT_EQ(frames->GetFrame(nullptr, 0), E_POINTER);
+    graph.control->Stop();
 }
 
 TEST(VideoPlayback, WithoutVideoTheVideoInterfacesHaveNoRenderer) {

@@ -103,6 +103,8 @@ public:
     float FrameRate() const { return m_frameRate; }
     const VideoStreamInfo* VideoInfo() const { return m_videoInfo.get(); }
     const AudioStreamInfo* AudioInfo() const { return m_audioInfo.get(); }
+    // The renderer's frame access (null without a graph): the capture keeps its own reference.
+    nemar::ComPtr<IVizFrameAccess> FrameAccess() const { return m_frameAccess; }
 
     // The answer to WM_GRAPH_EVENT: the last kept event's code (0 when none) with its
     // parameters.

@@ -10,12 +10,15 @@
 #include "play_order.h"
 #include "seek_math.h"
 
+#include "capture/video_capture.h"
+#include "output/hdmi_overlay.h"
 #include "settings/video_settings_menu.h"
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class MediaPlayer;
@@ -28,6 +31,8 @@ class CSkinEventDispatcher;
 namespace cinora {
 
 class VideoAppState;
+enum class TvOutMode : int;
+enum class TvTextKind;
 
 // Pages of the skin script.
 enum Page : int {
@@ -187,7 +192,21 @@ public:
     void OnCaptionTimer();
     bool IsOnProgressBar(POINT point);
 
+    // ---- TV and HDMI output, frame capture (main_view_tv_out.cpp) ----
+    void OnButtonTVOutClk();
+    // WM_TVOUT_ONOFF from the shell while it switches back: steps 0, 1, 2.
+    void OnTVOutOnOff(int on, int step);
+    void ShowTVMessage(std::u16string_view text);
+    void ShowTVFileName(std::u16string_view text);
+    void Capture();
+    // Waits a bounded time for a capture still writing (before the player closes).
+    void WaitForCapture();
+
 private:
+    bool TvOutAllowed() const;
+    void SwitchToOutput(TvOutMode mode, DWORD ntscDisplaySize);
+    void ShowTVText(TvTextKind kind, std::u16string_view text);
+
     void ShowPage(bool invalidateAll, bool refresh, bool showCommon);
     void OnPageChanged();
     void EnterPage(int page);
@@ -230,6 +249,9 @@ private:
     int m_documentMode = 0;
     bool m_seekKeyHeld = false;
     TimerSeek m_seek;
+    // While HDMI output runs: the plane of the player's drawings above the video.
+    std::unique_ptr<HdmiOverlay> m_overlay;
+    VideoCapture m_capture;
 };
 
 // The process's main view while it exists (for the timer procedures).

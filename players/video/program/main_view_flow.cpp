@@ -224,6 +224,7 @@ std::u16string CMainView::ChosenFileOf(int list) {
 }
 
 void CMainView::LeaveLoadedFile() {
+    WaitForCapture();  // a capture still writing finishes before its file closes
     const int playerState = PlayerState();
     if (playerState != media::MEDIA_PLAYING && playerState != media::MEDIA_PAUSED &&
         playerState != media::MEDIA_STOPPED)
@@ -438,6 +439,7 @@ void CMainView::PlayIndex(int index, bool userRequest) {
             m_env.state->fileNameDisplay = true;
             SetTimer(m_env.window, kFileNameTimer, 3000, nullptr);
             RefreshDisplay(false);
+            ShowTVFileName(skin::GetFileNameFromPath(path));
         }
     } else if (userRequest) {
         RestartHideMenuTimer();

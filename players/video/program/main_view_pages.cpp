@@ -328,6 +328,7 @@ void CMainView::HideFileName() {
 }
 
 void CMainView::ReleaseForExit() {
+    WaitForCapture();
     ApplyDecoderClock(true);
     SetMenuMovie(true);
     HoldAutoOff(false);

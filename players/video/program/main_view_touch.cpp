@@ -349,6 +349,12 @@ void CMainView::OnClick(int id) {
     case 146:
         AddBookmark();
         break;
+    case 152:
+        Capture();
+        break;
+    case 176:
+        OnButtonTVOutClk();
+        break;
     case 987:
         GoFullScreenWithMenu();
         break;
@@ -456,9 +462,13 @@ void CMainView::OnTimer(UINT_PTR id) {
         KillTimer(m_env.window, id);
         m_menu->HideScrollBar();
         break;
+    case kTvMessageTimer:
+        ShowTVMessage(u"");
+        break;
     case kFileNameTimer:
         KillTimer(m_env.window, id);
         state.fileNameDisplay = false;
+        ShowTVFileName(u"");
         if (CurrentPage() == kPageFull)
             RefreshDisplay(false);
         break;

@@ -231,6 +231,10 @@ LRESULT HandleTableMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (View())
             View()->PlayNextFile(wParam != 0);
         return 0;
+    case WM_TVOUT_ONOFF:
+        if (View())
+            View()->OnTVOutOnOff(static_cast<int>(wParam), static_cast<int>(lParam));
+        return 0;
     case WM_REFRESH_PROGRESS:
         if (View())
             View()->RefreshDisplay(false);

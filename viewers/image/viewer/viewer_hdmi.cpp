@@ -6,6 +6,7 @@
 #include "yuv_frame.h"
 
 #include "device/device_drivers.h"
+#include "device/drawing_helpers.h"
 #include "device/hdmi_mode_detect.h"
 #include "device/message_box.h"
 #include "device/program_messages.h"
@@ -50,14 +51,6 @@ DWORD Align16(DWORD value) {
     return (value + 15) & ~15u;
 }
 
-void PaintBlack(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    HDC dc = GetDC(window);
-    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    ReleaseDC(window, dc);
-}
-
 }  // namespace
 
 DWORD CViewer::FrameBufferBytes() const {
@@ -87,7 +80,7 @@ void CViewer::StartHdmiOutput() {
     m_hdmiOn = true;
     ListShown(false);
     TaskBarHide();
-    PaintBlack(m_hwnd);
+    FillClientBlack(m_hwnd);
     Sleep(1);
     // An HDMI mode outside 1 to 4 (a stored value out of range, or a detection beyond the
     // table) switches nothing: the panel comes back rather than staying dark.
@@ -99,7 +92,7 @@ void CViewer::StartHdmiOutput() {
     SetForegroundWindow(m_hwnd);
     SetFocus(m_hwnd);
     Sleep(1);
-    PaintBlack(m_hwnd);
+    FillClientBlack(m_hwnd);
     if (m_tvState == -1)
         return EndHdmiOutput();
     if (m_mode == kModeSlide) {

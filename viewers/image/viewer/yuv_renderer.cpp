@@ -12,7 +12,6 @@
 namespace pictora {
 namespace {
 
-constexpr DWORD kPageMask = 0xFFF;
 constexpr DWORD kScalerRegisters = 0xF0220000;
 constexpr DWORD kScalerRegisterBytes = 100;
 constexpr DWORD kRegistersB = 0xF0250000;
@@ -87,27 +86,6 @@ void Unmap(T*& address) {
 }
 
 }  // namespace
-
-void* MapPhysical(DWORD phys, DWORD size) {
-    if (phys & kPageMask) {
-        NKDbgPrintfW(u"Need to Align Baseaddress.. (%x) \n", phys & kPageMask);
-        return nullptr;
-    }
-    void* address = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS);
-    if (!address)
-        return nullptr;
-    MAP_PHYSICAL_REQUEST request{phys >> 8, address, size};
-    if (!KernelIoControl(IOCTL_HAL_MAP_PHYSICAL, &request, sizeof request, nullptr, 0, nullptr)) {
-        VirtualFree(address, 0, MEM_RELEASE);
-        return nullptr;
-    }
-    return address;
-}
-
-void UnmapPhysical(void* address) {
-    if (!VirtualFree(address, 0, MEM_RELEASE))
-        NKDbgPrintfW(u"(VirtualFree Fail.. (%d) \n", static_cast<int>(GetLastError()));
-}
 
 CYUVRenderer::CYUVRenderer(int outputWidth, int outputHeight)
     : m_screenH(outputHeight), m_screenW(outputWidth) {

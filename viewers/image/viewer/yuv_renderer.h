@@ -9,16 +9,13 @@
 
 #include "dss_client.h"
 
+#include "device/physical_memory.h"
+
 #include <windows.h>
 
 #include <memory>
 
 namespace pictora {
-
-// Reserves `size` bytes and maps the physical range at `phys` (4096-aligned) there; null when
-// it is not aligned or the mapping is refused.
-void* MapPhysical(DWORD phys, DWORD size);
-void UnmapPhysical(void* address);
 
 // The frame a render shows: its luminance plane's physical address, its width (the stride)
 // and its height.

@@ -75,4 +75,34 @@ TEST_F(CinoraWindowTest, ControlsAndNoticesWithNothingLoadedChangeNothing) {
     EXPECT_NE(Window(), nullptr);
 }
 
+// The shell's three steps back from the TV act only while TV-out is on and only as switch-off
+// steps: before, the window stays at the output's size; after step 1 it is the panel's again
+// with the settings page, and step 2 ends TV-out.
+TEST_F(CinoraWindowTest, ReturnStepsActOnlyWhileTvOutIsOn) {
+    Start();
+    HWND window = Window();
+    ASSERT_NE(window, nullptr);
+    auto size = [&] {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        return std::pair{rect.right - rect.left, rect.bottom - rect.top};
+    };
+    MoveWindow(window, 0, 0, 1280, 720, TRUE);  // as on the HDMI output
+    for (LPARAM step : {0, 1, 2})
+        SendMessageW(window, WM_TVOUT_ONOFF, 0, step);
+    EXPECT_EQ(size(), (std::pair<LONG, LONG>{1280, 720})) << "TV-out is off: every step is ignored";
+
+    cinora::AppState()->tvOutActive = true;
+    SendMessageW(window, WM_TVOUT_ONOFF, 1, 1);  // a switch-on from elsewhere changes nothing
+    SendMessageW(window, WM_TVOUT_ONOFF, 0, 7);
+    EXPECT_EQ(size(), (std::pair<LONG, LONG>{1280, 720}));
+    SendMessageW(window, WM_TVOUT_ONOFF, 0, 0);
+    SendMessageW(window, WM_TVOUT_ONOFF, 0, 1);
+    EXPECT_EQ(size(), (std::pair<LONG, LONG>{800, 480}));
+    EXPECT_EQ(cinora::MainView()->CurrentPage(), cinora::kPageSettings);
+    EXPECT_TRUE(cinora::AppState()->tvOutActive) << "on until the last step";
+    SendMessageW(window, WM_TVOUT_ONOFF, 0, 2);
+    EXPECT_FALSE(cinora::AppState()->tvOutActive);
+}
+
 }  // namespace
