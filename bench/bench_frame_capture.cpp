@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,12 @@ private:
 
 bool ConvertAndEncode() {
     const Frame& frame = CaptureBench::Get().TheFrame();
-    std::vector<std::uint8_t> bgrx(std::size_t(kWidth) * kHeight * 4);
+    // As CaptureScreen allocates it: each pixel is written once by the conversion.
+    std::unique_ptr<BYTE[]> bgrx(new BYTE[std::size_t(kWidth) * kHeight * 4]);
     cinora::ConvertYuv420ToBgrx(frame.y.data(), frame.u.data(), frame.v.data(), kWidth, kHeight,
-                                bgrx.data());
+                                bgrx.get());
     const std::u16string path = nemar::testing::ImagingTestRoot::PictureDevicePath("capture.jpg");
-    return cinora::EncodeJpeg(bgrx.data(), path.c_str(), kWidth, kHeight);
+    return cinora::EncodeJpeg(bgrx.get(), path.c_str(), kWidth, kHeight);
 }
 
 void BM_CaptureEncodeBesideCjpeg(benchmark::State& state) {

@@ -84,8 +84,8 @@ RECT TvFileNameBox(const OutputVideoRect& video, bool hdmiPage) {
 void DrawTvTextBox(const TvTextTarget& target, const OutputVideoRect& video, TvTextKind kind,
                    std::u16string_view text) {
     const bool onOverlay = target.overlay != nullptr;
-    const RECT box = kind == TvTextKind::Message ? TvMessageBox(video, onOverlay)
-                                                 : TvFileNameBox(video, onOverlay);
+    const RECT box = kind == TvTextKind::Message ? TvMessageBox(video, target.hdmiPage)
+                                                 : TvFileNameBox(video, target.hdmiPage);
     // 16-bit rows of a DIB are padded to 4 bytes: an even width keeps the rows packed.
     const int width = (box.right - box.left + 1) & ~1, height = box.bottom - box.top;
     if (width <= 0 || height <= 0)

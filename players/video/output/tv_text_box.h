@@ -25,7 +25,8 @@ enum class TvTextKind { Message, FileName };
 
 struct TvTextTarget {
     HWND window = nullptr;          // drawn here without an overlay
-    HdmiOverlay* overlay = nullptr;  // on HDMI pages
+    HdmiOverlay* overlay = nullptr;  // on HDMI pages while the plane exists
+    bool hdmiPage = false;
     int outputWidth = 0, outputHeight = 0;
 };
 

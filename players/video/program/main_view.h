@@ -32,6 +32,7 @@ namespace cinora {
 
 class VideoAppState;
 enum class TvOutMode : int;
+struct TvOutModeRow;
 enum class TvTextKind;
 
 // Pages of the skin script.
@@ -205,6 +206,8 @@ public:
 private:
     bool TvOutAllowed() const;
     void SwitchToOutput(TvOutMode mode, DWORD ntscDisplaySize);
+    void CreateOverlay(const TvOutModeRow& row, bool largePlane);
+    void DeleteOverlay();
     void ShowTVText(TvTextKind kind, std::u16string_view text);
 
     void ShowPage(bool invalidateAll, bool refresh, bool showCommon);

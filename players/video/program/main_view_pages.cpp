@@ -329,6 +329,7 @@ void CMainView::HideFileName() {
 
 void CMainView::ReleaseForExit() {
     WaitForCapture();
+    DeleteOverlay();
     ApplyDecoderClock(true);
     SetMenuMovie(true);
     HoldAutoOff(false);

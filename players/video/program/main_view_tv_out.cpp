@@ -84,12 +84,13 @@ void CMainView::OnButtonTVOutClk() {
     Sleep(1);
 
     const TvOutModeRow& row = RowOf(choice->mode);
+    // The HDMI trace names the resolution setting's value (1 480 lines .. 4 1080p).
     NKDbgPrintfW(row.hdmi ? u"VIDEO => OnButtonTVOutClk() - HDMI: %d\r\n"
                           : u"VIDEO => OnButtonTVOutClk() - Composite\r\n",
-                 static_cast<int>(choice->mode));
+                 static_cast<int>(choice->mode) - static_cast<int>(TvOutMode::Hdmi480) + 1);
     SwitchToOutput(choice->mode, settings.ntscDisplaySize);
     if (row.hdmi)
-        m_overlay = std::make_unique<HdmiOverlay>(allow1080);
+        CreateOverlay(row, allow1080);
     ShowPage(false, false, false);
     SetForegroundWindow(m_env.window);
     SetFocus(m_env.window);
@@ -135,7 +136,7 @@ void CMainView::OnTVOutOnOff(int on, int step) {
         break;
     case 2:
         state.tvOutActive = false;
-        m_overlay.reset();
+        DeleteOverlay();
         if (PlayerState() == media::MEDIA_PAUSED) {
             m_env.player->Play(0, true);
             m_env.player->SetCaptionTimer(true);
@@ -146,14 +147,31 @@ void CMainView::OnTVOutOnOff(int on, int step) {
     }
 }
 
+// The plane above the HDMI picture; the captions' band goes there while it lives.
+void CMainView::CreateOverlay(const TvOutModeRow& row, bool largePlane) {
+    m_overlay = std::make_unique<HdmiOverlay>(largePlane);
+    HdmiOverlay* overlay = m_overlay.get();
+    const int width = row.width, height = row.height;
+    m_env.player->Captions().Painter().SetOverlaySink(
+        [overlay, width, height](const void* pixels, int x, int y, int w, int h) {
+            overlay->Update(width, height, x, y, w, h, static_cast<const std::uint16_t*>(pixels),
+                            0, 0);
+        });
+}
+
+void CMainView::DeleteOverlay() {
+    m_env.player->Captions().Painter().SetOverlaySink(nullptr);
+    m_overlay.reset();
+}
+
 void CMainView::ShowTVText(TvTextKind kind, std::u16string_view text) {
     int x = 0, y = 0, w = 0, h = 0;
     m_env.player->Control().ComputeDestination(&x, &y, &w, &h);
     const TvOutModeRow* row = RowOfPage(CurrentPage());
     if (!row)
         return;
-    TvTextTarget target{m_env.window, row->hdmi ? m_overlay.get() : nullptr, row->width,
-                        row->height};
+    TvTextTarget target{m_env.window, row->hdmi ? m_overlay.get() : nullptr, row->hdmi,
+                        row->width, row->height};
     DrawTvTextBox(target, {x, y, w, h}, kind, text);
 }
 
