@@ -102,6 +102,9 @@ void CMainView::OnButtonTVOutClk() {
     m_env.player->Play(0, true);
     m_env.player->SetCaptionTimer(true);
     RefreshDisplay(false);
+    // The output starts with the playing file's name, cleared as a new file's name is.
+    state.fileNameDisplay = true;
+    SetTimer(m_env.window, kFileNameTimer, 3000, nullptr);
     ShowTVFileName(skin::GetFileNameFromPath(LoadedPath()));
     NKDbgPrintfW(u"VIDEO => OnButtonTVOutClk() ---\r\n");
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nemar::testing {
@@ -18,6 +19,8 @@ class MenuBootedTest : public BootedDeviceTest {
 protected:
     // The menu's window is found by its name (the program's messages header holds it).
     explicit MenuBootedTest(const WCHAR* menuWindowName) : m_menuName(menuWindowName) {}
+    MenuBootedTest(const WCHAR* menuWindowName, Options options)
+        : BootedDeviceTest(std::move(options)), m_menuName(menuWindowName) {}
 
     void SetUp() override {
         BootedDeviceTest::SetUp();
