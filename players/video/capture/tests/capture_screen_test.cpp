@@ -35,11 +35,12 @@ using nemar::ComPtr;
 constexpr DWORD kPlanesBase = 0x46000000 + 0x1700000;
 constexpr DWORD kChromaOffset = 0x100000;
 
-// A renderer's frame access that answers one fixed frame, or fails.
+// A renderer's frame access that answers one fixed frame, or fails; with a gate, only once the
+// gate (an event) is set.
 class FakeFrameAccess final : public IVizFrameAccess {
 public:
-    explicit FakeFrameAccess(RendererFrameInfo frame, HRESULT result = S_OK)
-        : m_frame(frame), m_result(result) {}
+    explicit FakeFrameAccess(RendererFrameInfo frame, HRESULT result = S_OK, HANDLE gate = nullptr)
+        : m_frame(frame), m_result(result), m_gate(gate) {}
     STDMETHODIMP QueryInterface(REFIID iid, void** object) noexcept override {
         if (iid != IID_IUnknown && iid != IID_IVizFrameAccess)
             return E_NOINTERFACE;
@@ -55,6 +56,8 @@ public:
         return left;
     }
     STDMETHODIMP GetFrame(VizFrameInfo* info, DWORD) noexcept override {
+        if (m_gate)
+            WaitForSingleObject(m_gate, INFINITE);
         *info = m_frame;
         return m_result;
     }
@@ -63,10 +66,12 @@ private:
     std::atomic<ULONG> m_references{1};
     RendererFrameInfo m_frame;
     HRESULT m_result;
+    HANDLE m_gate;
 };
 
-ComPtr<IVizFrameAccess> FrameAccessOf(RendererFrameInfo frame, HRESULT result = S_OK) {
-    return ComPtr<IVizFrameAccess>::Adopt(new FakeFrameAccess(frame, result));
+ComPtr<IVizFrameAccess> FrameAccessOf(RendererFrameInfo frame, HRESULT result = S_OK,
+                                      HANDLE gate = nullptr) {
+    return ComPtr<IVizFrameAccess>::Adopt(new FakeFrameAccess(frame, result, gate));
 }
 
 class CaptureScreenTest : public nemar::testing::DeviceTest {
@@ -199,15 +204,20 @@ TEST_F(CaptureScreenTest, TwoCapturesInOneSecondKeepBothFiles) {
     std::mutex lock;
     for (int press = 0; press < 2; ++press) {
         const std::u16string path = UniqueCapturePath(kCaptureFolder, stem);
-        ASSERT_TRUE(capture.Start(FrameAccessOf(frame), path,
+        HANDLE gate = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        ASSERT_TRUE(capture.Start(FrameAccessOf(frame, S_OK, gate), path,
                                   [&](bool ok, const std::u16string& p) {
                                       std::lock_guard guard(lock);
                                       if (ok)
                                           written.push_back(p);
                                   }));
-        EXPECT_FALSE(capture.Start(FrameAccessOf(frame), path, nullptr));  // one at a time
+        // While the renderer has not answered, the capture runs: one at a time.
+        EXPECT_TRUE(capture.Busy());
+        EXPECT_FALSE(capture.Start(FrameAccessOf(frame), path, nullptr));
+        SetEvent(gate);
         ASSERT_TRUE(capture.WaitForEnd(nemar::testing::kLongWaitMs));
         EXPECT_FALSE(capture.Busy());
+        CloseHandle(gate);
     }
     const std::vector<std::u16string> expected = {
         std::u16string(kCaptureFolder) + u"20261218070509.jpg",
