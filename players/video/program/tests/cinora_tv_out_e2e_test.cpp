@@ -109,6 +109,8 @@ TEST_F(CinoraTvOutOnK4, TvAndHdmiOutputsAndACapture) {
     EXPECT_TRUE(Eventually([&] {
         return std::filesystem::exists(captures) && !std::filesystem::is_empty(captures);
     })) << Log();
+    // Its report box follows the file; the next tap waits until the box is gone again.
+    Eventually([] { return Shown(kMessageBoxClass); }, 2000);
 
     Devicectl({"plug", "tv", "on"});
     Tap(kTvOutButton);
