@@ -57,12 +57,12 @@ void CMainView::OnButtonTVOutClk() {
     if (!TvOutAllowed())
         return;
     if (PlayerState() != media::MEDIA_PLAYING) {
-        NM_ShowMsgBox(m_env.window, String(kStringNotPlaying).c_str(), 33, 3000, 0, 0);
+        NM_ShowMsgBox(m_env.window, String(kStringNotPlaying), 33, 3000, 0, 0);
         return;
     }
     const bool av = NM_IsAVCableAttached(), hdmi = NM_CheckHDMICableAttached(state.modelId);
     if (!av && !hdmi) {
-        NM_ShowMsgBox(m_env.window, String(kStringNoCable).c_str(), 17, 3000, 0, 0);
+        NM_ShowMsgBox(m_env.window, String(kStringNoCable), 17, 3000, 0, 0);
         return;
     }
     NKDbgPrintfW(u"VIDEO => OnButtonTVOutClk() +++ bHDMICableAttached = %d, bAVCableAttached = %d\r\n",
