@@ -63,6 +63,10 @@ OutputLayout LayoutOutputs(const HardwareState& state) {
     return layout;
 }
 
+bool HdmiInterlaced(const HardwareState& state) {
+    return state.hdmiStarted && HdmiSize(state).height == 1080;
+}
+
 const char* OutputName(DisplayOutput output) {
     constexpr const char* kNames[] = {"lcd", "tv", "hdmi"};
     const auto index = static_cast<std::size_t>(output);

@@ -43,6 +43,10 @@ struct OutputLayout {
 // transmitter was last given (1280x720 before any).
 OutputLayout LayoutOutputs(const HardwareState& state);
 
+// Whether a started HDMI output runs its interlaced raster (the set's 1080-line format is
+// 1080i): the display sub-system then places its channel in field lines.
+bool HdmiInterlaced(const HardwareState& state);
+
 // "lcd", "tv", "hdmi".
 const char* OutputName(DisplayOutput output);
 

@@ -53,8 +53,7 @@ const Request* FindRequest(DWORD code) {
 // bit 8 unless the raster is interlaced (the set's 1080-line HDMI format is 1080i).
 std::uint32_t ConfigWord(const HardwareState& state) {
     std::uint32_t word = state.dss.info[0] & ~(kDssConfigTvMode | kDssConfigProgressive);
-    const bool interlaced = state.hdmiStarted &&
-                            LayoutOutputs(state).Size(DisplayOutput::Hdmi).height == 1080;
+    const bool interlaced = HdmiInterlaced(state);
     if (state.hdmiStarted)
         word |= kDssConfigTvMode;
     if (!interlaced)
@@ -88,8 +87,11 @@ DWORD DssDriver(HardwareState& state, DriverOpen&, DWORD code, std::span<const B
         return ERROR_INVALID_PARAMETER;
     if (request->kept)
         std::memcpy(request->kept(state.dss), in.data() + kDssFlatHeaderBytes, request->count * 4);
-    if (code == IOCTL_DSS_ENABLE)
-        state.dss.enabled = U32(in, kDssFlatHeaderBytes) != 0;
+    const bool enabled = code == IOCTL_DSS_ENABLE ? U32(in, kDssFlatHeaderBytes) != 0
+                                                  : state.dss.enabled;
+    if (code == IOCTL_DSS_CHANNEL_INFO || enabled != state.dss.enabled)
+        ++state.dss.updates;
+    state.dss.enabled = enabled;
     return Done(out);
 }
 

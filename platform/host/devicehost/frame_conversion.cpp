@@ -1,7 +1,8 @@
-// ConvertYuv420 and ScaleRgb32. The conversion is integer only, writing each picture pixel
-// once. A picture of the frame's own size (the usual full-screen case) spreads each chroma row's
-// three terms over the row's width once for its two luma rows, so the per-pixel loop reads
-// contiguous arrays only and the compiler vectorises it.
+// ConvertYuv420, ConvertYuv420Area and ScaleRgb32. The conversion is integer only, writing each
+// picture pixel once. A picture of the frame's own size (the usual full-screen case, and a
+// display channel's area) spreads each chroma row's three terms over the row's width once for
+// its two luma rows, so the per-pixel loop reads contiguous arrays only and the compiler
+// vectorises it.
 #include "devicehost/frame_conversion.h"
 
 #include <algorithm>
@@ -46,37 +47,46 @@ std::vector<int> SourceIndexes(int source, int picture) {
 
 }  // namespace
 
+void ConvertYuv420Area(const Yuv420Planes& planes, int left, int top, int width, int height,
+                       std::uint32_t* out, int outStride) {
+    // The chroma terms of one chroma row spread over the width, for both of its luma rows.
+    std::vector<int> terms(static_cast<std::size_t>(width) * 3);
+    int* red = terms.data();
+    int* green = red + width;
+    int* blue = green + width;
+    for (int row = 0; row < height; ++row) {
+        const int sy = top + row;
+        const std::uint8_t* y = planes.y + static_cast<std::size_t>(sy) * planes.lumaStride + left;
+        if (row == 0 || sy % 2 == 0) {
+            const std::size_t chromaRow = static_cast<std::size_t>(sy / 2) * planes.chromaStride;
+            const std::uint8_t* u = planes.u + chromaRow + left / 2;
+            const std::uint8_t* v = planes.v + chromaRow + left / 2;
+            for (int x = 0; x < width; ++x) {
+                red[x] = RedTerm(v[x >> 1]);
+                green[x] = GreenTerm(u[x >> 1], v[x >> 1]);
+                blue[x] = BlueTerm(u[x >> 1]);
+            }
+        }
+        ConvertRow(y, red, green, blue, width, out + static_cast<std::size_t>(row) * outStride);
+    }
+}
+
 void ConvertYuv420(const std::uint8_t* frame, int width, int height, std::uint32_t* out,
                    int outWidth, int outHeight) {
     const std::uint8_t* yPlane = frame;
     const std::uint8_t* uPlane = yPlane + static_cast<std::size_t>(width) * height;
     const std::uint8_t* vPlane = uPlane + static_cast<std::size_t>(width / 2) * (height / 2);
+    if (outWidth == width && outHeight == height)
+        return ConvertYuv420Area({yPlane, uPlane, vPlane, width, width / 2}, 0, 0, width, height,
+                                 out, outWidth);
     const std::vector<int> rows = SourceIndexes(height, outHeight);
     const std::vector<int> columns = SourceIndexes(width, outWidth);
-    // The chroma terms spread over the width, for the chroma row in `termsRow`.
-    std::vector<int> terms(outWidth == width ? static_cast<std::size_t>(width) * 3 : 0);
-    int termsRow = -1;
     for (int row = 0; row < outHeight; ++row) {
         const int sy = rows[static_cast<std::size_t>(row)];
         const std::uint8_t* y = yPlane + static_cast<std::size_t>(sy) * width;
         const std::uint8_t* u = uPlane + static_cast<std::size_t>(sy / 2) * (width / 2);
         const std::uint8_t* v = vPlane + static_cast<std::size_t>(sy / 2) * (width / 2);
         std::uint32_t* line = out + static_cast<std::size_t>(row) * outWidth;
-        if (outWidth == width) {
-            int* red = terms.data();
-            int* green = red + width;
-            int* blue = green + width;
-            if (termsRow != sy / 2) {
-                termsRow = sy / 2;
-                for (int x = 0; x < width; ++x) {
-                    red[x] = RedTerm(v[x >> 1]);
-                    green[x] = GreenTerm(u[x >> 1], v[x >> 1]);
-                    blue[x] = BlueTerm(u[x >> 1]);
-                }
-            }
-            ConvertRow(y, red, green, blue, width, line);
-            continue;
-        }
         for (int x = 0; x < outWidth; ++x) {
             const int sx = columns[static_cast<std::size_t>(x)];
             line[x] = Pixel(y[sx], u[sx >> 1], v[sx >> 1]);

@@ -13,6 +13,20 @@ namespace nemar::host {
 void ConvertYuv420(const std::uint8_t* frame, int width, int height, std::uint32_t* out,
                    int outWidth, int outHeight);
 
+// Three 4:2:0 planes with their own line offsets (a display channel's source).
+struct Yuv420Planes {
+    const std::uint8_t* y;
+    const std::uint8_t* u;
+    const std::uint8_t* v;
+    int lumaStride;
+    int chromaStride;
+};
+
+// The planes' pixels from (left, top), even, of width x height into `out`, rows of outStride
+// pixels, at their own size.
+void ConvertYuv420Area(const Yuv420Planes& planes, int left, int top, int width, int height,
+                       std::uint32_t* out, int outStride);
+
 // `frame` holds top-down rows of width XRGB pixels.
 void ScaleRgb32(const std::uint8_t* frame, int width, int height, std::uint32_t* out,
                 int outWidth, int outHeight);

@@ -95,6 +95,9 @@ struct HardwareState {
         std::uint32_t format = 0;
         bool enabled = false;
         std::array<std::uint32_t, kDssChannelInfoBytes / 4> info{};
+        // Grows when what the channel shows must be taken again: its enable changed, or the
+        // program wrote the information (its update after setting the channel up).
+        std::uint32_t updates = 0;
     } dss;
 
     // I2C1: the attached display's EDID on the DDC (channel 3), and the PHY (channel 5).

@@ -467,7 +467,9 @@ void HostServer::EndProcessWindows(std::uint32_t pid) {
 }
 
 void HostServer::OutputsChanged() {
-    m_panel.Route(LayoutOutputs(m_device.State()));
+    const HardwareState& state = m_device.State();
+    m_panel.Route(LayoutOutputs(state));
+    m_panel.ShowDssChannel(state.dss, HdmiInterlaced(state));
 }
 
 bool HostServer::OpenPanelWindow() {

@@ -123,8 +123,9 @@ void Panel::Touch(TouchPhase phase, int x, int y) {
 DWORD Panel::Screenshot(const std::string& path, DisplayOutput output) {
     if (static_cast<std::size_t>(output) >= m_outputs.size())
         return ERROR_INVALID_PARAMETER;
-    // The overlay plane changes without telling devicehost: take it as it is now.
-    if (output == m_layout.live && m_layout.overlay.width)
+    // The overlay plane and the channel's planes change without telling devicehost: take them
+    // as they are now.
+    if (output == m_layout.live && (m_layout.overlay.width || m_dssChannel.Shown()))
         Compose(RECT{0, 0, Live().Width(), Live().Height()});
     return WriteScreenshot(Output(output), path);
 }
@@ -223,6 +224,12 @@ void Panel::DrawOverlay(const RECT& screenArea) {
     output.Touch();
 }
 
+void Panel::ShowDssChannel(const HardwareState::DssChannel& channel, bool interlaced) {
+    RECT changed{};
+    if (m_dssChannel.Take(channel, interlaced, &changed) && m_layout.live == DisplayOutput::Hdmi)
+        Compose(changed);
+}
+
 void Panel::ComposeAll(const std::vector<RECT>& screenAreas) {
     for (const RECT& area : screenAreas)
         Compose(area);
@@ -246,8 +253,10 @@ void Panel::WindowRemoved(std::uint32_t hwnd) {
 
 void Panel::Compose(const RECT& screenArea) {
     Live().Compose(screenArea, m_windows, m_surfaces, m_layers, m_layout.live);
-    if (m_layout.live == DisplayOutput::Hdmi)
+    if (m_layout.live == DisplayOutput::Hdmi) {
+        m_dssChannel.Draw(Live(), screenArea);
         DrawOverlay(screenArea);
+    }
     if (m_display)
         m_display->FrameChanged();
 }

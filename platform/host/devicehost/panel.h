@@ -7,6 +7,7 @@
 #pragma once
 
 #include "devicehost/display_outputs.h"
+#include "devicehost/dss_channel_picture.h"
 #include "devicehost/panel_compositor.h"
 #include "devicehost/panel_display.h"
 #include "devicehost/panel_input.h"
@@ -87,6 +88,10 @@ public:
     DWORD MapPhysical(std::uint32_t pid, const MapPhysicalRequest& request,
                       MapPhysicalReply* reply);
 
+    // DSS1:'s channel as the driver now says (dss_channel_picture.h): a change shows on the
+    // live HDMI output.
+    void ShowDssChannel(const HardwareState::DssChannel& channel, bool interlaced);
+
     // The device-wide display mode (host/display_modes.h): false for a number outside the table.
     bool SetDisplayMode(std::uint32_t mode);
     std::uint32_t DisplayMode() const { return m_displayMode; }
@@ -108,6 +113,7 @@ private:
     SurfaceMap m_surfaces;
     VideoLayers m_layers;
     PhysicalRegions m_regions;
+    DssChannelPicture m_dssChannel{m_regions};
     PanelInput m_input;
     std::unique_ptr<PanelDisplay> m_display;
     std::function<bool()> m_touchAccepted;

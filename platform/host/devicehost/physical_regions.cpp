@@ -1,6 +1,8 @@
 // PhysicalRegions: the region table, and making and freeing the regions' memfds.
 #include "devicehost/physical_regions.h"
 
+#include "devicehost/emulated_scaler.h"
+
 #include <nemar/trace.h>
 #include <winerror.h>
 
@@ -16,13 +18,10 @@ namespace nemar::host {
 namespace {
 
 constexpr std::uint32_t kPageBytes = 4096;
-// The scaler's ready flag: bit 0 of the word at 0x48 of its registers. The emulated scaler is
-// always ready (it scales nothing itself), so a program's wait for it ends at once.
-constexpr std::uint32_t kScalerStatusOffset = 0x48;
 
 constexpr RegionSpec kRegions[] = {
     {"codec memory", kCodecMemoryBase, kCodecMemoryBytes},
-    {"scaler registers", 0xF0220000u, kPageBytes},
+    {"scaler registers", kScalerRegistersBase, kPageBytes},
     {"display registers", 0xF0250000u, kPageBytes},
     {"bus registers", 0xF0401000u, kPageBytes},
     {"register block", 0xF0700000u, 2 * kPageBytes},
@@ -73,8 +72,8 @@ DWORD PhysicalRegions::Map(std::uint32_t pid, std::uint32_t physical, std::uint3
         region.fd = fd;
         region.serial = serial;
         region.bits = static_cast<std::uint8_t*>(bits);
-        if (spec->base == 0xF0220000u) {
-            const std::uint32_t ready = 1;
+        if (spec->base == kScalerRegistersBase) {  // the scaler starts idle
+            const std::uint32_t ready = kScalerReady;
             std::memcpy(region.bits + kScalerStatusOffset, &ready, sizeof ready);
         }
         NEMAR_TRACE("region %s made for process %u", spec->name, pid);
@@ -91,10 +90,14 @@ void PhysicalRegions::ProcessEnded(std::uint32_t pid) {
 }
 
 const std::uint8_t* PhysicalRegions::View(std::uint32_t physical, std::uint32_t bytes) const {
+    return const_cast<PhysicalRegions*>(this)->Bits(physical, bytes);
+}
+
+std::uint8_t* PhysicalRegions::Bits(std::uint32_t physical, std::uint32_t bytes) {
     const RegionSpec* spec = FindRegionSpec(physical, bytes);
     if (!spec)
         return nullptr;
-    const Region& region = m_regions[static_cast<std::size_t>(spec - kRegions)];
+    Region& region = m_regions[static_cast<std::size_t>(spec - kRegions)];
     return region.bits ? region.bits + (physical - spec->base) : nullptr;
 }
 

@@ -52,6 +52,8 @@ public:
     // devicehost's own view of [physical, physical + bytes) while a process holds its region;
     // null otherwise (nothing mapped there: nothing to show).
     const std::uint8_t* View(std::uint32_t physical, std::uint32_t bytes) const;
+    // The same view for devicehost's own writes (the emulated scaler's).
+    std::uint8_t* Bits(std::uint32_t physical, std::uint32_t bytes);
 
 private:
     struct Region {

@@ -276,6 +276,8 @@ inline constexpr DWORD kDssMaxArguments = kDssChannelInfoBytes / 4;
 inline constexpr DWORD kDssConfigTvMode = 1u << 7;
 inline constexpr DWORD kDssConfigProgressive = 1u << 8;
 inline constexpr DWORD kDssConfigUpdate = 1u << 31;
+// IOCTL_DSS_PIXEL_FORMAT's value for YUV 4:2:0 in three planes, the one format the channel shows.
+inline constexpr DWORD kDssFormatYuv420 = 13;
 
 // ---- HAL: the display bus clock (KernelIoControl with IOCTL_HAL_SET_DDI_CLOCK) ---------------
 

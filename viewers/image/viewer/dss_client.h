@@ -12,7 +12,6 @@
 namespace pictora {
 
 inline constexpr DWORD kDssChannel = 1;
-inline constexpr DWORD kDssFormatYuv420 = 13;
 
 class DssClient {
 public:
