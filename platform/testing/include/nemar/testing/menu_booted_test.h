@@ -19,6 +19,7 @@ class MenuBootedTest : public BootedDeviceTest {
 protected:
     // The menu's window is found by its name (the program's messages header holds it).
     explicit MenuBootedTest(const WCHAR* menuWindowName) : m_menuName(menuWindowName) {}
+    // The same on another model's root (Options::model).
     MenuBootedTest(const WCHAR* menuWindowName, Options options)
         : BootedDeviceTest(std::move(options)), m_menuName(menuWindowName) {}
 
