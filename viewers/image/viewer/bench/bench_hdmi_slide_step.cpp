@@ -9,6 +9,7 @@
 #include "yuv_renderer.h"
 
 #include "device/imaging_factory.h"
+#include "device/physical_memory.h"
 #include "device/registry_helpers.h"
 
 #include <nemar/device_registry.h>
@@ -62,7 +63,7 @@ struct SlideDevice {
     }
     ~SlideDevice() {
         if (frameBuffer)
-            pictora::UnmapPhysical(frameBuffer);
+            UnmapPhysical(frameBuffer);
         renderer.reset();
         bitmap.Reset();
         ReleaseImagingFactory();
@@ -91,7 +92,7 @@ struct SlideDevice {
         if (!renderer->Ready())
             return false;
         frameBuffer = static_cast<BYTE*>(
-            pictora::MapPhysical(renderer->VideoPhysical(), kWidth * kHeight * 3 / 2));
+            MapPhysical(renderer->VideoPhysical(), kWidth * kHeight * 3 / 2));
         return frameBuffer != nullptr;
     }
 
