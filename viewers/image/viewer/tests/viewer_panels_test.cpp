@@ -140,7 +140,9 @@ TEST_F(ViewerPanelsTest, AFlickScrollsAndEndsOnARow) {
             g_tick += 20;
             SendMessageW(m_viewer->Window(), WM_MOUSEMOVE, 0, Point(600, 400 - 40 * step));
         }
-        Release(600, 200);
+        // Released without running the queue: the flick's own timer would step it on while the
+        // thumbnail thread's notices keep the queue busy, and on a slow machine run it out.
+        SendMessageW(m_viewer->Window(), WM_LBUTTONUP, 0, Point(600, 200));
     };
     flick();
     ASSERT_LT(browser.Velocity(), 0);
