@@ -9,7 +9,6 @@
 #include <nemar/hardware_control.h>
 #include <nemar/testing/device_hardware.h>
 #include <nemar/testing/eventually.h>
-#include <nemar/testing/eventually.h>
 #include <nemar/testing/picture_fixtures.h>
 
 #include <gtest/gtest.h>
@@ -22,40 +21,12 @@
 namespace pictora {
 namespace {
 
-constexpr WCHAR kListLibrary[] = u"\\Program Files\\NemarApp\\NM_LIST.dll";
-constexpr char kPictures[] = "\\NAND\\Media\\Pictures\\";
 
 class ViewerSlidesTest : public ViewerDeviceTest {
 protected:
-    void TearDown() override {
-        if (m_viewer && m_viewer->Window())
-            DestroyWindow(m_viewer->Window());
-        Pump();
-        m_viewer.reset();
-        ViewerDeviceTest::TearDown();
-    }
-
-    void File(const std::string& name, const std::vector<BYTE>& bytes) {
-        ASSERT_TRUE(nemar::testing::WriteBytes(HostPath(kPictures + name), bytes));
-    }
     void Pictures() {
         for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
-            File(name, nemar::testing::MakeJpeg(640, 480));
-    }
-    void Open(const WCHAR* select) {
-        RegWriteString(HKEY_LOCAL_MACHINE, kImageSettingsKey, u"Select", select);
-        m_viewer = std::make_unique<CViewer>(kListLibrary);
-        ASSERT_NE(m_viewer->Create(GetModuleHandleW(nullptr)), nullptr);
-        Pump();
-    }
-    void Pump() {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&msg);
-    }
-    void Command(int code) {
-        SendMessageW(m_viewer->Window(), WM_USER, code, 0);
-        Pump();
+            WritePicture(name, nemar::testing::MakeJpeg(640, 480));
     }
     void SlideTimer() {
         SendMessageW(m_viewer->Window(), WM_TIMER, TIMER_SLIDE, 0);
@@ -75,8 +46,6 @@ protected:
         m_viewer->List()->GetItemEx(0, m_viewer->Slides().Index(), &item, 1);
         return item.name;
     }
-
-    std::unique_ptr<CViewer> m_viewer;
 };
 
 using HoldList = std::vector<std::pair<UINT, LPARAM>>;
@@ -141,8 +110,8 @@ TEST_F(ViewerSlidesTest, FasterAndSlowerStopAtTheirBounds) {
 }
 
 TEST_F(ViewerSlidesTest, AFolderOfBrokenPicturesShowsTheEmptyCard) {
-    File("a.jpg", {0xFF, 0xD8, 0xFF, 0x00, 0x01});
-    File("b.jpg", {0x00, 0x00, 0x00});
+    WritePicture("a.jpg", {0xFF, 0xD8, 0xFF, 0x00, 0x01});
+    WritePicture("b.jpg", {0x00, 0x00, 0x00});
     Open(u"\\NAND\\Media\\Pictures\\a.jpg");
     Command(VCMD_TAB_SLIDESHOW);  // returns: nothing can be prepared
     EXPECT_EQ(m_viewer->Mode(), kModeSlide);
