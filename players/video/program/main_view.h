@@ -199,6 +199,9 @@ public:
     void OnTVOutOnOff(int on, int step);
     void ShowTVMessage(std::u16string_view text);
     void ShowTVFileName(std::u16string_view text);
+    // The shell's short volume-down press during TV-out: the next aspect ratio, shown on the
+    // output.
+    void OnTvOutVolumeKey();
     void Capture();
     // Waits a bounded time for a capture still writing (before the player closes).
     void WaitForCapture();

@@ -52,6 +52,14 @@ bool CMainView::TvOutAllowed() const {
            !m_capture.Busy();
 }
 
+void CMainView::OnTvOutVolumeKey() {
+    if (m_env.state->modelId == kModelWithoutTvOut || !m_env.state->tvOutActive)
+        return;
+    std::u16string aspect;
+    Settings().StepAspectRatio(kCmdValueUp, &aspect);
+    ShowTVMessage(aspect);
+}
+
 void CMainView::OnButtonTVOutClk() {
     VideoAppState& state = *m_env.state;
     if (!TvOutAllowed())

@@ -235,6 +235,10 @@ LRESULT HandleTableMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (View())
             View()->OnTVOutOnOff(static_cast<int>(wParam), static_cast<int>(lParam));
         return 0;
+    case WM_TVOUT_VOLUME_KEY:
+        if (wParam == 0 && View())
+            View()->OnTvOutVolumeKey();
+        return 0;
     case WM_REFRESH_PROGRESS:
         if (View())
             View()->RefreshDisplay(false);

@@ -105,4 +105,25 @@ TEST_F(CinoraWindowTest, ReturnStepsActOnlyWhileTvOutIsOn) {
     EXPECT_FALSE(cinora::AppState()->tvOutActive);
 }
 
+// The shell's short volume-down press steps the aspect ratio only while TV-out is on and only
+// with wParam 0; the step wraps from the last ratio to the first.
+TEST_F(CinoraWindowTest, TheTvOutVolumeKeyStepsTheAspectRatioOnlyDuringTvOut) {
+    Start();
+    HWND window = Window();
+    ASSERT_NE(window, nullptr);
+    const auto aspect = [] { return cinora::MainView()->Settings().GetAspectRatio(); };
+    const DWORD first = aspect();
+    SendMessageW(window, WM_TVOUT_VOLUME_KEY, 0, 0);
+    EXPECT_EQ(aspect(), first) << "TV-out is off";
+
+    cinora::AppState()->tvOutActive = true;
+    SendMessageW(window, WM_TVOUT_VOLUME_KEY, 1, 0);
+    EXPECT_EQ(aspect(), first) << "only wParam 0 is the key";
+    for (int press = 1; press <= 5; ++press) {
+        SendMessageW(window, WM_TVOUT_VOLUME_KEY, 0, 0);
+        EXPECT_EQ(aspect(), (first + DWORD(press)) % 5) << "press " << press;
+    }
+    cinora::AppState()->tvOutActive = false;
+}
+
 }  // namespace
