@@ -99,6 +99,8 @@ void CMainView::OnButtonTVOutClk() {
     SwitchToOutput(choice->mode, settings.ntscDisplaySize);
     if (row.hdmi)
         CreateOverlay(row, allow1080);
+    // The caption font is sized for the output's raster.
+    m_env.player->Captions().Font().Rebuild(CurrentPage());
     ShowPage(false, false, false);
     SetForegroundWindow(m_env.window);
     SetFocus(m_env.window);
@@ -148,6 +150,7 @@ void CMainView::OnTVOutOnOff(int on, int step) {
     case 2:
         state.tvOutActive = false;
         DeleteOverlay();
+        m_env.player->Captions().Font().Rebuild(CurrentPage());
         if (PlayerState() == media::MEDIA_PAUSED) {
             m_env.player->Play(0, true);
             m_env.player->SetCaptionTimer(true);

@@ -2,7 +2,8 @@
 // Videos tile moves to the TV with the TV-out button once the AV cable is in (the TV output
 // shows the picture, the panel goes dark) and comes back to the panel's settings page when the
 // cable is pulled; with an HDMI television the picture goes to the HDMI output with the file
-// name drawn in the overlay plane above it; the capture button writes the frame as a JPEG file.
+// name and both lines of the two-language captions drawn in the overlay plane above it; the
+// capture button writes the frame as a JPEG file.
 #include "device/message_box.h"
 #include "device/program_messages.h"
 
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -41,10 +43,18 @@ protected:
             return;
         const std::string folder = Root() + "/NAND/Media/Video";
         std::filesystem::create_directories(folder);
+        // A flat picture, so that only the captions are white; both languages shown.
         ASSERT_TRUE(nemar::testing::MakeWithFfmpeg(
-            {"-f", "lavfi", "-i", "testsrc2=size=320x240:rate=10:duration=300", "-c:v", "libx264",
-             "-pix_fmt", "yuv420p", "-preset", "ultrafast"},
+            {"-f", "lavfi", "-i", "color=c=0x203060:size=320x240:rate=10:duration=300", "-c:v",
+             "libx264", "-pix_fmt", "yuv420p", "-preset", "ultrafast"},
             folder + "/clip.mp4"));
+        std::ofstream(folder + "/clip.smi", std::ios::binary)
+            << "<SAMI><BODY>\r\n<SYNC Start=0><P Class=KRCC>\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 "
+               "HANGUL LINE<P Class=ENCC>ENGLISH LINE\r\n</BODY></SAMI>";
+        ASSERT_EQ(Devicectl({"reg", "set", "HKLM\\NEMAR\\CONFIG\\VIDEO", "Caption Track",
+                             "dword", "2"})
+                      .exitCode,
+                  0);
     }
     std::string Log() const { return Devicectl({"log"}).output; }
     static HWND Player() { return FindWindowW(kVideoPlayerWindowClass, nullptr); }
@@ -82,6 +92,24 @@ protected:
                         return true;
             return false;
         });
+    }
+    // The runs of rows of the output's area that hold at least three white pixels, separated by
+    // rows without: one run for each caption line.
+    int WhiteLinesOn(const std::string& output, RECT area) const {
+        auto shot = nemar::testing::TakeScreenshot(Root(), output);
+        if (!shot)
+            return 0;
+        int runs = 0;
+        bool inRun = false;
+        for (int y = area.top; y < area.bottom; ++y) {
+            int count = 0;
+            for (int x = area.left; x < area.right; ++x)
+                count += Near(shot->At(x, y), 0xFFFFFF) ? 1 : 0;
+            const bool white = count >= 3;
+            runs += white && !inRun ? 1 : 0;
+            inRun = white;
+        }
+        return runs;
     }
     // The picture (neither the key colour nor black) shows at the point of the output.
     bool PictureOn(const std::string& output, POINT point) const {
@@ -126,6 +154,12 @@ TEST_F(CinoraTvOutOnK4, TvAndHdmiOutputsAndACapture) {
     ASSERT_TRUE(Eventually([] { return PlayerIs(1280, 720); })) << Log();
     EXPECT_TRUE(PictureOn("hdmi", {640, 360})) << Log();
     EXPECT_TRUE(OutputShows("hdmi", {0, 0, 900, 90}, kFileNameColour)) << "the overlay's name";
+    int captionLines = 0;
+    EXPECT_TRUE(Eventually([&] {
+        captionLines = WhiteLinesOn("hdmi", {0, 360, 1280, 720});
+        return captionLines >= 2;
+    })) << "both caption lines in the overlay, seen " << captionLines << "\n"
+        << Log();
     Devicectl({"plug", "hdmi", "off"});
     EXPECT_TRUE(Eventually([] { return PlayerIs(800, 480); })) << Log();
 }
