@@ -2,6 +2,7 @@
 #include "rect_region.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nemar::user {
 
@@ -123,7 +124,52 @@ bool RectRegion::Contains(POINT point) const {
     });
 }
 
+// The region's horizontal edges cut it into bands; each band keeps its covered x spans merged,
+// and a band equal to the one right above it joins that one. The same area always gives the
+// same short list, however many unions and subtractions split it.
+void RectRegion::Coalesce() {
+    std::vector<LONG> edges;
+    for (const RECT& r : m_rects) {
+        edges.push_back(r.top);
+        edges.push_back(r.bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<RECT> banded;
+    std::vector<std::pair<LONG, LONG>> above;
+    std::size_t aboveFirst = 0;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const LONG top = edges[i], bottom = edges[i + 1];
+        std::vector<std::pair<LONG, LONG>> spans;
+        for (const RECT& r : m_rects)
+            if (r.top <= top && r.bottom >= bottom)
+                spans.emplace_back(r.left, r.right);
+        std::sort(spans.begin(), spans.end());
+        std::vector<std::pair<LONG, LONG>> merged;
+        for (const auto& span : spans) {
+            if (!merged.empty() && span.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, span.second);
+            else
+                merged.push_back(span);
+        }
+        const bool joinsAbove = !merged.empty() && merged == above && !banded.empty() &&
+                                banded.back().bottom == top;
+        if (joinsAbove) {
+            for (std::size_t k = aboveFirst; k < banded.size(); ++k)
+                banded[k].bottom = bottom;
+        } else {
+            aboveFirst = banded.size();
+            for (const auto& [left, right] : merged)
+                banded.push_back({left, top, right, bottom});
+        }
+        above = std::move(merged);
+    }
+    m_rects.swap(banded);
+}
+
 void RectRegion::Simplify(std::size_t maxRects) {
+    if (m_rects.size() > maxRects)
+        Coalesce();
     if (m_rects.size() > maxRects) {
         RECT bounds = Bounds();
         m_rects.assign(1, bounds);

@@ -33,9 +33,13 @@ public:
     void Offset(int dx, int dy);
     bool Contains(POINT point) const;
 
-    // Replaces the list by its bounding box once it grows past maxRects. Only for regions where
-    // covering a little more is harmless (an update region: painting more than needed is fine).
+    // Once the list grows past maxRects it is rewritten in merged bands (the same area); only
+    // when that is still too long does it become its bounding box. The box is only for regions
+    // where covering a little more is harmless (an update region: painting more than needed is
+    // fine), and banding first keeps a hole a window keeps out of its update region out of it.
     void Simplify(std::size_t maxRects);
+    // Rewrites the list as merged y-x bands covering the same area.
+    void Coalesce();
 
 private:
     std::vector<RECT> m_rects;  // disjoint, none empty
