@@ -10,6 +10,7 @@
 #include <nemar/trace.h>
 
 #include <algorithm>
+#include <optional>
 #include <climits>
 #include <cmath>
 
@@ -37,20 +38,28 @@ LONGLONG FilterGraph::DurationLocked() {
     return duration;
 }
 
+// What is heard comes first: the audio renderer's position, else (a file without sound, or
+// audio not yet come after a seek) the picture shown last, else where the run started.
 LONGLONG FilterGraph::CurrentPositionLocked() {
     if (m_state == State_Stopped)
         return m_startPosition;
-    LONGLONG position = m_startPosition;
-    bool heard = false;
+    std::optional<LONGLONG> heard, shown;
     for (INemarGraphRenderer* renderer :
          FiltersWith<INemarGraphRenderer>(IID_INemarGraphRenderer)) {
         LONGLONG one = 0;
-        if (!heard && renderer->GetPosition(&one) == S_OK) {
-            position = one;
-            heard = true;
+        if (renderer->GetPosition(&one) == S_OK) {
+            IBasicAudio* audio = nullptr;
+            const bool isAudio =
+                SUCCEEDED(renderer->QueryInterface(IID_IBasicAudio, reinterpret_cast<void**>(&audio)));
+            if (audio)
+                audio->Release();
+            std::optional<LONGLONG>& slot = isAudio ? heard : shown;
+            if (!slot)
+                slot = one;
         }
         renderer->Release();
     }
+    const LONGLONG position = heard ? *heard : shown ? *shown : m_startPosition;
     LONGLONG duration = DurationLocked();
     return std::clamp<LONGLONG>(position, 0, duration > 0 ? duration : LLONG_MAX);
 }

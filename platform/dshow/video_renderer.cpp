@@ -77,7 +77,17 @@ STDMETHODIMP VideoRenderer::NonDelegatingQueryInterface(REFIID iid, void** objec
         return GetInterface(static_cast<IVizRendererDestination*>(this), object);
     if (iid == IID_IVizFrameAccess)
         return GetInterface(static_cast<IVizFrameAccess*>(this), object);
+    if (iid == IID_INemarGraphRenderer)
+        return GetInterface(static_cast<INemarGraphRenderer*>(this), object);
     return RendererFilter::NonDelegatingQueryInterface(iid, object);
+}
+
+STDMETHODIMP VideoRenderer::GetPosition(LONGLONG* positionHns) noexcept {
+    if (!positionHns)
+        return E_POINTER;
+    const LONGLONG shown = m_shownAt.load();
+    *positionHns = shown < 0 ? SegmentStart() : shown;
+    return shown < 0 ? S_FALSE : S_OK;
 }
 
 HRESULT VideoRenderer::CheckInput(const CMediaType& type) {
@@ -130,7 +140,17 @@ void VideoRenderer::FindAudioPosition() {
     filters->Release();
 }
 
+// A flush or a new segment leaves no picture of the new place shown yet.
+void VideoRenderer::OnBeginFlush() {
+    m_shownAt = -1;
+}
+
+void VideoRenderer::OnNewSegment(REFERENCE_TIME) {
+    m_shownAt = -1;
+}
+
 void VideoRenderer::OnStopped() {
+    m_shownAt = -1;
     if (m_audio)
         m_audio->Release();
     m_audio = nullptr;
@@ -198,6 +218,7 @@ HRESULT VideoRenderer::Render(IMediaSample* sample) {
     }
     m_pictureArrived.notify_all();
     Draw();
+    m_shownAt = SegmentStart() + start;
     const bool sizeChanged = std::exchange(m_sizeChanged, false);
     if (MarkRendered()) {
         NotifyEvent(EC_VIDEOFRAMEREADY, 0, 0);

@@ -24,6 +24,7 @@
 #include <nemar/video_layer.h>
 #include <nemar/viz_video.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -43,7 +44,8 @@ class VideoRenderer final : public RendererFilter,
                             public IBasicVideo,
                             public IVizRendererWindow,
                             public IVizRendererDestination,
-                            public IVizFrameAccess {
+                            public IVizFrameAccess,
+                            public INemarGraphRenderer {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
 
@@ -159,6 +161,11 @@ public:
     // planes at their emulated physical addresses, waiting up to timeoutMs for a first picture.
     STDMETHODIMP GetFrame(VizFrameInfo* info, DWORD timeoutMs) noexcept override;
 
+    // INemarGraphRenderer: the media time of the picture shown last, S_FALSE before the first
+    // of a run or segment. The graph asks the audio first: a file without sound has no other
+    // position while it plays.
+    STDMETHODIMP GetPosition(LONGLONG* positionHns) noexcept override;
+
 private:
     friend class RendererFilter;
 
@@ -173,6 +180,8 @@ private:
     LONGLONG StreamPosition() override;
     std::chrono::nanoseconds PollInterval() override;
     void OnClockRestarted() override;
+    void OnBeginFlush() override;
+    void OnNewSegment(REFERENCE_TIME start) override;
 
     VideoRenderer(LPUNKNOWN outer, HRESULT* result);
     ~VideoRenderer() override;
@@ -184,6 +193,7 @@ private:
 
     VIDEOINFOHEADER m_format{};  // written under m_pictureMutex
     bool m_sizeChanged = false;  // under the receive lock: a new size waits to be drawn
+    std::atomic<LONGLONG> m_shownAt{-1};  // media time of the picture shown last; -1: none yet
 
     // The pace: the audio renderer of the graph, if any. The last two are read and written
     // under the state lock (StreamPosition).

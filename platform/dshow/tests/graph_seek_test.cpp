@@ -1,6 +1,6 @@
 // Seeking a graph with picture and sound over and over, as a player's previous, next and slider
-// do: each pause, new position and run plays on from the new position at once. The source tells
-// the graph's notify window once that its seekability is known.
+// do: each pause, new position and run plays on from the new position at once, with sound or
+// without. The source tells the graph's notify window once that its seekability is known.
 #include "graph_test_support.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +59,25 @@ TEST(GraphSeek, RepeatedSeeksOnVideoWithSoundPlayOnAtOnce) {
         ASSERT_TRUE(SeekAndPlay(graph, target, std::chrono::seconds(3)))
             << "round " << round << " at " << target / 10'000 << " ms";
     }
+    graph.control->Stop();
+}
+
+// Without sound the picture shown last tells where playback is: a player's time and its A-B
+// marks read the position while the file plays, and after a seek.
+TEST(GraphSeek, AFileWithoutSoundTellsItsPositionAsItPlays) {
+    MediaTestRoot root;
+    ASSERT_TRUE(nemar::testing::MakeWithFfmpeg(
+        {"-f", "lavfi", "-i", "testsrc=s=160x120:r=25:d=20", "-c:v", "mpeg4", "-g", "25"},
+        root.MediaHostPath("silent.mp4")));
+    Graph graph = Graph::Create();
+    ASSERT_EQ(
+        graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("silent.mp4").c_str(), nullptr),
+        S_OK);
+    ASSERT_TRUE(SeekAndPlay(graph, kHnsPerSecond / 2, std::chrono::seconds(5)));
+    ASSERT_TRUE(SeekAndPlay(graph, 12 * kHnsPerSecond, std::chrono::seconds(5)));
+    LONGLONG position = 0;
+    ASSERT_EQ(graph.seeking->GetCurrentPosition(&position), S_OK);
+    EXPECT_LT(position, 14 * kHnsPerSecond) << "the position runs at the file's pace";
     graph.control->Stop();
 }
 

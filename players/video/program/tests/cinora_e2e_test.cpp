@@ -1,7 +1,8 @@
 // cinora on a booted K1, driven as a user drives it: the menu's Videos tile starts it through
 // the shell with the folder's videos listed; a tap plays one in the small area and a tap on the
 // picture fills the panel; a tap on the bar and a drag of the thumb seek; after quitting, the
-// next start resumes where it stopped and the bookmark set before is still there; a clip played
+// next start resumes where it stopped and the bookmark set before is still there; next, A-B
+// repeat and the shell's stop act on a file without sound; a clip played
 // from the card stops with a message when the card is taken out; captions in two languages show
 // over the picture in the size and colour chosen on the settings page, after a restart too.
 #include "device/message_box.h"
@@ -170,6 +171,49 @@ TEST_F(CinoraOnDevice, PlaysSeeksAndResumesWithItsBookmarkAfterARestart) {
                   .find("a clip.mp4|120|"),
               std::string::npos)
         << "the bookmark survives the second run";
+}
+
+TEST_F(CinoraOnDevice, NextABRepeatAndStopAct) {
+    constexpr POINT kNextButton{772, 220}, kABButton{772, 350};
+    // How many times the log holds `text`.
+    auto count = [this](const std::string& text) {
+        const std::string log = Log();
+        int found = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    StartFromMenu();
+    Tap(kFirstListRow);
+    Tap(kFirstListRow);
+    ASSERT_TRUE(PictureAt(kVideoCentre)) << Log();
+    ASSERT_EQ(count("OpenMedia: \\NAND\\Media\\Video\\a clip.mp4"), 1) << Log();
+
+    Tap(kNextButton);  // a short press: the next file, not a seek
+    EXPECT_TRUE(Eventually(
+        [&] { return count("OpenMedia: \\NAND\\Media\\Video\\b clip.mp4") == 1; }))
+        << Log();
+    ASSERT_TRUE(PictureAt(kVideoCentre)) << Log();
+
+    // A at the first press; B at the first press after playback has moved past A, which
+    // jumps back to A at once, and again each time playback reaches B.
+    Tap(kABButton);
+    for (int press = 0; press < 10 && count("1: Seek Time") == 0; ++press) {
+        Tap(kABButton);
+        Eventually([&] { return count("1: Seek Time") > 0; }, 2'000);
+    }
+    ASSERT_GE(count("1: Seek Time"), 1) << "B was never set\n" << Log();
+    EXPECT_TRUE(Eventually([&] { return count("1: Seek Time") >= 3; })) << "no loop\n" << Log();
+
+    // The shell's stop closes the file and keeps no resume point: play opens it again.
+    PostMessageW(Player(), WM_PLAYER_CONTROL, kPlayerStop, 0);
+    nemar::testing::WaitForWindowToSettle(Player());
+    EXPECT_FALSE(std::filesystem::exists(Root() + "/NAND/Media/Video/b clip.mp4.resume"));
+    Tap(kPlayButton);
+    EXPECT_TRUE(Eventually(
+        [&] { return count("OpenMedia: \\NAND\\Media\\Video\\b clip.mp4") == 2; }))
+        << Log();
+    Quit();
 }
 
 TEST_F(CinoraOnDevice, TakingOutTheCardStopsAClipPlayedFromIt) {
