@@ -73,6 +73,17 @@ TEST(GraphSeek, AFileWithoutSoundTellsItsPositionAsItPlays) {
     ASSERT_EQ(
         graph.builder->RenderFile(MediaTestRoot::MediaDevicePath("silent.mp4").c_str(), nullptr),
         S_OK);
+    // The video player adds an audio renderer nothing feeds as the pictures' clock.
+    nemar::ComPtr<IBaseFilter> clock;
+    ASSERT_EQ(CoCreateInstance(CLSID_AudioRender, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                               clock.OutVoid()),
+              S_OK);
+    ASSERT_EQ(graph.builder->AddFilter(clock.Get(), u"clock"), S_OK);
+    nemar::ComPtr<IReferenceClock> reference;
+    ASSERT_EQ(clock.As(IID_IReferenceClock, &reference), S_OK);
+    nemar::ComPtr<IMediaFilter> asFilter;
+    ASSERT_EQ(graph.builder.As(IID_IMediaFilter, &asFilter), S_OK);
+    ASSERT_EQ(asFilter->SetSyncSource(reference.Get()), S_OK);
     ASSERT_TRUE(SeekAndPlay(graph, kHnsPerSecond / 2, std::chrono::seconds(5)));
     ASSERT_TRUE(SeekAndPlay(graph, 12 * kHnsPerSecond, std::chrono::seconds(5)));
     LONGLONG position = 0;
