@@ -33,6 +33,9 @@ inline constexpr std::array<int, kBitmapCount> kStateBitmapIds = {175, 120, 177,
 // Where a pending path came from.
 enum class OpenSource : int { None = 0, CopyData = 1, CommandLine = 2 };
 
+// The model without a TV output: no TV-out button, no return steps, no volume-key aspect step.
+inline constexpr DWORD kModelWithoutTvOut = 7968;
+
 class VideoAppState {
 public:
     virtual ~VideoAppState() = default;

@@ -34,6 +34,8 @@ constexpr int kVideoImage = 984, kPlayingBackground = 985;
 constexpr int kPlayButton = 164, kPauseButton = 179;
 constexpr int kDeleteButton = 154;
 constexpr int kSettingsTitle = 570;
+constexpr int kTvOutButton = 176, kCaptureButton = 152;
+constexpr RECT kCaptureInTvOutPlace{745, 318, 55, 65};  // left, top, width, height
 constexpr RECT kPlayButtonRect{745, 123, 800, 188};
 constexpr int kStringNoFile = 114, kStringNoInfo = 113, kStringSettingsTitle = 4;
 
@@ -200,8 +202,14 @@ void CMainView::OnPageChanged() {
     }
     if (page == kPageDocuments)
         m_env.skin->ShowHideControl(kDeleteButton, m_documentMode == 0, m_documentMode == 0);
-    if (page == kPageSettings)
+    if (page == kPageSettings) {
         SetText(kSettingsTitle, Text(kStringSettingsTitle), false);
+        // The settings menu's selected row is drawn selected by the repaint below.
+        if (m_env.state->modelId == kModelWithoutTvOut) {
+            m_env.skin->Store().SetControlRect(kTvOutButton, RECT{}, nullptr);
+            m_env.skin->Store().SetControlRect(kCaptureButton, kCaptureInTvOutPlace, nullptr);
+        }
+    }
     const bool lastExitShown = m_env.state->lastDuration != 0;
     RefreshDisplay(!active && !lastExitShown);
     // Everything but the picture and the two digit boxes: those are drawn in place.

@@ -100,7 +100,7 @@ void CMainView::Create() {
     for (int page = kPageSmall; page <= kPageFullMenu; ++page)
         m_env.dispatcher->RegisterHandler(m_menu.get(), kMsgBroadcastBrightness,
                                           OnBrightnessMessage, page);
-    if (m_env.state->modelId != 7968) {
+    if (m_env.state->modelId != kModelWithoutTvOut) {
         for (int page = 20; page <= 24; ++page)
             m_env.dispatcher->RegisterHandler(this, WM_TIMER, OnTimerHandler, page);
     }

@@ -27,7 +27,6 @@
 namespace cinora {
 namespace {
 
-constexpr DWORD kModelWithoutTvOut = 7968;
 constexpr DWORD kCapabilityHdmi1080 = 0x20;
 constexpr int kStringNotPlaying = 322, kStringNoCable = 324;
 constexpr int kStringCaptureFailed = 321, kStringCaptureSaved = 257;

@@ -3,6 +3,8 @@
 // a WM_COPYDATA hands over, and the messages that must change nothing while nothing plays.
 #include "cinora_window_fixture.h"
 
+#include "skin/skin_store.h"
+
 namespace {
 
 using cinora_testing::CinoraWindowTest;
@@ -124,6 +126,30 @@ TEST_F(CinoraWindowTest, TheTvOutVolumeKeyStepsTheAspectRatioOnlyDuringTvOut) {
         EXPECT_EQ(aspect(), (first + DWORD(press)) % 5) << "press " << press;
     }
     cinora::AppState()->tvOutActive = false;
+}
+
+// The settings page of the model without a TV output has no TV-out button, and the capture
+// button takes its place; other models keep both where the skin puts them.
+TEST_F(CinoraWindowTest, TheSettingsPageOfTheModelWithoutTvOutMovesCaptureUp) {
+    Start();
+    ASSERT_NE(Window(), nullptr);
+    const auto rectOf = [](int id) {
+        skin::SkinControlInfo info{};
+        skin::CSkinStore::Current()->FindControl(id, skin::SkinList::Visible, false, &info,
+                                                 nullptr);
+        return std::pair{info.rect.left, info.rect.top};
+    };
+    cinora::MainView()->GoSettingPage();
+    EXPECT_EQ(rectOf(176), (std::pair<LONG, LONG>{745, 318}));
+    EXPECT_EQ(rectOf(152), (std::pair<LONG, LONG>{745, 383}));
+
+    cinora::MainView()->GoSmallPage();
+    cinora::AppState()->modelId = cinora::kModelWithoutTvOut;
+    cinora::MainView()->GoSettingPage();
+    skin::SkinControlInfo tvOut{};
+    skin::CSkinStore::Current()->FindControl(176, skin::SkinList::Visible, false, &tvOut, nullptr);
+    EXPECT_TRUE(IsRectEmpty(&tvOut.rect));
+    EXPECT_EQ(rectOf(152), (std::pair<LONG, LONG>{745, 318}));
 }
 
 }  // namespace
