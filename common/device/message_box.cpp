@@ -12,14 +12,42 @@ namespace {
 
 HMODULE g_audioMsgBoxModule = nullptr;
 void (*g_touchLock)(bool) = nullptr;
-// NM_ShowMsgBox calls under way (a box's loop can take a message that shows another box).
-int g_boxCallsShowing = 0;
+// Box calls under way into one of the two box libraries. A box's loop can take a message that
+// shows another box, or one that ends the program and frees the library: the box's code is
+// still running in it then, so a free asked for meanwhile waits for the last box to return.
+struct BoxCalls {
+    int showing = 0;
+    bool freeWhenDone = false;
+};
+BoxCalls g_holderCalls;  // NM_ShowMsgBox, through the holder
+BoxCalls g_loadedCalls;  // the library LoadMsgBoxLibrary loaded
+
+// Runs one box call; the free asked for during it runs when the last call returns.
+template <typename Call>
+int CountedBoxCall(BoxCalls& calls, void (*freeLibrary)(), Call call) {
+    ++calls.showing;
+    const int result = call();
+    if (--calls.showing == 0 && calls.freeWhenDone) {
+        calls.freeWhenDone = false;
+        freeLibrary();
+    }
+    return result;
+}
+
+// True (and the free noted) while a box of that library is up.
+bool DeferFree(BoxCalls& calls) {
+    if (calls.showing == 0) return false;
+    calls.freeWhenDone = true;
+    return true;
+}
 
 // MsgBox of the library LoadMsgBoxLibrary loaded; -1 when it is not loaded or lacks MsgBox.
 int CallLoadedMsgBox(HWND owner, const WCHAR* text, int type, int timeoutMs) {
     if (!g_audioMsgBoxModule) return -1;
     auto msgBox = ProcAddressAs<MsgBoxProc>(g_audioMsgBoxModule, "MsgBox");
-    return msgBox ? msgBox(owner, text, type, timeoutMs, 0, 0) : -1;
+    if (!msgBox) return -1;
+    return CountedBoxCall(g_loadedCalls, FreeMsgBoxLibrary,
+                          [&] { return msgBox(owner, text, type, timeoutMs, 0, 0); });
 }
 
 }  // namespace
@@ -36,7 +64,7 @@ void LoadMsgBoxDll() {
 }
 
 void FreeMsgBoxDll() {
-    if (!g_msgBoxHolder) return;
+    if (!g_msgBoxHolder || DeferFree(g_holderCalls)) return;
     if (g_msgBoxHolder->module) FreeLibrary(g_msgBoxHolder->module);
     delete g_msgBoxHolder;
     g_msgBoxHolder = nullptr;
@@ -56,13 +84,12 @@ BOOL CloseOpenMsgBox() {
 int NM_ShowMsgBox(HWND owner, const WCHAR* text, int type, int timeoutMs, int a, int b) {
     CloseOpenMsgBox();
     if (!g_msgBoxHolder || !g_msgBoxHolder->msgBox) return -1;
-    ++g_boxCallsShowing;
-    int result = g_msgBoxHolder->msgBox(owner, text, type, timeoutMs, a, b);
-    --g_boxCallsShowing;
-    return result;
+    MsgBoxProc msgBox = g_msgBoxHolder->msgBox;
+    return CountedBoxCall(g_holderCalls, FreeMsgBoxDll,
+                          [&] { return msgBox(owner, text, type, timeoutMs, a, b); });
 }
 
-bool MsgBoxShowing() { return g_boxCallsShowing > 0; }
+bool MsgBoxShowing() { return g_holderCalls.showing > 0; }
 
 BOOL LoadMsgBoxLibrary() {
     if (!g_audioMsgBoxModule) {
@@ -72,6 +99,7 @@ BOOL LoadMsgBoxLibrary() {
 }
 
 void FreeMsgBoxLibrary() {
+    if (DeferFree(g_loadedCalls)) return;
     if (g_audioMsgBoxModule) FreeLibrary(g_audioMsgBoxModule);
     g_audioMsgBoxModule = nullptr;
 }

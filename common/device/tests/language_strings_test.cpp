@@ -68,6 +68,47 @@ TEST_F(LanguageAndMessageTest, ShowingReplacesABoxStillUp) {
     EXPECT_EQ(NM_ShowMsgBox(nullptr, u"x", 49, 100, 0, 0), -1);
 }
 
+// A program's exit can run inside a box's own message loop (the shell asks it to end while a box
+// is up): each box library is freed once the box has returned, never under its running code.
+void (*g_freeDuringBox)() = nullptr;
+
+TEST_F(LanguageAndMessageTest, AnExitDuringABoxFreesTheLibraryAfterTheBoxReturns) {
+    struct Library {
+        const char* name;
+        void (*load)();
+        void (*free)();
+        int (*show)();
+    };
+    const Library kLibraries[] = {
+        {"by bare name", LoadMsgBoxDll, FreeMsgBoxDll,
+         [] { return NM_ShowMsgBox(nullptr, u"Exiting.", 49, 100, 0, 0); }},
+        {"by full path", [] { LoadMsgBoxLibrary(); }, FreeMsgBoxLibrary,
+         [] { return ShowMsgBox(u"Exiting.", 49, 100); }},
+    };
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam,
+                                 LPARAM lParam) -> LRESULT {
+        if (message != WM_APP)
+            return DefWindowProcW(window, message, wParam, lParam);
+        g_freeDuringBox();
+        return 0;
+    };
+    windowClass.lpszClassName = u"ExitDuringABox";
+    RegisterClassW(&windowClass);
+    HWND window = CreateWindowExW(0, u"ExitDuringABox", u"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    for (const Library& library : kLibraries) {
+        SCOPED_TRACE(library.name);
+        library.load();
+        g_freeDuringBox = library.free;
+        PostMessageW(window, WM_APP, 0, 0);  // taken by the box's loop
+        EXPECT_EQ(library.show(), 0) << "the box timed out and returned";
+        EXPECT_EQ(library.show(), -1) << "the library went when the box returned";
+    }
+    DestroyWindow(window);
+}
+
 TEST_F(LanguageAndMessageTest, StandardMessagesAndTheSingleInstanceGuard) {
     StringDll strings;
     ASSERT_TRUE(strings.Load(9, 0));
