@@ -1,18 +1,11 @@
-// JPEG encoding.
+// JPEG encoding: the sink's two ways from pushed pixels to compressed rows.
 #include "jpeg_encoder.h"
 
 #include <nemar/trace.h>
-#include <errhandlingapi.h>
-#include <fileapi.h>
-#include <handleapi.h>
 
-#include <cstdio>
-#include <csetjmp>
-#include <cstdlib>
-// windef.h already gives INT32; XMD_H keeps jmorecfg.h from declaring it again.
-#define XMD_H
-#include <jpeglib.h>
+#include <algorithm>
 #include <new>
+#include <vector>
 
 NEMAR_TRACE_CHANNEL(imaging);
 
@@ -22,15 +15,8 @@ namespace {
 
 // The quality of the encoder's files: high enough that a captured frame keeps its detail.
 constexpr int kQuality = 90;
-
-struct ErrorTrap {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-void JumpOnError(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<ErrorTrap*>(info->err)->jump, 1);
-}
+// The source's promise that lets the sink compress rows as they come.
+constexpr UINT kRowOrder = SinkFlagsTopDown | SinkFlagsFullWidth;
 
 bool IsThirtyTwoBits(PixelFormat format) {
     return format == PixelFormat32bppRGB || format == PixelFormat32bppARGB ||
@@ -39,40 +25,8 @@ bool IsThirtyTwoBits(PixelFormat format) {
 
 }  // namespace
 
-std::vector<std::uint8_t> CompressJpeg(const Picture& picture, int quality) {
-    jpeg_compress_struct info{};
-    ErrorTrap trap{};
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    std::vector<std::uint8_t> result;
-    info.err = jpeg_std_error(&trap.manager);
-    trap.manager.error_exit = JumpOnError;
-    jpeg_create_compress(&info);
-    if (setjmp(trap.jump)) {
-        jpeg_destroy_compress(&info);
-        std::free(out);
-        return {};
-    }
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = picture.width;
-    info.image_height = picture.height;
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_BGRX;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(picture.Row(info.next_scanline));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    result.assign(out, out + outSize);
-    std::free(out);
-    return result;
-}
-
 JpegEncoder::~JpegEncoder() {
+    Abandon();
     if (m_stream)
         m_stream->Release();
 }
@@ -118,6 +72,7 @@ STDMETHODIMP JpegEncoder::InitEncoder(IStream* stream) noexcept {
 }
 
 STDMETHODIMP JpegEncoder::TerminateEncoder() noexcept {
+    Abandon();  // a picture begun and never ended is not written
     if (m_stream) {
         m_stream->Release();
         m_stream = nullptr;
@@ -152,52 +107,84 @@ STDMETHODIMP JpegEncoder::BeginSink(ImageInfo* info, RECT* subarea) noexcept {
     if (!IsThirtyTwoBits(info->PixelFormat)) {
         info->PixelFormat = PixelFormat32bppRGB;  // the format the sink asks for
     }
+    Abandon();  // begun again: what the first begin left goes
+    HRESULT result;
     try {
-        if (!m_picture.Allocate(info->Width, info->Height))
-            return E_INVALIDARG;
+        result = Begin(*info);
     } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
+        result = E_OUTOFMEMORY;
+    }
+    if (FAILED(result)) {
+        Abandon();
+        return result;
     }
     if (subarea)
         *subarea = RECT{0, 0, LONG(info->Width), LONG(info->Height)};
-    info->Flags |= SinkFlagsTopDown | SinkFlagsFullWidth;
-    m_begun = true;
+    info->Flags |= kRowOrder;
     return S_OK;
+}
+
+HRESULT JpegEncoder::Begin(const ImageInfo& info) {
+    if (!WithinLimits(info.Width, info.Height))
+        return E_INVALIDARG;
+    m_inRows = (info.Flags & kRowOrder) == kRowOrder;
+    if (!m_inRows && !m_picture.Allocate(info.Width, info.Height))
+        return E_INVALIDARG;
+    HRESULT result = S_OK;
+    m_output = m_stream ? JpegOutput::ToStream(m_stream) : JpegOutput::ToFile(m_path, &result);
+    if (!m_output)
+        return FAILED(result) ? result : E_OUTOFMEMORY;
+    m_width = info.Width;
+    m_height = info.Height;
+    m_nextRow = 0;
+    m_begun = true;
+    return m_inRows ? StartCompressor() : S_OK;
+}
+
+HRESULT JpegEncoder::StartCompressor() {
+    m_compressor.reset(new (std::nothrow) JpegCompressor(*m_output));
+    if (!m_compressor)
+        return E_OUTOFMEMORY;
+    return m_compressor->Start(m_width, m_height, kQuality);
 }
 
 STDMETHODIMP JpegEncoder::EndSink(HRESULT status) noexcept {
     if (!m_begun)
         return E_UNEXPECTED;
-    m_begun = false;
-    if (FAILED(status))
+    if (FAILED(status)) {
+        Abandon();
         return S_OK;  // the source gave up: nothing is written
-    try {
-        auto jpeg = CompressJpeg(m_picture, kQuality);
-        if (jpeg.empty())
-            return E_FAIL;
-        return Write(jpeg);
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
     }
+    HRESULT result;
+    try {
+        result = Finish();
+    } catch (const std::bad_alloc&) {
+        result = E_OUTOFMEMORY;
+    }
+    Abandon();  // after a commit there is nothing left to remove
+    return result;
 }
 
-HRESULT JpegEncoder::Write(const std::vector<std::uint8_t>& jpeg) noexcept {
-    if (m_stream) {
-        ULONG written = 0;
-        HRESULT result = m_stream->Write(jpeg.data(), ULONG(jpeg.size()), &written);
-        return FAILED(result) ? result : written == jpeg.size() ? S_OK : STG_E_MEDIUMFULL;
-    }
-    HANDLE file = CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return HRESULT_FROM_WIN32(GetLastError());
-    DWORD written = 0;
-    BOOL ok = WriteFile(file, jpeg.data(), DWORD(jpeg.size()), &written, nullptr);
-    DWORD error = GetLastError();
-    CloseHandle(file);
-    if (!ok)
-        return HRESULT_FROM_WIN32(error);
-    return written == jpeg.size() ? S_OK : STG_E_MEDIUMFULL;
+// Rows the source did not push are black, as in a gathered picture.
+HRESULT JpegEncoder::Finish() {
+    HRESULT result = m_inRows ? PadRowsTo(m_height) : StartCompressor();
+    if (SUCCEEDED(result) && !m_inRows)
+        result =
+            m_compressor->WriteRows(m_picture.Row(0), std::ptrdiff_t(m_picture.Stride()), m_height);
+    if (SUCCEEDED(result))
+        result = m_compressor->Finish();
+    if (SUCCEEDED(result))
+        result = m_output->Commit();
+    return result;
+}
+
+void JpegEncoder::Abandon() noexcept {
+    m_compressor.reset();
+    if (m_output)
+        m_output->Abandon();
+    m_output.reset();
+    m_picture = Picture{};
+    m_begun = false;
 }
 
 STDMETHODIMP JpegEncoder::SetPalette(const ColorPalette*) noexcept {
@@ -216,16 +203,48 @@ STDMETHODIMP JpegEncoder::PushPixelData(const RECT* rect, const BitmapData* data
     if (!m_begun || !data || !data->Scan0 || !IsThirtyTwoBits(data->PixelFormat))
         return E_INVALIDARG;
     RECT part = rect ? *rect : RECT{0, 0, LONG(data->Width), LONG(data->Height)};
-    if (!m_picture.Holds(part) || UINT(part.right - part.left) > data->Width ||
+    if (!RectWithin(part, m_width, m_height) || UINT(part.right - part.left) > data->Width ||
         UINT(part.bottom - part.top) > data->Height)
         return E_INVALIDARG;
-    const auto* source = static_cast<const std::uint8_t*>(data->Scan0);
+    try {
+        return m_inRows ? PushRows(part, *data) : PushIntoPicture(part, *data);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+// Rows come once each, top-down and whole; rows skipped over are black.
+HRESULT JpegEncoder::PushRows(const RECT& part, const BitmapData& data) {
+    if (part.left != 0 || UINT(part.right) != m_width || UINT(part.top) < m_nextRow)
+        return E_INVALIDARG;
+    HRESULT result = PadRowsTo(UINT(part.top));
+    if (SUCCEEDED(result))
+        result = m_compressor->WriteRows(static_cast<const std::uint8_t*>(data.Scan0), data.Stride,
+                                         UINT(part.bottom - part.top));
+    if (SUCCEEDED(result))
+        m_nextRow = UINT(part.bottom);
+    return result;
+}
+
+HRESULT JpegEncoder::PushIntoPicture(const RECT& part, const BitmapData& data) {
+    const auto* source = static_cast<const std::uint8_t*>(data.Scan0);
     for (LONG y = part.top; y < part.bottom; ++y) {
-        const std::uint8_t* row = source + std::ptrdiff_t(y - part.top) * data->Stride;
+        const std::uint8_t* row = source + std::ptrdiff_t(y - part.top) * data.Stride;
         std::copy_n(row, std::size_t(part.right - part.left) * 4,
                     m_picture.Row(UINT(y)) + std::size_t(part.left) * 4);
     }
     return S_OK;
+}
+
+// One black row, given again for each row up to `row` (a stride of 0).
+HRESULT JpegEncoder::PadRowsTo(UINT row) {
+    if (row <= m_nextRow)
+        return S_OK;
+    const std::vector<std::uint8_t> black(std::size_t(m_width) * 4, 0);
+    const HRESULT result = m_compressor->WriteRows(black.data(), 0, row - m_nextRow);
+    if (SUCCEEDED(result))
+        m_nextRow = row;
+    return result;
 }
 
 STDMETHODIMP JpegEncoder::PushRawData(const void*, UINT) noexcept {

@@ -1,11 +1,16 @@
-// The JPEG encoder: an encoder and its sink in one object. The sink collects the pushed rows;
-// EndSink compresses them with libjpeg-turbo and writes the file (or stream) whole.
+// The JPEG encoder: an encoder and its sink in one object. A source that says it pushes its rows
+// top-down and full-width (as a captured frame comes) has them compressed as they arrive;
+// any other source's pushes are gathered into the whole picture, compressed at EndSink. Either
+// way libjpeg-turbo's bytes go to the file or stream as they are made (JpegOutput).
 #pragma once
 
+#include "jpeg_compressor.h"
+#include "jpeg_output.h"
 #include "picture.h"
 
 #include <nemar/com_object.h>
 
+#include <memory>
 #include <string>
 
 namespace nemar::imaging {
@@ -13,7 +18,8 @@ namespace nemar::imaging {
 class JpegEncoder final : public ComObject<Implements<IImageEncoder, IID_IImageEncoder>,
                                            Implements<IImageSink, IID_IImageSink>> {
 public:
-    // To a device file, created or replaced at EndSink; or to a stream, written at EndSink.
+    // To a device file, made at BeginSink (an existing one is replaced at EndSink); or to a
+    // stream, written from BeginSink on.
     static HRESULT CreateToFile(const WCHAR* path, IImageEncoder** encoder) noexcept;
     static HRESULT CreateToStream(IStream* stream, IImageEncoder** encoder) noexcept;
 
@@ -47,15 +53,26 @@ public:
 
 private:
     JpegEncoder() = default;
-    HRESULT Write(const std::vector<std::uint8_t>& jpeg) noexcept;
+    HRESULT Begin(const ImageInfo& info);
+    HRESULT StartCompressor();
+    HRESULT PushRows(const RECT& part, const BitmapData& data);
+    HRESULT PushIntoPicture(const RECT& part, const BitmapData& data);
+    HRESULT PadRowsTo(UINT row);
+    HRESULT Finish();
+    // Drops a picture begun and not ended: a file it made is removed.
+    void Abandon() noexcept;
 
     std::u16string m_path;
     IStream* m_stream = nullptr;  // one reference owned
-    Picture m_picture;
+    // From BeginSink to EndSink. The compressor writes to the output, so it goes first.
+    std::unique_ptr<JpegOutput> m_output;
+    std::unique_ptr<JpegCompressor> m_compressor;
+    bool m_inRows = false;  // the source pushes top-down, full-width rows
+    UINT m_width = 0;
+    UINT m_height = 0;
+    UINT m_nextRow = 0;  // in rows: the first row not yet compressed
+    Picture m_picture;   // otherwise: the pushed pixels, until EndSink
     bool m_begun = false;
 };
-
-// The picture as a baseline JPEG of the given quality (1-100); empty on failure.
-std::vector<std::uint8_t> CompressJpeg(const Picture& picture, int quality);
 
 }  // namespace nemar::imaging

@@ -20,6 +20,10 @@ bool Picture::Allocate(UINT w, UINT h) {
 }
 
 bool Picture::Holds(const RECT& part) const {
+    return RectWithin(part, width, height);
+}
+
+bool RectWithin(const RECT& part, UINT width, UINT height) {
     return part.left >= 0 && part.top >= 0 && part.right <= LONG(width) &&
            part.bottom <= LONG(height) && part.left < part.right && part.top < part.bottom;
 }

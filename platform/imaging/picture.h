@@ -24,6 +24,9 @@ struct Picture {
     bool Holds(const RECT& part) const;
 };
 
+// Whether `part` is a non-empty rectangle inside a width x height picture.
+bool RectWithin(const RECT& part, UINT width, UINT height);
+
 // A copy of the width x height part at (left, top), which the picture must hold; nullopt when
 // it cannot be allocated.
 std::optional<Picture> Cut(const Picture& picture, UINT left, UINT top, UINT width, UINT height);
