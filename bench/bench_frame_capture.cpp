@@ -1,11 +1,11 @@
 // The video player's frame capture past the mapping: a 1280x720 4:2:0 frame converted to 32-bit
 // rows and written as a JPEG file through the imaging component (quality 90, its fixed
-// quality), beside the yardstick `cjpeg -quality 90` encoding the same picture from a PPM
-// file, in alternating rounds (bench_side_by_side.h). A second benchmark times the conversion
-// alone.
+// quality) by the capture's own path (WriteFrameAsJpeg, band by band), beside the yardstick
+// `cjpeg -quality 90` encoding the same picture from a PPM file, in alternating rounds
+// (bench_side_by_side.h). A second benchmark times the conversion alone.
 #include "bench_side_by_side.h"
 
-#include "capture/jpeg_file_encoder.h"
+#include "capture/capture_screen.h"
 #include "capture/yuv_conversion.h"
 
 #include <nemar/testing/picture_fixtures.h>
@@ -14,7 +14,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,14 +66,15 @@ private:
     std::string m_ppm;
 };
 
+// What CaptureScreen does once the planes are mapped, to a new file each round as each capture
+// gets its own name.
 bool ConvertAndEncode() {
+    static int round = 0;
     const Frame& frame = CaptureBench::Get().TheFrame();
-    // As CaptureScreen allocates it: each pixel is written once by the conversion.
-    std::unique_ptr<BYTE[]> bgrx(new BYTE[std::size_t(kWidth) * kHeight * 4]);
-    cinora::ConvertYuv420ToBgrx(frame.y.data(), frame.u.data(), frame.v.data(), kWidth, kHeight,
-                                bgrx.get());
-    const std::u16string path = nemar::testing::ImagingTestRoot::PictureDevicePath("capture.jpg");
-    return cinora::EncodeJpeg(bgrx.get(), path.c_str(), kWidth, kHeight);
+    const std::u16string path = nemar::testing::ImagingTestRoot::PictureDevicePath(
+        "capture" + std::to_string(++round) + ".jpg");
+    return cinora::WriteFrameAsJpeg(
+        {frame.y.data(), frame.u.data(), frame.v.data(), kWidth, kHeight}, path.c_str());
 }
 
 void BM_CaptureEncodeBesideCjpeg(benchmark::State& state) {

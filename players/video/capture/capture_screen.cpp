@@ -1,15 +1,12 @@
-// CaptureScreen: frame access, the three mappings (each undone on every path), the conversion
-// and the encoder.
+// CaptureScreen: frame access, the three mappings (each undone on every path), then the
+// conversion and the encoder band by band.
 #include "capture_screen.h"
 
 #include "jpeg_file_encoder.h"
-#include "yuv_conversion.h"
 
 #include "device/physical_memory.h"
 
-#include <memory>
-#include <new>
-#include <vector>
+#include <cstddef>
 
 namespace cinora {
 namespace {
@@ -53,11 +50,15 @@ bool CaptureScreen(IVizFrameAccess* frameAccess, const WCHAR* jpegPath) {
     NKDbgPrintfW(u"CaptureScreen - w = %d, h = %d, nType = %d\r\n", width, height, frame.type);
     if (!y.Bytes() || !u.Bytes() || !v.Bytes())
         return false;
-    std::unique_ptr<BYTE[]> pixels(new (std::nothrow) BYTE[lumaBytes * 4]);
-    if (!pixels)
-        return false;
-    ConvertYuv420ToBgrx(y.Bytes(), u.Bytes(), v.Bytes(), width, height, pixels.get());
-    return EncodeJpeg(pixels.get(), jpegPath, width, height);
+    return WriteFrameAsJpeg({y.Bytes(), u.Bytes(), v.Bytes(), width, height}, jpegPath);
+}
+
+bool WriteFrameAsJpeg(const Yuv420Frame& frame, const WCHAR* jpegPath) {
+    return EncodeJpegInBands(
+        [&frame](int top, int rowCount, BYTE* rows) {
+            ConvertYuv420RowsToBgrx(frame, top, rowCount, rows);
+        },
+        jpegPath, frame.width, frame.height);
 }
 
 }  // namespace cinora

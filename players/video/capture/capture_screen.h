@@ -2,6 +2,8 @@
 // lies in physical memory, converted to 32-bit rows and written as a JPEG file.
 #pragma once
 
+#include "yuv_conversion.h"
+
 #include <windows.h>
 
 #include <nemar/viz_video.h>
@@ -21,5 +23,10 @@ inline constexpr DWORD kFrameAccessTimeoutMs = 1000;
 // time, for a frame size out of range, an unaligned or unmappable plane, or when the encoder
 // did not write the file whole; nothing is then left at jpegPath.
 bool CaptureScreen(IVizFrameAccess* frameAccess, const WCHAR* jpegPath);
+
+// What CaptureScreen does with the mapped planes: the frame converted a band of rows at a time,
+// each band pushed to the JPEG encoder before the next is made, so the 32-bit picture is never
+// held whole. True when the whole file was written.
+bool WriteFrameAsJpeg(const Yuv420Frame& frame, const WCHAR* jpegPath);
 
 }  // namespace cinora

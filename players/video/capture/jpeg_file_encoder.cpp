@@ -1,5 +1,6 @@
 // EncodeJpeg through the imaging factory: the encoder found by its MIME type, its sink fed the
-// whole picture in one pass. Every object made on the way is released on every path.
+// picture's rows top-down, whole or in bands. Every object made on the way is released on every
+// path.
 #include "jpeg_file_encoder.h"
 
 #include <imagingapi.h>
@@ -7,6 +8,9 @@
 
 #include <nemar/com_ptr.h>
 
+#include <algorithm>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -28,7 +32,17 @@ std::optional<CLSID> FindJpegEncoder(IImagingFactory* factory) {
     return found;
 }
 
-bool PushPicture(IImageSink* sink, const BYTE* pixels, int width, int height) {
+bool PushBand(IImageSink* sink, const BYTE* rows, int width, int top, int rowCount) {
+    BitmapData data{static_cast<UINT>(width), static_cast<UINT>(rowCount), 4 * width,
+                    PixelFormat32bppRGB, const_cast<BYTE*>(rows), 0};
+    RECT band{0, top, width, top + rowCount};
+    return SUCCEEDED(sink->PushPixelData(&band, &data, TRUE));
+}
+
+// Gives the begun sink all of the picture's rows; false when the sink refused them.
+using PushRows = std::function<bool(IImageSink* sink)>;
+
+bool PushPicture(IImageSink* sink, int width, int height, const PushRows& pushRows) {
     ImageInfo info{};
     info.RawDataFormat = ImageFormatMemoryBMP;
     info.PixelFormat = PixelFormat32bppRGB;
@@ -38,20 +52,14 @@ bool PushPicture(IImageSink* sink, const BYTE* pixels, int width, int height) {
     if (FAILED(sink->BeginSink(&info, nullptr)))
         return false;
     ColorPalette palette{};
-    BitmapData data{static_cast<UINT>(width), static_cast<UINT>(height), 4 * width,
-                    PixelFormat32bppRGB, const_cast<BYTE*>(pixels), 0};
-    RECT whole{0, 0, width, height};
-    const bool pushed = SUCCEEDED(sink->SetPalette(&palette)) &&
-                        SUCCEEDED(sink->PushPixelData(&whole, &data, TRUE));
+    const bool pushed = SUCCEEDED(sink->SetPalette(&palette)) && pushRows(sink);
     // The sink ends either way; a source that failed tells it so and nothing is written.
     const HRESULT ended = sink->EndSink(pushed ? S_OK : E_FAIL);
     return pushed && SUCCEEDED(ended);
 }
 
-}  // namespace
-
-bool EncodeJpeg(const BYTE* pixels, const WCHAR* path, int width, int height) {
-    if (!pixels || !path || width <= 0 || height <= 0)
+bool Encode(const WCHAR* path, int width, int height, const PushRows& pushRows) {
+    if (!path || width <= 0 || height <= 0)
         return false;
     nemar::ComPtr<IImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_ImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -66,11 +74,40 @@ bool EncodeJpeg(const BYTE* pixels, const WCHAR* path, int width, int height) {
         return false;
     nemar::ComPtr<IImageSink> sink;
     bool written = SUCCEEDED(encoder->GetEncodeSink(sink.Out())) &&
-                   PushPicture(sink.Get(), pixels, width, height);
+                   PushPicture(sink.Get(), width, height, pushRows);
     written = SUCCEEDED(encoder->TerminateEncoder()) && written;
     if (!written && !existedBefore)
         DeleteFileW(path);  // whatever part of it the encoder left
     return written;
+}
+
+}  // namespace
+
+bool EncodeJpeg(const BYTE* pixels, const WCHAR* path, int width, int height) {
+    if (!pixels)
+        return false;
+    return Encode(path, width, height, [&](IImageSink* sink) {
+        return PushBand(sink, pixels, width, 0, height);
+    });
+}
+
+bool EncodeJpegInBands(const FillJpegRows& fill, const WCHAR* path, int width, int height) {
+    if (!fill)
+        return false;
+    return Encode(path, width, height, [&](IImageSink* sink) {
+        const int bandRows = std::min(kJpegBandRows, height);
+        std::unique_ptr<BYTE[]> band(
+            new (std::nothrow) BYTE[static_cast<std::size_t>(width) * 4 * bandRows]);
+        if (!band)
+            return false;
+        for (int top = 0; top < height; top += bandRows) {
+            const int rowCount = std::min(bandRows, height - top);
+            fill(top, rowCount, band.get());
+            if (!PushBand(sink, band.get(), width, top, rowCount))
+                return false;
+        }
+        return true;
+    });
 }
 
 }  // namespace cinora

@@ -12,15 +12,15 @@ inline std::uint8_t Clamp(int value) {
 
 }  // namespace
 
-void ConvertYuv420ToBgrx(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v,
-                         int width, int height, std::uint8_t* bgrx) {
-    const int chromaWidth = ChromaOf(width, height).width;
-    for (int j = 0; j < height; ++j) {
-        const std::uint8_t* luma = y + static_cast<std::size_t>(j) * width;
+void ConvertYuv420RowsToBgrx(const Yuv420Frame& frame, int top, int rowCount, std::uint8_t* bgrx) {
+    const int width = frame.width;
+    const int chromaWidth = ChromaOf(width, frame.height).width;
+    for (int j = top; j < top + rowCount; ++j) {
+        const std::uint8_t* luma = frame.y + static_cast<std::size_t>(j) * width;
         const std::size_t chromaRow = static_cast<std::size_t>(j / 2) * chromaWidth;
-        const std::uint8_t* cb = u + chromaRow;
-        const std::uint8_t* cr = v + chromaRow;
-        std::uint8_t* out = bgrx + static_cast<std::size_t>(j) * width * 4;
+        const std::uint8_t* cb = frame.u + chromaRow;
+        const std::uint8_t* cr = frame.v + chromaRow;
+        std::uint8_t* out = bgrx + static_cast<std::size_t>(j - top) * width * 4;
         for (int i = 0; i < width; ++i, out += 4) {
             const int t = 298 * luma[i];
             const int U = cb[i / 2];
@@ -30,6 +30,11 @@ void ConvertYuv420ToBgrx(const std::uint8_t* y, const std::uint8_t* u, const std
             out[2] = Clamp((t + 409 * V - 56992) >> 8);
         }
     }
+}
+
+void ConvertYuv420ToBgrx(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v,
+                         int width, int height, std::uint8_t* bgrx) {
+    ConvertYuv420RowsToBgrx({y, u, v, width, height}, 0, height, bgrx);
 }
 
 }  // namespace cinora

@@ -21,8 +21,21 @@ constexpr std::size_t ChromaBytes(int width, int height) {
     return static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
 }
 
-// Writes width x height pixels (stride 4 x width) into bgrx. Integer arithmetic only, each
-// output pixel written once; the fourth byte is left as it was.
+// A decoded frame's three planes as the renderer left them.
+struct Yuv420Frame {
+    const std::uint8_t* y;
+    const std::uint8_t* u;
+    const std::uint8_t* v;
+    int width;
+    int height;
+};
+
+// Writes rowCount rows of the frame from row `top` on (width pixels each, stride 4 x width) into
+// bgrx, which holds the first of them. Integer arithmetic only, each output pixel written once;
+// the fourth byte is left as it was. The rows must lie inside the frame.
+void ConvertYuv420RowsToBgrx(const Yuv420Frame& frame, int top, int rowCount, std::uint8_t* bgrx);
+
+// The whole frame: width x height pixels.
 void ConvertYuv420ToBgrx(const std::uint8_t* y, const std::uint8_t* u, const std::uint8_t* v,
                          int width, int height, std::uint8_t* bgrx);
 

@@ -1,10 +1,12 @@
 // The capture of the shown frame on a test device: a renderer stand-in hands out three planes
 // placed in the emulated codec memory, CaptureScreen maps, converts and encodes them through
 // the device's imaging component, and the file read back matches the frame within JPEG error.
-// An unaligned plane, a missing frame or a missing encoder leave no file; two captures in the
-// same second keep both files.
+// The frame goes to the encoder in bands and makes the file the whole picture makes. An
+// unaligned plane, a missing frame, a missing encoder or a disk that fills midway leave no
+// file; two captures in the same second keep both files.
 #include "capture/capture_file_name.h"
 #include "capture/capture_screen.h"
+#include "capture/jpeg_file_encoder.h"
 #include "capture/video_capture.h"
 #include "capture/yuv_conversion.h"
 
@@ -17,6 +19,8 @@
 #include <nemar/com_ptr.h>
 #include <nemar/testing/device_test.h>
 #include <nemar/testing/eventually.h>
+#include <nemar/testing/file_size_limit.h>
+#include <nemar/testing/picture_fixtures.h>
 
 #include <gtest/gtest.h>
 
@@ -115,8 +119,23 @@ protected:
                 width, height, 0, {}};
     }
 
+    // Luma with detail everywhere (a fixed pseudo-random pattern) over the placed frame, so
+    // its file is large and any row out of place changes it.
+    void AddLumaDetail(int width, int height) {
+        std::uint32_t seed = 4321;
+        for (int p = 0; p < width * height; ++p) {
+            seed = seed * 1103515245 + 12345;
+            m_planes[p] = std::uint8_t(16 + (seed >> 16) % 220);
+        }
+    }
+
     bool Exists(const std::u16string& devicePath) {
         return GetFileAttributesW(devicePath.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
+    // The bytes of a file in the capture folder.
+    nemar::testing::ByteVector Contents(const std::string& name) {
+        return nemar::testing::ReadBytes(
+            HostPath("\\NAND\\Media\\Recordings\\Video Capture\\" + name));
     }
 
     std::uint8_t* m_planes = nullptr;
@@ -159,6 +178,53 @@ TEST_F(CaptureScreenTest, TheFileShowsTheFrame) {
         EXPECT_NEAR(pixel[0], p.b, 12) << p.name;
     }
     bitmap->UnlockBits(&data);
+}
+
+// The capture converts and pushes the frame a band of rows at a time; its file is the one the
+// whole converted picture makes, byte for byte.
+TEST_F(CaptureScreenTest, BandsMakeTheFileOfTheWholePicture) {
+    InstallEncoder();
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{65, 37}, Size{1280, 720}, Size{7, 3}}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        const RendererFrameInfo frame = PlaceFrame(size.width, size.height);
+        AddLumaDetail(size.width, size.height);
+        const std::u16string banded = std::u16string(kCaptureFolder) + u"banded.jpg";
+        const std::u16string whole = std::u16string(kCaptureFolder) + u"whole.jpg";
+        ASSERT_TRUE(CaptureScreen(FrameAccessOf(frame).Get(), banded.c_str()));
+
+        std::vector<BYTE> pixels(std::size_t(size.width) * size.height * 4);
+        ConvertYuv420ToBgrx(m_planes, m_planes + kChromaOffset, m_planes + 2 * kChromaOffset,
+                            size.width, size.height, pixels.data());
+        ASSERT_TRUE(EncodeJpeg(pixels.data(), whole.c_str(), size.width, size.height));
+        const nemar::testing::ByteVector expected = Contents("whole.jpg");
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(Contents("banded.jpg") == expected);
+
+        DeleteFileW(banded.c_str());
+        DeleteFileW(whole.c_str());
+        UnmapPhysical(m_planes);
+        m_planes = nullptr;
+    }
+}
+
+// The disk fills while the frame is being written: the capture fails and leaves no file.
+TEST_F(CaptureScreenTest, ADiskFullMidwayLeavesNoFile) {
+    InstallEncoder();
+    const RendererFrameInfo frame = PlaceFrame(1280, 720);
+    AddLumaDetail(1280, 720);
+    const std::u16string path = std::u16string(kCaptureFolder) + u"full.jpg";
+    {
+        // Room for the first blocks the encoder writes, not for the frame's whole file.
+        nemar::testing::FileSizeLimit disk(96 * 1024);
+        ASSERT_TRUE(disk.Set());
+        EXPECT_FALSE(CaptureScreen(FrameAccessOf(frame).Get(), path.c_str()));
+    }
+    EXPECT_FALSE(Exists(path));
+    ASSERT_TRUE(CaptureScreen(FrameAccessOf(frame).Get(), path.c_str()));
+    EXPECT_GT(Contents("full.jpg").size(), 96u * 1024) << "the frame's file outgrows the room";
 }
 
 TEST_F(CaptureScreenTest, FailuresLeaveNoFile) {
