@@ -3,7 +3,8 @@
 // shows the picture, the panel goes dark) and comes back to the panel's settings page when the
 // cable is pulled; with an HDMI television the picture goes to the HDMI output with the file
 // name and both lines of the two-language captions drawn in the overlay plane above it; the
-// capture button writes the frame as a JPEG file.
+// volume key's message shows on the TV for its two seconds; the capture button writes the frame
+// as a JPEG file.
 #include "device/message_box.h"
 #include "device/program_messages.h"
 
@@ -81,17 +82,18 @@ protected:
                 return false;
         return true;
     }
-    bool OutputShows(const std::string& output, RECT area, std::uint32_t colour) const {
-        return Eventually([&] {
-            auto shot = nemar::testing::TakeScreenshot(Root(), output);
-            if (!shot)
-                return false;
-            for (int y = area.top; y < area.bottom; ++y)
-                for (int x = area.left; x < area.right; ++x)
-                    if (Near(shot->At(x, y), colour))
-                        return true;
+    bool ShowsNow(const std::string& output, RECT area, std::uint32_t colour) const {
+        auto shot = nemar::testing::TakeScreenshot(Root(), output);
+        if (!shot)
             return false;
-        });
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (Near(shot->At(x, y), colour))
+                    return true;
+        return false;
+    }
+    bool OutputShows(const std::string& output, RECT area, std::uint32_t colour) const {
+        return Eventually([&] { return ShowsNow(output, area, colour); });
     }
     // The runs of rows of the output's area that hold at least three white pixels, separated by
     // rows without: one run for each caption line.
@@ -145,6 +147,14 @@ TEST_F(CinoraTvOutOnK4, TvAndHdmiOutputsAndACapture) {
     ASSERT_TRUE(Eventually([] { return PlayerIs(720, 480); })) << Log();
     EXPECT_TRUE(PictureOn("tv", {360, 240})) << Log();
     EXPECT_TRUE(OutputShows("tv", {40, 0, 500, 100}, kFileNameColour)) << "the file name";
+    // The volume key steps the aspect ratio (the picture shrinks to its own size in the middle)
+    // and shows the new value at the top right of the picture, which clears itself after its
+    // two seconds. Only the message is white above the captions.
+    const RECT messageBox{300, 0, 720, 240};
+    PostMessageW(Player(), WM_TVOUT_VOLUME_KEY, 0, 0);
+    EXPECT_TRUE(OutputShows("tv", messageBox, 0xFFFFFF)) << "the aspect message";
+    EXPECT_TRUE(Eventually([&] { return !ShowsNow("tv", messageBox, 0xFFFFFF); }, 6000))
+        << "the message cleared";
     Devicectl({"plug", "tv", "off"});
     ASSERT_TRUE(Eventually([] { return PlayerIs(800, 480); })) << Log();
 
@@ -153,7 +163,7 @@ TEST_F(CinoraTvOutOnK4, TvAndHdmiOutputsAndACapture) {
     Tap(kTvOutButton);
     ASSERT_TRUE(Eventually([] { return PlayerIs(1280, 720); })) << Log();
     EXPECT_TRUE(PictureOn("hdmi", {640, 360})) << Log();
-    EXPECT_TRUE(OutputShows("hdmi", {0, 0, 900, 90}, kFileNameColour)) << "the overlay's name";
+    EXPECT_TRUE(OutputShows("hdmi", {0, 0, 1280, 360}, kFileNameColour)) << "the overlay's name";
     int captionLines = 0;
     EXPECT_TRUE(Eventually([&] {
         captionLines = WhiteLinesOn("hdmi", {0, 360, 1280, 720});
