@@ -1,12 +1,14 @@
 // Dictionary search keys: building the key of every word of a 100,000-word list (the Latin key
 // of an English dictionary and the Spanish key), comparing keys in the dictionaries' orders,
 // building the keys and sorting the list by them beside ICU's sort keys built and sorted in
-// alternating rounds (the ratio), and ICU's collator sorting by comparing strings for reference. The list is generated from a fixed seed: lower- and
-// upper-case Latin words with accented letters, spaces, hyphens and apostrophes.
+// alternating rounds (the ratio), and ICU's collator sorting by comparing strings for reference.
+// The list is the generated headword list of the test fixtures.
 #include "bench_side_by_side.h"
 #include "engine/dic_collation.h"
+#include "engine/dic_key_sort.h"
 #include "engine/dic_key_writer.h"
 #include "engine/dic_make_key.h"
+#include "test_fixtures/headword_list.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -18,7 +20,6 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -27,27 +28,7 @@ namespace {
 constexpr std::size_t kWords = 100000;
 
 const std::vector<std::u16string>& Words() {
-    static const std::vector<std::u16string> words = [] {
-        const char16_t kLetters[] = u"abcdefghijklmnopqrstuvwxyzaeiouaeiouéèñüöçß";
-        std::mt19937 random(20111019);
-        std::vector<std::u16string> list;
-        list.reserve(kWords);
-        for (std::size_t i = 0; i < kWords; ++i) {
-            std::u16string word;
-            const int length = 3 + static_cast<int>(random() % 10);
-            for (int j = 0; j < length; ++j)
-                word += kLetters[random() % (std::size(kLetters) - 1)];
-            if (random() % 4 == 0)
-                word[0] = static_cast<char16_t>(word[0] >= u'a' && word[0] <= u'z' ? word[0] - 32
-                                                                                   : word[0]);
-            if (random() % 10 == 0)
-                word.insert(word.size() / 2, random() % 2 ? u" " : u"-");
-            if (random() % 20 == 0)
-                word += u"'s";
-            list.push_back(word);
-        }
-        return list;
-    }();
+    static const std::vector<std::u16string> words = dictest::GeneratedHeadwords(kWords);
     return words;
 }
 
@@ -129,13 +110,14 @@ void SortWithIcuCompare(benchmark::State& state, const char* locale) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * Words().size()));
 }
 
-// Builds every key, then sorts the list by them: what a database builder does.
+// Builds every key, then sorts the list by them as the database writer does.
 void SortByOurKeys(std::uint32_t id, std::vector<std::uint32_t>& order) {
     const Keys keys = BuildKeys(id);
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return DicCompareKeys(keys[a], keys[b], id, 0, nullptr) < 0;
-    });
+    std::vector<const void*> pointers(keys.offsets.size());
+    for (std::size_t i = 0; i < pointers.size(); ++i)
+        pointers[i] = keys[i];
+    DicSortKeys(pointers.data(), static_cast<std::uint32_t>(pointers.size()), id, 0, nullptr,
+                order.data());
     benchmark::DoNotOptimize(order.data());
 }
 

@@ -365,6 +365,20 @@ int DicCompareKeys(const void* a, const void* b, std::uint32_t dictionaryId, int
     return WideOrderOf(order)(static_cast<const char16_t*>(a), static_cast<const char16_t*>(b));
 }
 
+bool DicOrderIsUnitByUnit(std::uint32_t dictionaryId, int eightBit) {
+    // Every order below compares one character pair at a time through DicCollateWalk. UTF-16
+    // keys of the byte-order ids compare as bytes (a unit's zero byte ends them), the Japanese
+    // long-vowel mark reads the character before it, Devanagari skips signs, and the Korean
+    // 8-bit order reads two-byte characters.
+    constexpr Order kWide[] = {Order::Units,      Order::Korean,   Order::Spanish, Order::German,
+                               Order::Vietnamese, Order::Cyrillic, Order::Turkish, Order::Nordic,
+                               Order::Arabic,     Order::Persian};
+    const Order order = OrderOf(dictionaryId);
+    if (eightBit)
+        return order != Order::Korean;
+    return std::find(std::begin(kWide), std::end(kWide), order) != std::end(kWide);
+}
+
 int DicCompareLocators(std::uint32_t a, std::uint32_t b) {
     return DicSign(static_cast<std::int64_t>(a & 0xFFFFFF) -
                    static_cast<std::int64_t>(b & 0xFFFFFF));

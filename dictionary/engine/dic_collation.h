@@ -14,6 +14,12 @@
 int DicCompareKeys(const void* a, const void* b, std::uint32_t dictionaryId, int eightBit,
                    const std::uint16_t* codePageTable);
 
+// True when DicCompareKeys, for the id and key form, walks both keys position by position and
+// decides at the first position whose two characters compare unequal, by those two characters
+// alone (a character compares equal to itself; a key that ends first is the smaller). The
+// sort of dic_key_sort.h reads such orders from a table of character pairs.
+bool DicOrderIsUnitByUnit(std::uint32_t dictionaryId, int eightBit);
+
 // Two entry locators by their entry numbers (the low 24 bits); the top byte is ignored.
 int DicCompareLocators(std::uint32_t a, std::uint32_t b);
 

@@ -2,7 +2,7 @@
 // headword blocks (sub-table by sub-table) | entry blocks | trailer.
 #include "test_fixtures/database_writer.h"
 
-#include "engine/dic_collation.h"
+#include "engine/dic_key_sort.h"
 #include "engine/dic_make_key.h"
 
 #include <windows.h>
@@ -127,12 +127,14 @@ private:
         std::vector<std::pair<Bytes, WriterEntry>> keyed;
         for (const WriterEntry& entry : entries)
             keyed.emplace_back(KeyOf(entry.headword, id), entry);
-        const int eightBit = m_spec.charset == 0 ? 0 : 1;
-        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-            return DicCompareKeys(a.first.data(), b.first.data(), id, eightBit, nullptr) < 0;
-        });
+        std::vector<const void*> keys;
+        for (const auto& pair : keyed)
+            keys.push_back(pair.first.data());
+        std::vector<std::uint32_t> order(keys.size());
+        DicSortKeys(keys.data(), static_cast<std::uint32_t>(keys.size()), id,
+                    m_spec.charset == 0 ? 0 : 1, nullptr, order.data());
         for (std::size_t i = 0; i < keyed.size(); ++i)
-            entries[i] = keyed[i].second;
+            entries[i] = keyed[order[i]].second;
         return entries;
     }
 
