@@ -75,9 +75,10 @@ bool EnglishAnd(const char* p, const char* text, std::uint32_t) {
     return p != text && p[1] != 0;
 }
 
-const Rules kEnye = {EnyeEnds, DicAlwaysGroups, false, DicAlwaysAnd<char>, " '-./:", AppendEnye};
-const Rules kEuropean = {EuropeanEnds, EuropeanGroups,       true,
-                         EuropeanAnd,  " '.-/:,\xAE\xB7[])", AppendEuropean};
+constexpr Rules kEnye = {EnyeEnds,           DicAlwaysGroups, false,
+                         DicAlwaysAnd<char>, " '-./:",        AppendEnye};
+constexpr Rules kEuropean = {EuropeanEnds, EuropeanGroups,       true,
+                             EuropeanAnd,  " '.-/:,\xAE\xB7[])", AppendEuropean};
 
 bool IsEscape(const char* p) {
     return p[0] == '%' && p[1] == 'U';
@@ -107,11 +108,11 @@ bool StartsWithArticle(const char* text) {
 }  // namespace
 
 char* DicEnyeByteKey(char* key, std::uint32_t capacity, const char* text, std::uint32_t id) {
-    return DicEuropeanWalk(key, capacity, text, id, kEnye);
+    return DicEuropeanWalk<kEnye>(key, capacity, text, id);
 }
 
 char* DicEuropeanByteKey(char* key, std::uint32_t capacity, const char* text, std::uint32_t id) {
-    return DicEuropeanWalk(key, capacity, text, id, kEuropean);
+    return DicEuropeanWalk<kEuropean>(key, capacity, text, id);
 }
 
 char* DicEnglishByteKey(char* key, std::uint32_t capacity, const char* text) {

@@ -242,67 +242,67 @@ void AppendSharpS(Writer& writer, char16_t c, std::uint32_t) {
 }
 
 // clang-format off
-const Rules kDStroke = {DicCommaEnds<char16_t>, DicAlwaysGroups, false, DicNeverAnd<char16_t>,
+constexpr Rules kDStroke = {DicCommaEnds<char16_t>, DicAlwaysGroups, false, DicNeverAnd<char16_t>,
     u" '-\u2013!%+./:<=>\\]_}\u00AD", AppendDStroke};
-const Rules kFoldedLatin = {DicCommaEnds<char16_t>, DicAlwaysGroups, false, DicNeverAnd<char16_t>,
-    u" -\u2013\u00AD\u2014", AppendFoldedLatin};
-const Rules kEnye = {EnyeEnds, DicAlwaysGroups, false, DicAlwaysAnd<char16_t>,
+constexpr Rules kFoldedLatin = {DicCommaEnds<char16_t>, DicAlwaysGroups, false,
+    DicNeverAnd<char16_t>, u" -\u2013\u00AD\u2014", AppendFoldedLatin};
+constexpr Rules kEnye = {EnyeEnds, DicAlwaysGroups, false, DicAlwaysAnd<char16_t>,
     u" '-\u2013./:", AppendEnye};
-const Rules kEuropean = {EuropeanEnds, EuropeanGroups, true, EuropeanAnd,
+constexpr Rules kEuropean = {EuropeanEnds, EuropeanGroups, true, EuropeanAnd,
     u" '.-\u2013/:,\u00AE\u00B7\u2022[])|\u2223", AppendEuropean};
-const Rules kGreek = {DicCommaEnds<char16_t>, DicNeverGroups, true, DicNeverAnd<char16_t>,
+constexpr Rules kGreek = {DicCommaEnds<char16_t>, DicNeverGroups, true, DicNeverAnd<char16_t>,
     u" '.-&\u2013/:\u00AE\u00B7\u2022()|\u2223", AppendGreek};
-const Rules kCyrillic = {DicCommaEnds<char16_t>, DicAlwaysGroups, false, DicNeverAnd<char16_t>,
+constexpr Rules kCyrillic = {DicCommaEnds<char16_t>, DicAlwaysGroups, false, DicNeverAnd<char16_t>,
     u" !&'-./|\u2013\u2018\u2019", AppendCyrillic};
-const Rules kPunctLatin = {DicCommaEnds<char16_t>, DicNeverGroups, false, DicNeverAnd<char16_t>,
+constexpr Rules kPunctLatin = {DicCommaEnds<char16_t>, DicNeverGroups, false, DicNeverAnd<char16_t>,
     u" '*.-\u2013\u00A1\u00B7/:\u2022\u25CF\u2018\u2019[]();\u2026\u05BD", AppendPunctLatin};
-const Rules kTurkishRules = {DicCommaEnds<char16_t>, DicNeverGroups, false, DicNeverAnd<char16_t>,
-    u" '.-\u2013\u00A1/:\u00AE\u2022\u25CF\u2019[]();", AppendTurkish};
-const Rules kEnyeLatin = {DicCommaEnds<char16_t>, DicAlwaysGroups, false, DicNeverAnd<char16_t>,
+constexpr Rules kTurkishRules = {DicCommaEnds<char16_t>, DicNeverGroups, false,
+    DicNeverAnd<char16_t>, u" '.-\u2013\u00A1/:\u00AE\u2022\u25CF\u2019[]();", AppendTurkish};
+constexpr Rules kEnyeLatin = {DicCommaEnds<char16_t>, DicAlwaysGroups, false, DicNeverAnd<char16_t>,
     u" '-\u2013.\u00A1\u2019\u00AE", AppendEnyeLatin};
-const Rules kNordic = {DicCommaEnds<char16_t>, DicAlwaysGroups, false, DicNeverAnd<char16_t>,
+constexpr Rules kNordic = {DicCommaEnds<char16_t>, DicAlwaysGroups, false, DicNeverAnd<char16_t>,
     u" '-\u2013\u00A1\u2019\u00AE\u2026", AppendNordic};
-const Rules kSharpS = {DicCommaEnds<char16_t>, DicAlwaysGroups, true, DicNeverAnd<char16_t>,
+constexpr Rules kSharpS = {DicCommaEnds<char16_t>, DicAlwaysGroups, true, DicNeverAnd<char16_t>,
     u" '-\u2013.!/\u00B0\u00B7\u2022\u02D9\u2016\u2019\u2026", AppendSharpS};
 // clang-format on
 
 }  // namespace
 
 char16_t* DicDStrokeKey(char16_t* key, std::uint32_t capacity, const char16_t* text) {
-    return DicEuropeanWalk(key, capacity, text, 0, kDStroke);
+    return DicEuropeanWalk<kDStroke>(key, capacity, text, 0);
 }
 char16_t* DicFoldedLatinKey(char16_t* key, std::uint32_t capacity, const char16_t* text) {
-    return DicEuropeanWalk(key, capacity, text, 0, kFoldedLatin);
+    return DicEuropeanWalk<kFoldedLatin>(key, capacity, text, 0);
 }
 char16_t* DicEnyeKey(char16_t* key, std::uint32_t capacity, const char16_t* text,
                      std::uint32_t id) {
-    return DicEuropeanWalk(key, capacity, text, id, kEnye);
+    return DicEuropeanWalk<kEnye>(key, capacity, text, id);
 }
 char16_t* DicEuropeanKey(char16_t* key, std::uint32_t capacity, const char16_t* text,
                          std::uint32_t id) {
-    return DicEuropeanWalk(key, capacity, text, id, kEuropean);
+    return DicEuropeanWalk<kEuropean>(key, capacity, text, id);
 }
 char16_t* DicGreekKey(char16_t* key, std::uint32_t capacity, const char16_t* text) {
-    return DicEuropeanWalk(key, capacity, text, 0, kGreek);
+    return DicEuropeanWalk<kGreek>(key, capacity, text, 0);
 }
 char16_t* DicCyrillicKey(char16_t* key, std::uint32_t capacity, const char16_t* text) {
-    return DicEuropeanWalk(key, capacity, text, 0, kCyrillic);
+    return DicEuropeanWalk<kCyrillic>(key, capacity, text, 0);
 }
 char16_t* DicPunctLatinKey(char16_t* key, std::uint32_t capacity, const char16_t* text,
                            std::uint32_t id) {
-    return DicEuropeanWalk(key, capacity, text, id, kPunctLatin);
+    return DicEuropeanWalk<kPunctLatin>(key, capacity, text, id);
 }
 char16_t* DicTurkishKey(char16_t* key, std::uint32_t capacity, const char16_t* text) {
-    return DicEuropeanWalk(key, capacity, text, 0, kTurkishRules);
+    return DicEuropeanWalk<kTurkishRules>(key, capacity, text, 0);
 }
 char16_t* DicEnyeLatinKey(char16_t* key, std::uint32_t capacity, const char16_t* text,
                           std::uint32_t id) {
-    return DicEuropeanWalk(key, capacity, text, id, kEnyeLatin);
+    return DicEuropeanWalk<kEnyeLatin>(key, capacity, text, id);
 }
 char16_t* DicNordicKey(char16_t* key, std::uint32_t capacity, const char16_t* text,
                        std::uint32_t id) {
-    return DicEuropeanWalk(key, capacity, text, id, kNordic);
+    return DicEuropeanWalk<kNordic>(key, capacity, text, id);
 }
 char16_t* DicSharpSKey(char16_t* key, std::uint32_t capacity, const char16_t* text) {
-    return DicEuropeanWalk(key, capacity, text, 0, kSharpS);
+    return DicEuropeanWalk<kSharpS>(key, capacity, text, 0);
 }

@@ -22,7 +22,7 @@ struct DicEuropeanRules {
 };
 
 template <typename Char>
-bool DicCommaEnds(const Char* p, const Char*, std::uint32_t) {
+constexpr bool DicCommaEnds(const Char* p, const Char*, std::uint32_t) {
     return *p == Char(',');
 }
 inline bool DicAlwaysGroups(std::uint32_t) {
@@ -41,7 +41,7 @@ bool DicNeverAnd(const Char*, const Char*, std::uint32_t) {
 }
 
 template <typename Char>
-bool DicIsDropped(Char c, const Char* dropped) {
+constexpr bool DicIsDropped(Char c, const Char* dropped) {
     for (; *dropped != Char(0); ++dropped) {
         if (*dropped == c)
             return true;
@@ -49,9 +49,10 @@ bool DicIsDropped(Char c, const Char* dropped) {
     return false;
 }
 
-template <typename Char>
-Char* DicEuropeanWalk(Char* key, std::uint32_t capacity, const Char* text, std::uint32_t id,
-                      const DicEuropeanRules<Char>& rules) {
+// The rules are a template argument (a constexpr record), so each builder's walk is compiled
+// with its own rules inlined: the walk runs once per character of every key.
+template <const auto& rules, typename Char>
+Char* DicEuropeanWalk(Char* key, std::uint32_t capacity, const Char* text, std::uint32_t id) {
     DicKeyWriter<Char> writer(key, capacity);
     for (const Char* p = text; *p != Char(0);) {
         const Char c = *p;

@@ -4,6 +4,7 @@
 #include "engine/dic_id_sets.h"
 #include "engine/dic_text_writer.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -24,7 +25,7 @@ struct SpecialHeadword {
 };
 
 // clang-format off
-const SpecialHeadword kSpecialHeadwords[] = {
+constexpr SpecialHeadword kSpecialHeadwords[] = {
     {0x0100, Match::Exact, 0, "911", u"911", "nine11"},
     {0x0100, Match::Exact, 0, "999", u"999", "nine99"},
     {0x0100, Match::Exact, 0, "24-7", u"24-7", "twentyfour-seven"},
@@ -68,6 +69,16 @@ const SpecialHeadword kSpecialHeadwords[] = {
 };
 // clang-format on
 
+// Rows are grouped by id in rising order, so a key looks only at its own id's rows.
+constexpr bool SpecialsSortedById() {
+    for (std::size_t i = 1; i < std::size(kSpecialHeadwords); ++i) {
+        if (kSpecialHeadwords[i].id < kSpecialHeadwords[i - 1].id)
+            return false;
+    }
+    return true;
+}
+static_assert(SpecialsSortedById());
+
 template <typename Char, typename Pattern>
 bool Matches(const SpecialHeadword& entry, const Char* text, const Pattern* pattern) {
     if (entry.match == Match::StartsWith3)
@@ -87,9 +98,12 @@ template <typename Char>
 const SpecialHeadword* FindSpecial(const Char* text, std::uint32_t id) {
     if (text == nullptr)
         return nullptr;
-    for (const SpecialHeadword& entry : kSpecialHeadwords) {
-        if (entry.id != id)
-            continue;
+    const SpecialHeadword* first = std::lower_bound(
+        std::begin(kSpecialHeadwords), std::end(kSpecialHeadwords), id,
+        [](const SpecialHeadword& entry, std::uint32_t value) { return entry.id < value; });
+    for (const SpecialHeadword* row = first; row != std::end(kSpecialHeadwords) && row->id == id;
+         ++row) {
+        const SpecialHeadword& entry = *row;
         bool match = false;
         if constexpr (sizeof(Char) == 1)
             match = Matches(entry, text, reinterpret_cast<const unsigned char*>(entry.bytes));

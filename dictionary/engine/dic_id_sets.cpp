@@ -37,14 +37,6 @@ const DicIdRange kPositional[] = {{0x009, 0x009}, {0x605, 0x605}, {0xA18, 0xA18}
 
 }  // namespace
 
-bool DicIdInRanges(std::uint32_t id, const DicIdRange* ranges, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (id >= ranges[i].first && id <= ranges[i].last)
-            return true;
-    }
-    return false;
-}
-
 int DicIsScanVariantId(std::uint32_t id) {
     return DicIdIn(id, kScanVariant) ? 1 : 0;
 }

@@ -11,10 +11,18 @@ struct DicIdRange {
     std::uint16_t last;
 };
 
-bool DicIdInRanges(std::uint32_t id, const DicIdRange* ranges, std::size_t count);
+// Inline and constexpr: the key builders' per-id tables are computed from these sets when
+// the engine is compiled.
+constexpr bool DicIdInRanges(std::uint32_t id, const DicIdRange* ranges, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (id >= ranges[i].first && id <= ranges[i].last)
+            return true;
+    }
+    return false;
+}
 
 template <std::size_t N>
-bool DicIdIn(std::uint32_t id, const DicIdRange (&ranges)[N]) {
+constexpr bool DicIdIn(std::uint32_t id, const DicIdRange (&ranges)[N]) {
     return DicIdInRanges(id, ranges, N);
 }
 

@@ -4,6 +4,10 @@
 
 #include "engine/dic_key_fold_table.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+
 namespace {
 
 // clang-format off
@@ -82,6 +86,27 @@ static_assert(DicFoldRowsOrdered(kLatin1) && DicFoldRowsOrdered(kLatinExtA) &&
               DicFoldRowsOrdered(kNumberForms) && DicFoldRowsOrdered(kFullWidthSigns) &&
               DicFoldRowsOrdered(kCurrencySigns));
 
+// The replacement of every character of U+0080-U+00FF with its terminator, worked out from
+// kLatin1 when the engine is compiled: nearly every European key folds Latin-1 letters, and a
+// look-up costs less than the search of the rows.
+struct Latin1Fold {
+    char16_t units[4];
+};
+constexpr std::array<Latin1Fold, 0x80> kLatin1Folds = [] {
+    std::array<Latin1Fold, 0x80> folds{};
+    for (std::uint16_t c = 0x80; c <= 0xFF; ++c) {
+        Latin1Fold& fold = folds[c - 0x80];
+        const DicFoldRange* row = DicFindFoldRange(kLatin1, c);
+        if (row == nullptr) {
+            fold.units[0] = c;  // unlisted characters stay as they are
+            continue;
+        }
+        for (std::size_t i = 0; row->text[i] != 0; ++i)
+            fold.units[i] = static_cast<unsigned char>(row->text[i]);
+    }
+    return folds;
+}();
+
 char16_t* WriteOne(char16_t* out, char16_t c) {
     out[0] = c;
     out[1] = 0;
@@ -103,10 +128,11 @@ char16_t* DicFoldAscii(char16_t* out, std::uint16_t c) {
 }
 
 char16_t* DicFoldLatin1(char16_t* out, std::uint16_t c) {
-    const DicFoldRange* row = DicFindFoldRange(kLatin1, c);
-    if (row == nullptr)
-        return WriteOne(out, c);
-    return DicWriteFold(out, row->text);
+    if (c < 0x80 || c > 0xFF)
+        return WriteOne(out, c);  // no row outside the block
+    const Latin1Fold& fold = kLatin1Folds[c - 0x80];
+    std::copy(std::begin(fold.units), std::end(fold.units), out);
+    return out;
 }
 
 char16_t* DicFoldLatinExtA(char16_t* out, std::uint16_t c) {

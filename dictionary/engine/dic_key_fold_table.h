@@ -15,7 +15,7 @@ struct DicFoldRange {
 
 // The row holding c, or null.
 template <std::size_t N>
-const DicFoldRange* DicFindFoldRange(const DicFoldRange (&rows)[N], std::uint16_t c) {
+constexpr const DicFoldRange* DicFindFoldRange(const DicFoldRange (&rows)[N], std::uint16_t c) {
     const DicFoldRange* row = std::upper_bound(
         std::begin(rows), std::end(rows), c,
         [](std::uint16_t value, const DicFoldRange& r) { return value < r.first; });

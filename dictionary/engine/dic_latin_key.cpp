@@ -16,6 +16,22 @@ char16_t Lower(char16_t c) {
     return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
 }
 
+// What the walk appends for each character below U+0100 that none of its own rules takes
+// (separators, '&', "%U"): the folding, lowered, and for DicLatinKey only the units it keeps.
+// Worked out once from DicFoldForLatinKey, which the walk calls for every other character;
+// nearly every character of a Latin headword is one of these.
+struct LatinAppends {
+    char16_t all[0x100][kDicFoldUnits];
+    char16_t letters[0x100][kDicFoldUnits];
+};
+
+LatinAppends MakeLatinAppends();
+
+const LatinAppends& Appends() {
+    static const LatinAppends appends = MakeLatinAppends();
+    return appends;
+}
+
 // The common walk; lettersOnly keeps only what DicLatinKey keeps. Filtering as the units are
 // written (rather than afterwards) lets a cut key hold as many kept units as fit.
 char16_t* LatinWalk(char16_t* key, std::uint32_t capacity, const char16_t* text, bool lettersOnly) {
@@ -24,6 +40,7 @@ char16_t* LatinWalk(char16_t* key, std::uint32_t capacity, const char16_t* text,
         if (!lettersOnly || IsLatinKeyUnit(c))
             writer.Put(Lower(c));
     };
+    const auto& quick = lettersOnly ? Appends().letters : Appends().all;
     char16_t folded[kDicFoldUnits];
     for (const char16_t* p = text; *p != 0;) {
         const char16_t c = *p;
@@ -43,12 +60,32 @@ char16_t* LatinWalk(char16_t* key, std::uint32_t capacity, const char16_t* text,
             p = DicSkipKeyEscape(p);
             continue;
         }
-        DicFoldForLatinKey(folded, c);
-        for (const char16_t* s = folded; *s != 0; ++s)
-            put(*s);
+        if (c < 0x100) {
+            for (const char16_t* s = quick[c]; *s != 0; ++s)
+                writer.Put(*s);
+        } else {
+            DicFoldForLatinKey(folded, c);
+            for (const char16_t* s = folded; *s != 0; ++s)
+                put(*s);
+        }
         ++p;
     }
     return writer.Finish();
+}
+
+LatinAppends MakeLatinAppends() {
+    LatinAppends appends{};
+    char16_t folded[kDicFoldUnits];
+    for (char16_t c = 0; c < 0x100; ++c) {
+        DicFoldForLatinKey(folded, c);
+        std::size_t all = 0, letters = 0;
+        for (const char16_t* s = folded; *s != 0; ++s) {
+            appends.all[c][all++] = Lower(*s);
+            if (IsLatinKeyUnit(*s))
+                appends.letters[c][letters++] = Lower(*s);
+        }
+    }
+    return appends;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/dic_text_kinds.h"
 #include "engine/dic_text_writer.h"
 
+#include <array>
+
 namespace {
 
 struct Pair {
@@ -113,6 +115,22 @@ char16_t LowerAscii(char16_t c, bool lower) {
     return (lower && c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 0x20) : c;
 }
 
+// Letters and digits of ASCII and U+00C0-U+02CF: no bracket, separator, escape or dropped
+// character of either search text, so the walk copies them at once (lowered when asked). A
+// table, not a chain of tests: headwords mix plain units with spaces and hyphens in no order a
+// branch could learn.
+constexpr std::array<bool, 0x2D0> kPlainUnits16 = [] {
+    std::array<bool, 0x2D0> plain{};
+    for (char16_t c = 0; c < plain.size(); ++c)
+        plain[c] = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                   (c >= u'0' && c <= u'9') || c >= 0x00C0;
+    return plain;
+}();
+
+bool IsPlainUnit16(char16_t c) {
+    return c < kPlainUnits16.size() && kPlainUnits16[c];
+}
+
 // The walk shared by both UTF-16 search texts: leading brackets go, bracketed parts and stray
 // closers go, a ',' after the start ends the text; of the rest, `dropped` tells how many units
 // at p go (0: the unit is copied, lowered when asked).
@@ -125,6 +143,10 @@ char16_t* WalkSearchText16(char16_t* out, std::uint32_t capacity, const char16_t
     const char16_t* p = BracketWalk16::SkipLeading(in);
     const BracketWalk16 walk{p};
     while (*p != 0 && !walk.Ends(p)) {
+        if (IsPlainUnit16(*p)) {
+            writer.Put(LowerAscii(*p++, lower != 0));
+            continue;
+        }
         if (walk.Skip(p))
             continue;
         if (const std::uint32_t count = dropped(p)) {
