@@ -175,7 +175,7 @@ void BM_DecodeOneStream(benchmark::State& state) {
     auto engineDecoder = [&] {
         std::uint32_t size = static_cast<std::uint32_t>(out.size());
         return DicLzmaDecode(HostMalloc, HostFree, stream.packed.data(),
-                             static_cast<std::uint32_t>(stream.packed.size()), out.data(),
+                             static_cast<std::uint32_t>(stream.packed.size()), 0, out.data(),
                              &size) == 0;
     };
     auto sdk = [&] {

@@ -7,6 +7,8 @@
 #include "engine/dic_engine.h"
 #include "engine/dic_lzma.h"
 
+#include <algorithm>
+
 namespace {
 
 struct BlockHeader {
@@ -54,6 +56,16 @@ DicStatus CheckSizes(const BlockHeader& header, std::uint32_t method, std::uint3
     return kDicOk;
 }
 
+// Unpacks a read buffer that holds kDicLzmaSlackBytes after its packed bytes; the slack is
+// zeroed first, so what the decoder reads there is the same on every run.
+DicStatus UnpackWithSlack(DicEngine* engine, std::uint32_t method, std::uint8_t* packed,
+                          std::uint32_t packedSize, std::uint8_t* output,
+                          std::uint32_t unpackedSize) {
+    std::fill_n(packed + packedSize, kDicLzmaSlackBytes, 0);
+    return DicUnpack(engine, method, packed, packedSize, kDicLzmaSlackBytes, output,
+                     unpackedSize);
+}
+
 }  // namespace
 
 DicStatus DicFileSize(DicEngine* engine, DicFileRec* file, std::uint32_t* size) {
@@ -68,7 +80,8 @@ DicStatus DicFileSize(DicEngine* engine, DicFileRec* file, std::uint32_t* size) 
 }
 
 DicStatus DicUnpack(DicEngine* engine, std::uint32_t method, const std::uint8_t* packed,
-                    std::uint32_t packedSize, std::uint8_t* output, std::uint32_t unpackedSize) {
+                    std::uint32_t packedSize, std::uint32_t slackBytes, std::uint8_t* output,
+                    std::uint32_t unpackedSize) {
     if (method == kDicPackStored) {
         if (packedSize < unpackedSize)
             return kDicErrUnpack;
@@ -80,7 +93,7 @@ DicStatus DicUnpack(DicEngine* engine, std::uint32_t method, const std::uint8_t*
         return kDicErrUnpack;
     std::uint32_t produced = unpackedSize;
     const int result = DicLzmaDecode(engine->host.malloc, engine->host.free, packed, packedSize,
-                                     output, &produced);
+                                     slackBytes, output, &produced);
     if (result == 0 && produced != unpackedSize)
         return kDicErrUnexpected;  // the stream holds less than the block header states
     return LzmaStatus(result);
@@ -108,18 +121,21 @@ DicStatus DicReadBlock(DicEngine* engine, DicFileRec* file, std::uint32_t fileOf
     if (DicStatus status = CheckSizes(header, method, available))
         return status;
 
-    auto* packed =
-        static_cast<std::uint8_t*>(DicAlloc(host.malloc, header.packedSize, kDicSiteReadBuffer));
+    // The read buffer has the decoder's slack after the packed bytes; the sizes were checked
+    // against the file above, so adding it cannot wrap.
+    auto* packed = static_cast<std::uint8_t*>(
+        DicAlloc(host.malloc, header.packedSize + kDicLzmaSlackBytes, kDicSiteReadBuffer));
     auto* data = static_cast<std::uint8_t*>(
         DicAlloc(host.malloc, header.unpackedSize + 2, kDicSiteDecodedBlock));
     DicStatus status = kDicOk;
-    if ((packed == nullptr && header.packedSize > 0) || data == nullptr)
+    if (packed == nullptr || data == nullptr)
         status = kDicErrNoMemory;
     else if (header.packedSize > 0 &&
              host.read(file, packed, header.packedSize, 0) != header.packedSize)
         status = kDicErrRead;
     else
-        status = DicUnpack(engine, method, packed, header.packedSize, data, header.unpackedSize);
+        status = UnpackWithSlack(engine, method, packed, header.packedSize, data,
+                                 header.unpackedSize);
 
     DicFreeAs(host.free, packed);
     if (status != kDicOk) {

@@ -33,9 +33,11 @@ DicStatus DicReadBlock(DicEngine* engine, DicFileRec* file, std::uint32_t fileOf
                        DicBlockRecord* block, std::uint32_t method, std::uint32_t headerKind);
 
 // Unpacks packedSize bytes into output (unpackedSize bytes) by method, with DicReadBlock's
-// result codes. Shared by the code-page table loader.
+// result codes. slackBytes readable zero bytes follow the packed data (see DicLzmaDecode);
+// the result is the same with or without them. Shared by the code-page table loader.
 DicStatus DicUnpack(DicEngine* engine, std::uint32_t method, const std::uint8_t* packed,
-                    std::uint32_t packedSize, std::uint8_t* output, std::uint32_t unpackedSize);
+                    std::uint32_t packedSize, std::uint32_t slackBytes, std::uint8_t* output,
+                    std::uint32_t unpackedSize);
 
 // The size of an open file (seek to its end and tell), the position left at its start.
 // 0, or 1103 when the host cannot seek or tell.

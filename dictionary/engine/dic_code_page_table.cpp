@@ -31,7 +31,7 @@ DicStatus ReadTable(DicEngine* engine, DicFileRec* file, std::uint16_t** table) 
         status = kDicErrNoMemory;
     else if (host.read(file, packed, packedSize, 0) != packedSize)
         status = kDicErrRead;
-    else if (DicUnpack(engine, 1, packed, packedSize, decoded, kDicCodePageTableBytes) != kDicOk)
+    else if (DicUnpack(engine, 1, packed, packedSize, 0, decoded, kDicCodePageTableBytes) != kDicOk)
         status = kDicErrUnpack;
     DicFreeAs(host.free, packed);
     if (status != kDicOk) {

@@ -1,5 +1,6 @@
 // LZMA blocks through the SDK's one-call decoder, decoding straight into the caller's buffer
-// (the output serves as the decoder's dictionary, so no window is allocated).
+// (the output serves as the decoder's dictionary, so no window is allocated), reading ahead
+// into the slack a caller leaves after the packed data.
 #include "engine/dic_lzma.h"
 
 #include "engine/dic_alloc.h"
@@ -37,8 +38,12 @@ std::uint32_t ReadLe32(const std::uint8_t* p) {
 
 }  // namespace
 
+static_assert(kDicLzmaSlackBytes == LZMA_REQUIRED_INPUT_MAX,
+              "the slack is the decoder's look-ahead for one symbol");
+
 int DicLzmaDecode(DicMallocFn allocator, DicFreeFn freeRoutine, const std::uint8_t* packed,
-                  std::uint32_t packedSize, std::uint8_t* output, std::uint32_t* outputSize) {
+                  std::uint32_t packedSize, std::uint32_t slackBytes, std::uint8_t* output,
+                  std::uint32_t* outputSize) {
     // The device took packedSize - 13 as the stream length without looking; a packed size
     // below 13 then read far past the block. Such a block has no stream at all.
     if (packed == nullptr || packedSize < kDicLzmaHeaderBytes || output == nullptr ||
@@ -55,7 +60,8 @@ int DicLzmaDecode(DicMallocFn allocator, DicFreeFn freeRoutine, const std::uint8
     HostAlloc host{{AllocThroughHost, FreeThroughHost}, allocator, freeRoutine};
     // Without a stated size the decoder must also meet the end marker once the output is full.
     SizeT produced = sizeGiven ? declared : capacity;
-    SizeT streamBytes = packedSize - kDicLzmaHeaderBytes;
+    const SizeT stream = packedSize - kDicLzmaHeaderBytes;
+    SizeT streamBytes = stream + slackBytes;  // on return: the bytes the decoder consumed
     ELzmaStatus status = LZMA_STATUS_NOT_SPECIFIED;
     SRes result = LzmaDecode(output, &produced, packed + kDicLzmaHeaderBytes, &streamBytes, packed,
                              LZMA_PROPS_SIZE, sizeGiven ? LZMA_FINISH_ANY : LZMA_FINISH_END,
@@ -63,6 +69,10 @@ int DicLzmaDecode(DicMallocFn allocator, DicFreeFn freeRoutine, const std::uint8
     *outputSize = static_cast<std::uint32_t>(produced);
     if (result != SZ_OK)
         return result;
+    // What the decoder read of the slack was not the stream's: without the slack it would
+    // have stopped there for want of input.
+    if (streamBytes > stream)
+        return SZ_ERROR_INPUT_EOF;
     if (sizeGiven && produced != declared)
         return SZ_ERROR_DATA;  // the stream ended before the stated size
     if (!sizeGiven && status != LZMA_STATUS_FINISHED_WITH_MARK)

@@ -3,7 +3,13 @@
 #include "engine_test_support.h"
 
 #include "engine/dic_database.h"
+#include "engine/dic_lzma.h"
 #include "test_fixtures/lzma_packer.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace dictest {
 namespace {
@@ -148,6 +154,84 @@ TEST_F(DicBlockReaderTest, HostFailures) {
         m_engine->host.close(&rec);
         EXPECT_EQ(m_host.LiveAllocations(), 5u);
     }
+}
+
+// A stream unpacked from a buffer of exactly its bytes (so a read past them is caught), and
+// from one with the decoder's zeroed slack after them.
+struct Unpacked {
+    DicStatus status;
+    Bytes bytes;
+};
+
+Unpacked UnpackExact(DicEngine* engine, const Bytes& packed, std::uint32_t unpackedSize) {
+    auto exact = std::make_unique<std::uint8_t[]>(packed.size());
+    std::copy(packed.begin(), packed.end(), exact.get());
+    Bytes out(unpackedSize);
+    const DicStatus status =
+        DicUnpack(engine, kDicPackLzma, exact.get(), static_cast<std::uint32_t>(packed.size()), 0,
+                  out.data(), unpackedSize);
+    return {status, status == kDicOk ? out : Bytes{}};
+}
+
+Unpacked UnpackWithSlack(DicEngine* engine, const Bytes& packed, std::uint32_t unpackedSize) {
+    Bytes padded = packed;
+    padded.resize(packed.size() + kDicLzmaSlackBytes, 0);
+    Bytes out(unpackedSize);
+    const DicStatus status =
+        DicUnpack(engine, kDicPackLzma, padded.data(), static_cast<std::uint32_t>(packed.size()),
+                  kDicLzmaSlackBytes, out.data(), unpackedSize);
+    return {status, status == kDicOk ? out : Bytes{}};
+}
+
+// The slack after the packed bytes changes no result. Both stream forms, whole, cut short by
+// up to 30 bytes, and with each of their last 40 bytes (and a few earlier ones) changed: the
+// cases around the end are where the decoder reads ahead into the slack.
+TEST_F(DicBlockReaderTest, SlackAfterThePackedBytesChangesNoResult) {
+    Bytes text;
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 700; ++i) {
+        seed = seed * 1103515245 + 12345;
+        text.push_back(static_cast<std::uint8_t>("etaoin shrdlu\n"[(seed >> 16) % 14]));
+    }
+    const auto size = static_cast<std::uint32_t>(text.size());
+    LzmaOptions marker;
+    marker.sizeNotGiven = true;
+    struct Stream {
+        const char* form;
+        Bytes packed;
+    };
+    const Stream kStreams[] = {{"size given", LzmaPack(text)},
+                               {"end marker", LzmaPack(text, marker)}};
+    int successes = 0;
+    int failures = 0;
+    for (const Stream& stream : kStreams) {
+        std::vector<std::pair<std::string, Bytes>> variants = {{"whole", stream.packed}};
+        for (std::size_t cut = 1; cut <= 30; ++cut)
+            variants.push_back({"cut by " + std::to_string(cut),
+                                Bytes(stream.packed.begin(), stream.packed.end() - cut)});
+        for (std::size_t back = 1; back <= 40; ++back) {
+            Bytes changed = stream.packed;
+            changed[changed.size() - back] ^= 0x5A;
+            variants.push_back({"byte " + std::to_string(back) + " from the end", changed});
+        }
+        for (std::size_t at : {13u, 20u, 60u, 150u}) {
+            Bytes changed = stream.packed;
+            changed[at] ^= 0x5A;
+            variants.push_back({"byte " + std::to_string(at), changed});
+        }
+        for (const auto& [what, packed] : variants) {
+            SCOPED_TRACE(std::string(stream.form) + ", " + what);
+            const Unpacked plain = UnpackExact(m_engine, packed, size);
+            const Unpacked slack = UnpackWithSlack(m_engine, packed, size);
+            EXPECT_EQ(slack.status, plain.status);
+            EXPECT_EQ(slack.bytes, plain.bytes);
+            (plain.status == kDicOk ? successes : failures)++;
+        }
+    }
+    // Both outcomes are among the cases, so the comparison is not between two failures only.
+    EXPECT_GE(successes, 2);
+    EXPECT_GE(failures, 30);
+    EXPECT_EQ(UnpackExact(m_engine, kStreams[0].packed, size).bytes, text);
 }
 
 }  // namespace
