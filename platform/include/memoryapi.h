@@ -95,3 +95,30 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
 // MEM_RELEASE (size 0, address the region's base) returns the whole region; MEM_DECOMMIT
 // returns the pages' contents and makes them inaccessible again.
 BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);
+
+// ---- File mappings (file_mapping.cpp) -------------------------------------------------------
+// Read-only views of files, as a program maps a database it only reads. CreateFileMappingW
+// takes a file opened with GENERIC_READ, PAGE_READONLY, no name, and a maximum size of 0 (the
+// file's size) or at most the file's size; MapViewOfFile gives FILE_MAP_READ views at offsets
+// that are multiples of the 64 KiB allocation unit. A view stays valid after the mapping and
+// file handles are closed, until UnmapViewOfFile.
+//
+// Failures: ERROR_INVALID_HANDLE (not a file or mapping handle), ERROR_ACCESS_DENIED (a file
+// not opened for reading, a view asked for other access than FILE_MAP_READ), ERROR_FILE_INVALID
+// (an empty file mapped at its own size), ERROR_INVALID_PARAMETER (a maximum size past the end
+// of the file, a view past the end of the mapping), ERROR_MAPPED_ALIGNMENT. Writable, named and
+// page-file mappings are not provided: a FIXME and ERROR_NOT_SUPPORTED.
+
+#define FILE_MAP_WRITE 0x0002
+#define FILE_MAP_READ 0x0004
+
+// The mapping's handle, closed with CloseHandle; NULL on failure (never INVALID_HANDLE_VALUE).
+HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES security, DWORD protect,
+                          DWORD maximumSizeHigh, DWORD maximumSizeLow, LPCWSTR name);
+#define CreateFileMapping CreateFileMappingW
+// The view's first byte; bytes 0 maps from the offset to the end of the mapping. NULL on
+// failure.
+LPVOID MapViewOfFile(HANDLE mapping, DWORD desiredAccess, DWORD offsetHigh, DWORD offsetLow,
+                     SIZE_T bytes);
+// Ends a view given its first byte; FALSE with ERROR_INVALID_ADDRESS for any other address.
+BOOL UnmapViewOfFile(LPCVOID baseAddress);

@@ -1,5 +1,5 @@
-// Kernel objects and the process's handle table: every HANDLE a program holds (files, finds,
-// devices, threads, processes, events, mutexes, semaphores, snapshots, message queues) names a
+// Kernel objects and the process's handle table: every HANDLE a program holds (files, file
+// mappings, finds, devices, threads, processes, events, mutexes, semaphores, snapshots, message queues) names a
 // KernelObject here. Objects are shared_ptr-owned: CloseHandle drops the table's reference, and
 // an object in use by another thread (a wait, a read) lives until that use ends.
 //
@@ -19,6 +19,7 @@ namespace nemar::kernel {
 
 enum class ObjectKind {
     File,
+    FileMapping,
     Find,
     Device,
     Thread,
