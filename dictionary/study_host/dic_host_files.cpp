@@ -2,23 +2,29 @@
 #include "study_host/dic_host_files.h"
 
 #include "study_host/cp949_text.h"
+#include "study_host/file_view.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
-// An open file: the C runtime's stream and, for a file opened for reading, its size and the
-// position the next read starts at. The engine seeks three times for every block it reads
-// (to the end and back to learn the size, then to the block); for a file opened for reading
-// those seeks only move `position`, and the stream is moved once, when a read finds it
-// elsewhere: each seek of the stream is a system call. A file opened for writing is sought
-// at once.
+// An open file. A file opened for reading keeps its size and the position the next read
+// starts at, and is read through one view of its whole mapping where it can be mapped: the
+// engine reads a block with three seeks (to the end and back to learn the size, then to the
+// block) and two reads, and through the view none of them is a system call. A file that cannot
+// be mapped (an empty one) is read through its C stream, which is moved once, when a read
+// finds it elsewhere. A file opened for writing is written and sought through its stream.
 struct HostFile {
-    FILE* stream;
+    FILE* stream;                    // null for a file read through its view
+    std::unique_ptr<FileView> view;  // the whole file; null for one read through its stream
     bool reading;
     std::int64_t size;
     std::int64_t position;
@@ -35,6 +41,18 @@ std::int64_t SizeOf(FILE* stream) {
         return -1;
     const long size = std::ftell(stream);
     return std::fseek(stream, 0, SEEK_SET) == 0 ? size : -1;
+}
+
+// As fread at the position: what of count bytes the file still holds there, nothing past its
+// end.
+std::uint32_t ReadFromView(HostFile& open, void* buffer, std::uint32_t count) {
+    const std::int64_t left = open.size - open.position;
+    if (left <= 0)
+        return 0;
+    const auto read = static_cast<std::uint32_t>(std::min<std::int64_t>(count, left));
+    std::memcpy(buffer, open.view->Bytes() + open.position, read);
+    open.position += read;
+    return read;
 }
 
 }  // namespace
@@ -62,11 +80,18 @@ int HostOpenFile(const char16_t* path, DicFileRec* file, std::uint32_t write, st
     if (path == nullptr || file == nullptr)
         return 0;
     *file = DicFileRec{};
+    if (write == 0) {
+        if (std::unique_ptr<FileView> view = FileView::Open(path)) {
+            const std::int64_t size = view->Size();
+            file->handle = new (std::nothrow) HostFile{nullptr, std::move(view), true, size, 0, 0};
+            return file->handle != nullptr ? 1 : 0;
+        }
+    }
     FILE* stream = _wfopen(path, write != 0 ? u"wb" : u"rb");
     if (stream == nullptr)
         return 0;
     const std::int64_t size = write != 0 ? -1 : SizeOf(stream);
-    file->handle = new (std::nothrow) HostFile{stream, size >= 0, size, 0, 0};
+    file->handle = new (std::nothrow) HostFile{stream, nullptr, size >= 0, size, 0, 0};
     if (file->handle == nullptr) {
         std::fclose(stream);
         return 0;
@@ -80,7 +105,7 @@ int HostCloseFile(DicFileRec* file) {
     // nothing to close.
     if (open == nullptr)
         return EOF;
-    const int result = std::fclose(open->stream);
+    const int result = open->stream != nullptr ? std::fclose(open->stream) : 0;
     delete open;
     *file = DicFileRec{};
     return result;
@@ -92,6 +117,8 @@ std::uint32_t HostReadFile(DicFileRec* file, void* buffer, std::uint32_t count, 
         return 0;
     if (!open->reading)
         return static_cast<std::uint32_t>(std::fread(buffer, 1, count, open->stream));
+    if (open->view)
+        return ReadFromView(*open, buffer, count);
     if (open->position != open->streamAt) {
         if (std::fseek(open->stream, static_cast<long>(open->position), SEEK_SET) != 0) {
             open->streamAt = -1;

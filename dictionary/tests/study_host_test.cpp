@@ -18,10 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,26 +159,36 @@ TEST_F(StudyHostFilesTest, EngineOverTheDeviceFiles) {
               kDicErrOpen);
     DicDatabase* db = DicFindDatabase(engine, 0x0600, nullptr);
     ASSERT_NE(db, nullptr);
+    // Every block read through the file's view and decoded with the decoder's slack is the
+    // block the plain path gives: the written packed bytes alone, decoded without slack.
+    const std::uint32_t headerBytes = 12;  // the writer's blocks have 4-byte header fields
+    ASSERT_EQ(db->blockHeaderDigit, 4u);
     for (const dictest::BlockInfo& info : written.layout.blocks) {
+        SCOPED_TRACE(info.offset);
         DicBlockRecord block{};
         ASSERT_EQ(DicReadBlock(engine, &db->file, info.offset, &block, db->compression,
                                db->blockHeaderDigit),
                   kDicOk);
         EXPECT_EQ(block.unpackedSize, info.unpackedSize);
         EXPECT_EQ(block.recordCount, info.recordCount);
+        const auto packedAt = written.bytes.begin() + info.offset + headerBytes;
+        const std::vector<std::uint8_t> packed(packedAt, packedAt + info.packedSize);
+        std::vector<std::uint8_t> plain(info.unpackedSize);
+        ASSERT_EQ(DicUnpack(engine, db->compression, packed.data(), info.packedSize, 0,
+                            plain.data(), info.unpackedSize),
+                  kDicOk);
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), block.data));
         engine->host.free(block.data, 0);
     }
     EXPECT_EQ(DicReopenDatabases(&engine), kDicOk);
     EXPECT_EQ(DicEngineClose(&engine), kDicOk);
 }
 
-// A file opened for reading keeps its position apart from the stream's; step by step, every
-// seek, tell and read answers as the C runtime's own calls on the same file do.
+// A file opened for reading keeps its position apart from the stream's, and is read through
+// a view of it where it can be mapped; step by step, every seek, tell and read answers as the
+// C runtime's own calls on the same file do: for a mapped file, one shorter than most reads,
+// and an empty one, which has nothing to map and is read through its stream.
 TEST_F(StudyHostFilesTest, ReadingAnswersAsTheRuntimeDoes) {
-    std::vector<std::uint8_t> bytes(10000);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-    WriteDeviceFile("NAND/steps.bin", bytes);
     struct Step {
         const char* what;
         char call;  // 's'eek, 't'ell, 'r'ead
@@ -195,27 +207,39 @@ TEST_F(StudyHostFilesTest, ReadingAnswersAsTheRuntimeDoes) {
         {"back before the start", 's', -20000, 1}, {"an unknown origin", 's', 0, 3},
         {"back a little", 's', -9990, 1},         {"after going back", 'r', 0, 100},
         {"back within what was read", 's', -60, 1}, {"the same bytes again", 'r', 0, 30},
+        {"to the start", 's', 0, 0},              {"more than the file", 'r', 0, 20000},
     };
-    DicFileRec file{};
-    ASSERT_EQ(HostOpenFile(u"\\NAND\\steps.bin", &file, 0, 0), 1);
-    FILE* plain = std::fopen((m_root.Path() + "/NAND/steps.bin").c_str(), "rb");
-    ASSERT_NE(plain, nullptr);
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        if (step.call == 's') {
-            EXPECT_EQ(HostSeekFile(&file, step.offset, step.originOrCount, 0),
-                      std::fseek(plain, step.offset, int(step.originOrCount)) == 0 ? 1 : 0);
-        } else if (step.call == 't') {
-            EXPECT_EQ(HostTellFile(&file), std::ftell(plain));
-        } else {
-            std::vector<std::uint8_t> ours(step.originOrCount), theirs(step.originOrCount);
-            const std::uint32_t read = HostReadFile(&file, ours.data(), step.originOrCount, 0);
-            ASSERT_EQ(read, std::fread(theirs.data(), 1, theirs.size(), plain));
-            EXPECT_TRUE(std::equal(ours.begin(), ours.begin() + read, theirs.begin()));
+    struct File {
+        const char* what;
+        std::size_t size;
+    };
+    const File kFiles[] = {{"mapped", 10000}, {"shorter than a read", 7}, {"empty", 0}};
+    for (const File& f : kFiles) {
+        std::vector<std::uint8_t> bytes(f.size);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+        WriteDeviceFile("NAND/steps.bin", bytes);
+        DicFileRec file{};
+        ASSERT_EQ(HostOpenFile(u"\\NAND\\steps.bin", &file, 0, 0), 1);
+        FILE* plain = std::fopen((m_root.Path() + "/NAND/steps.bin").c_str(), "rb");
+        ASSERT_NE(plain, nullptr);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(f.what) + ": " + step.what);
+            if (step.call == 's') {
+                EXPECT_EQ(HostSeekFile(&file, step.offset, step.originOrCount, 0),
+                          std::fseek(plain, step.offset, int(step.originOrCount)) == 0 ? 1 : 0);
+            } else if (step.call == 't') {
+                EXPECT_EQ(HostTellFile(&file), std::ftell(plain));
+            } else {
+                std::vector<std::uint8_t> ours(step.originOrCount), theirs(step.originOrCount);
+                const std::uint32_t read = HostReadFile(&file, ours.data(), step.originOrCount, 0);
+                ASSERT_EQ(read, std::fread(theirs.data(), 1, theirs.size(), plain));
+                EXPECT_TRUE(std::equal(ours.begin(), ours.begin() + read, theirs.begin()));
+            }
         }
+        std::fclose(plain);
+        EXPECT_EQ(HostCloseFile(&file), 0);
     }
-    std::fclose(plain);
-    EXPECT_EQ(HostCloseFile(&file), 0);
 }
 
 TEST_F(StudyHostFilesTest, FileCallbacks) {
