@@ -55,9 +55,13 @@ FIGURES = [
 def run_benchmark(program, pattern):
     """Runs one benchmark program's matching benchmarks; returns {name: counters}."""
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        subprocess.run([program, "--benchmark_filter=" + pattern, "--benchmark_out=" + out.name,
-                        "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
+        try:
+            subprocess.run([program, "--benchmark_filter=" + pattern,
+                            "--benchmark_out=" + out.name, "--benchmark_out_format=json"],
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except (OSError, subprocess.CalledProcessError) as error:
+            print(f"{program}: {error}", file=sys.stderr)  # its figures show as missing
+            return {}
         with open(out.name) as f:
             text = f.read()
     report = json.loads(text) if text else {}
