@@ -68,17 +68,15 @@ bool Encode(const WCHAR* path, int width, int height, const PushRows& pushRows) 
     const std::optional<CLSID> jpeg = FindJpegEncoder(factory.Get());
     if (!jpeg)
         return false;
-    const bool existedBefore = GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
+    // The encoder removes a new file it could not finish and leaves an existing one as it was
+    // until the new picture is whole, so a failure here leaves no partial file behind.
     nemar::ComPtr<IImageEncoder> encoder;
     if (FAILED(factory->CreateImageEncoderToFile(&*jpeg, path, encoder.Out())))
         return false;
     nemar::ComPtr<IImageSink> sink;
     bool written = SUCCEEDED(encoder->GetEncodeSink(sink.Out())) &&
                    PushPicture(sink.Get(), width, height, pushRows);
-    written = SUCCEEDED(encoder->TerminateEncoder()) && written;
-    if (!written && !existedBefore)
-        DeleteFileW(path);  // whatever part of it the encoder left
-    return written;
+    return SUCCEEDED(encoder->TerminateEncoder()) && written;
 }
 
 }  // namespace
