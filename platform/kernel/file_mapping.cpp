@@ -8,6 +8,7 @@
 #include "file_object.h"
 
 #include "kernel/kernel_object.h"
+#include "kernel/virtual_memory.h"
 
 #include <errhandlingapi.h>
 #include <memoryapi.h>
@@ -32,7 +33,7 @@ using nemar::kernel::FileObject;
 using nemar::kernel::KernelObject;
 using nemar::kernel::ObjectKind;
 
-constexpr std::uint64_t kAllocationUnit = 64 * 1024;  // the device's allocation granularity
+using nemar::kernel::kAllocationUnit;
 
 class MappingObject : public KernelObject {
 public:

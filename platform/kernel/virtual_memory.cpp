@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr std::uintptr_t kAllocationUnit = 64 * 1024;  // the device's allocation granularity
+using nemar::kernel::kAllocationUnit;
 
 struct Regions {
     std::mutex mutex;

@@ -1,6 +1,6 @@
-// What the kernel's VirtualAlloc reservations offer the other areas: the map-physical request
-// (devices/) puts shared memory into a range a program reserved, as the device maps physical
-// pages into it.
+// What the kernel's VirtualAlloc reservations offer the rest of the kernel and the other areas:
+// the allocation granularity, and the map-physical request (devices/) that puts shared memory
+// into a range a program reserved, as the device maps physical pages into it.
 #pragma once
 
 #include <windef.h>
@@ -9,6 +9,9 @@
 #include <cstdint>
 
 namespace nemar::kernel {
+
+// The device's allocation granularity: reservations and file views start on multiples of it.
+inline constexpr std::uintptr_t kAllocationUnit = 64 * 1024;
 
 // Maps `bytes` of descriptor fd from offsetBytes, readable and writable, over [address,
 // address + bytes), which must lie inside one reservation of VirtualAlloc: 0, or
