@@ -275,8 +275,10 @@ void FfmpegSource::StopStreaming(bool flushDownstream) {
     m_thread.join();
     if (flushDownstream)
         for (SourcePin* pin : m_pins)
-            if (pin->IsConnected())
+            if (pin->IsConnected()) {
                 pin->DeliverEndFlush();
+                pin->RestateTypeAfterFlush();
+            }
     // The file now stands wherever the thread stopped: the next start seeks to the segment.
     std::lock_guard position(m_positionMutex);
     m_positionPending = true;

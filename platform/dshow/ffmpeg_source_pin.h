@@ -36,8 +36,17 @@ public:
         if (FAILED(hr))
             return hr;
         m_typeChanged = true;
+        m_switched = true;
         m_streamIndex = streamIndex;
         return S_OK;
+    }
+    // After a flush: the sample that carried a switch's type may have been flushed before the
+    // decoder looked at it, which would leave the decoder on the old stream's codec. Once the
+    // pin has switched, the first sample of each new segment carries its type again.
+    void RestateTypeAfterFlush() {
+        std::lock_guard lock(m_typeMutex);
+        if (m_switched)
+            m_typeChanged = true;
     }
     // Gives the first sample after a switch the new type.
     HRESULT CarryTypeChange(IMediaSample* sample) {
@@ -79,6 +88,7 @@ private:
     std::mutex m_typeMutex;  // the type, between a switch and the streaming thread
     CMediaType m_type;
     bool m_typeChanged = false;
+    bool m_switched = false;  // a switch happened: each new segment restates the type
     bool m_failed = false;  // downstream refused a sample: nothing more goes to this pin
 };
 
